@@ -1,0 +1,108 @@
+#include "runtime/Json.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "runtime/Number.h"
+
+namespace rt {
+
+namespace {
+using ojson = nlohmann::ordered_json;
+
+Value from_json(const ojson& j) {
+  switch (j.type()) {
+    case ojson::value_t::null: return Value();
+    case ojson::value_t::boolean: return Value(j.get<bool>());
+    case ojson::value_t::number_integer: {
+      auto i = j.get<int64_t>();
+      if (i >= INT32_MIN && i <= INT32_MAX) return Value(static_cast<int>(i));
+      return Value(static_cast<double>(i));
+    }
+    case ojson::value_t::number_unsigned: {
+      auto u = j.get<uint64_t>();
+      if (u <= INT32_MAX) return Value(static_cast<int>(u));
+      return Value(static_cast<double>(u));
+    }
+    case ojson::value_t::number_float: return Value(j.get<double>());
+    case ojson::value_t::string: return Value(j.get<std::string>());
+    case ojson::value_t::array: {
+      auto arr = std::make_shared<Array>();
+      arr->reserve(j.size());
+      for (const auto& item : j) arr->push_back(from_json(item));
+      return Value(arr);
+    }
+    case ojson::value_t::object: {
+      auto rec = std::make_shared<Record>();
+      for (auto it = j.begin(); it != j.end(); ++it) rec->set(it.key(), from_json(it.value()));
+      return Value(rec);
+    }
+    default: return Value();
+  }
+}
+
+void write_string(std::string& out, const std::string& s) { out += ojson(s).dump(); }
+
+void write(std::string& out, const Value& v, int indent, int depth) {
+  auto newline = [&](int d) {
+    if (indent <= 0) return;
+    out += '\n';
+    out.append(static_cast<size_t>(indent * d), ' ');
+  };
+  switch (v.kind()) {
+    case Value::Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
+    case Value::Kind::Int: out += std::to_string(v.as_int()); return;
+    case Value::Kind::Double: {
+      double d = v.as_number();
+      out += std::isfinite(d) ? number_to_string(d) : "null";
+      return;
+    }
+    case Value::Kind::String: write_string(out, v.as_string()); return;
+    case Value::Kind::Array: {
+      const auto& arr = *v.as_array();
+      out += '[';
+      for (size_t i = 0; i < arr.size(); ++i) {
+        if (i) out += ',';
+        newline(depth + 1);
+        write(out, arr[i], indent, depth + 1);
+      }
+      if (!arr.empty()) newline(depth);
+      out += ']';
+      return;
+    }
+    case Value::Kind::Record: {
+      const auto& entries = v.as_record()->entries();
+      out += '{';
+      bool first = true;
+      for (const auto& [k, item] : entries) {
+        if (!first) out += ',';
+        first = false;
+        newline(depth + 1);
+        write_string(out, k);
+        out += indent > 0 ? ": " : ":";
+        write(out, item, indent, depth + 1);
+      }
+      if (!first) newline(depth);
+      out += '}';
+      return;
+    }
+    default: out += "null"; return;
+  }
+}
+}  // namespace
+
+Value json_parse(std::string_view text) {
+  try {
+    return from_json(ojson::parse(text.begin(), text.end()));
+  } catch (const ojson::exception& e) {
+    throw JsonError(e.what());
+  }
+}
+
+std::string json_stringify(const Value& value, int indent) {
+  std::string out;
+  write(out, value, indent, 0);
+  return out;
+}
+
+}  // namespace rt

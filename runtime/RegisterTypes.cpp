@@ -1,0 +1,5 @@
+#include "runtime/RegisterTypes.h"
+
+namespace rt {
+void register_types() {}
+}  // namespace rt

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Handler.h"
+
+namespace {
+struct Counter {
+  int hits = 0;
+  void on_a(int v) { hits += v; }
+  void on_b(int v) { hits -= v; }
+};
+}  // namespace
+
+TEST(Handler, IdentityIsOwnerPlusMethod) {
+  Counter c1, c2;
+  using H = rt::Handler<int>;
+  EXPECT_TRUE(H::bind<&Counter::on_a>(&c1).same_as(H::bind<&Counter::on_a>(&c1)));
+  EXPECT_FALSE(H::bind<&Counter::on_a>(&c1).same_as(H::bind<&Counter::on_a>(&c2)));
+  EXPECT_FALSE(H::bind<&Counter::on_a>(&c1).same_as(H::bind<&Counter::on_b>(&c1)));
+  H lambda([](int) {});
+  H copy = lambda;
+  EXPECT_TRUE(copy.same_as(lambda));
+  EXPECT_FALSE(H([](int) {}).same_as(lambda));  // every lambda handler is its own identity
+}
+
+TEST(HandlerList, RemovesByIdentityAndReachesHandlersAddedDuringTheWalk) {
+  Counter c;
+  rt::HandlerList<int> list;
+  list.add(rt::Handler<int>::bind<&Counter::on_a>(&c));
+  std::vector<std::string> log;
+  list.add([&](int) {
+    log.push_back("adder");
+    if (log.size() == 1) list.add([&](int) { log.push_back("late"); });
+  });
+  list.emit(2);
+  EXPECT_EQ(c.hits, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"adder", "late"}));
+  EXPECT_TRUE(list.remove(rt::Handler<int>::bind<&Counter::on_a>(&c)));
+  EXPECT_FALSE(list.contains(rt::Handler<int>::bind<&Counter::on_a>(&c)));
+  EXPECT_EQ(list.size(), 2u);
+}
+
+TEST(HandlerList, HandlerThatReplacesItselfKeepsRunningSafely) {
+  rt::HandlerList<> list;
+  int calls = 0;
+  std::string big(1000, 'x');  // captured state that would be freed if the handler died mid-call
+  list.add([&, big] {
+    list.clear();
+    list.add([&] { ++calls; });
+    calls += static_cast<int>(big.size());
+  });
+  list.emit();
+  EXPECT_EQ(calls, 1000);
+  list.emit();
+  EXPECT_EQ(calls, 1001);
+}
