@@ -2,6 +2,7 @@
 // exact texts of misuse and the range checks that keep every access inside the buffer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -143,6 +144,7 @@ TEST(TypedArray, NumbersAreConvertedByTheKindsRule) {
       {TypedArrayType::Int32, -7.9, -7},
       {TypedArrayType::Uint32, 4294967295.0, -1},
       {TypedArrayType::Float32, 0.1, static_cast<double>(0.1f)},
+      {TypedArrayType::Float32, 1e300, HUGE_VAL},  // past binary32's range
       {TypedArrayType::Float64, 0.1, 0.1},
   };
   for (const auto& c : cases) {
