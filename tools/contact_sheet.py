@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Renders every atlas frame with its name, every font with its glyphs and a sample line,
+into one picture (docs/assets.png by default) so the whole set can be judged at a glance.
+
+    python3 tools/contact_sheet.py [--atlas NAME] [--out FILE]
+"""
+import argparse
+import json
+import os
+import sys
+
+if __name__ == "__main__" and "PIL" not in sys.modules:
+    try:
+        import PIL  # noqa: F401
+    except ImportError:  # a Python without Debian's packages (e.g. a user-installed one)
+        if os.path.exists("/usr/bin/python3") and sys.executable != "/usr/bin/python3":
+            os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+        raise
+
+from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from assetgen import common, fonts  # noqa: E402
+
+BG = (58, 56, 50, 255)
+LABEL = (228, 226, 213)
+SHEET_W = 1600
+
+
+def frames_of(name):
+    with open(os.path.join(common.PACKS, name + ".json")) as fh:
+        doc = json.load(fh)
+    sheet = Image.open(os.path.join(common.PACKS, name + ".png")).convert("RGBA")
+    for f in doc["frames"]:
+        r = f["frame"]
+        yield f["filename"].rsplit(".", 1)[0], sheet.crop((r["x"], r["y"], r["x"] + r["w"], r["y"] + r["h"]))
+
+
+def checker(w, h):
+    im = Image.new("RGBA", (w, h), (92, 88, 80, 255))
+    d = ImageDraw.Draw(im)
+    for y in range(0, h, 8):
+        for x in range((y // 8 % 2) * 8, w, 16):
+            d.rectangle((x, y, x + 7, y + 7), fill=(104, 100, 92, 255))
+    return im
+
+
+def render_atlas(name, label_font):
+    tiles = []
+    for fname, im in frames_of(name):
+        scale = 1 if im.width <= 300 and im.height <= 300 else 0.5
+        if scale != 1:
+            im = im.resize((max(1, int(im.width * scale)), max(1, int(im.height * scale))), Image.NEAREST)
+        if im.width < 3:  # hairline frames (bars standing for text) are shown stretched
+            im = im.resize((24, im.height), Image.NEAREST)
+        wlabel = label_font.measure(fname)
+        tw = max(im.width, wlabel) + 6
+        tile = Image.new("RGBA", (tw, im.height + label_font.line_height + 6), BG)
+        tile.alpha_composite(checker(im.width, im.height), (3, 3))
+        tile.alpha_composite(im, (3, 3))
+        label_font.draw(tile, 3, im.height + 4, fname, LABEL)
+        tiles.append(tile)
+    return tiles
+
+
+def flow(tiles, width, title, title_font):
+    rows, x, y, row_h = [], 8, title_font.line_height + 8, 0
+    placed = []
+    for t in tiles:
+        if x + t.width > width - 8 and x > 8:
+            x, y, row_h = 8, y + row_h + 6, 0
+        placed.append((t, x, y))
+        x += t.width + 6
+        row_h = max(row_h, t.height)
+    out = Image.new("RGBA", (width, y + row_h + 10), (40, 38, 34, 255))
+    title_font.draw(out, 8, 4, title, (216, 182, 100))
+    for t, tx, ty in placed:
+        out.alpha_composite(t, (tx, ty))
+    return out
+
+
+def render_font(spec, label_font, title_font):
+    font = fonts.BitmapFont(spec)
+    page = Image.open(os.path.join(common.FONTS, spec.name + ".png")).convert("RGBA")
+    sample = {
+        "Qordo26week": "WEEK6",
+        "qd08weeksleft": "- 3 WEEKS LEFT -",
+    }.get(spec.name, "The censor read it twice: 12% of Dunmarra (4x) >> \"Ink!\"")
+    sw = max(font.measure(sample), page.width) + 16
+    out = Image.new("RGBA", (min(SHEET_W - 16, max(sw, 300)), page.height + font.line_height * 2 + 40), (40, 38, 34, 255))
+    title_font.draw(out, 8, 2, "font %s (size %d, line %d)" % (spec.name, spec.size, font.line_height), (216, 182, 100))
+    out.alpha_composite(checker(page.width, page.height), (8, 20))
+    tinted = Image.new("RGBA", page.size, (25, 22, 15, 255))
+    tinted.putalpha(page.split()[3])
+    bg = Image.new("RGBA", page.size, (228, 226, 213, 255))
+    bg.alpha_composite(tinted)
+    out.alpha_composite(bg, (8, 20))
+    font.draw(out, 8, 26 + page.height, sample, (228, 226, 213))
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--atlas", action="append")
+    ap.add_argument("--out", default=os.path.join(common.ROOT, "docs", "assets.png"))
+    ap.add_argument("--no-fonts", action="store_true")
+    args = ap.parse_args()
+    label_font = fonts.get("pagenumber")
+    title_font = fonts.get("dunmarraheadline")
+    names = args.atlas or sorted(f[:-5] for f in os.listdir(common.PACKS) if f.endswith(".json"))
+    blocks = [flow(render_atlas(n, label_font), SHEET_W, "atlas %s" % n, title_font) for n in names]
+    if not args.no_fonts and not args.atlas:
+        blocks += [render_font(s, label_font, title_font) for s in fonts.SPECS]
+    height = sum(b.height for b in blocks)
+    out = Image.new("RGBA", (SHEET_W, height), (40, 38, 34, 255))
+    y = 0
+    for b in blocks:
+        out.alpha_composite(b, (0, y))
+        y += b.height
+    common.save_png(out.convert("RGB"), args.out)
+    print("contact sheet: %s (%dx%d)" % (args.out, out.width, out.height))
+
+
+if __name__ == "__main__":
+    main()
