@@ -28,10 +28,12 @@ class Atlas:
     def _layout(self):
         pad = self.padding
         total = sum((im.width + pad) * (im.height + pad) for im in self.frames.values())
-        widest = max(im.width for im in self.frames.values()) + 2 * pad
+        widest = max(im.width + 2 * pad for n, im in self.frames.items() if n not in self.pinned)
         width = self.width or 256
-        while width < widest or (self.width is None and width * width < total * 1.3):
+        while self.width is None and (width < widest or width * width < total * 1.3):
             width *= 2
+        if widest > width:
+            raise ValueError("%s: a frame is wider than the atlas" % self.name)
         rects = {}
         y = pad
         for name, (px, py) in self.pinned.items():
