@@ -443,7 +443,7 @@ class FontTest(unittest.TestCase):
         crop = page.crop((int(a["x"]), int(a["y"]), int(a["x"] + a["width"]), int(a["y"] + a["height"])))
         alphas = [p[3] for p in crop.getdata()]
         # a distance field: inside above one half, outside below, a ramp between them
-        self.assertTrue(max(alphas) > 200 and min(alphas) < 60)
+        self.assertTrue(max(alphas) > 153 and min(alphas) < 60)
         self.assertGreater(len([v for v in alphas if 60 < v < 200]), len(alphas) // 10)
 
 

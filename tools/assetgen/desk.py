@@ -507,10 +507,12 @@ def city_map(w, h, small=False, tutorial=True):
     D.poly(im, [(0, int(150 * s)), (int(120 * s), int(135 * s)), (int(200 * s), int(180 * s)), (w, int(170 * s)),
                 (w, int(190 * s)), (int(200 * s), int(198 * s)), (int(120 * s), int(152 * s)), (0, int(168 * s))],
            fill="teal_l")
-    zones = [((int(20 * s), int(20 * s), int(150 * s), int(110 * s)), "olive_l"),
-             ((int(20 * s), int(110 * s), int(110 * s), int(140 * s)), "mustard_l"),
-             ((int(160 * s), int(60 * s), int(270 * s), int(150 * s)), "rust_l"),
-             ((int(30 * s), int(170 * s), int(180 * s), int(210 * s)), "teal_l")]
+    # north, west, east and south districts round the counters' spots (80, 70), (150, 110),
+    # (232, 157) and (90, 177) of the full map
+    zones = [((int(20 * s), int(20 * s), int(140 * s), int(100 * s)), "olive_l"),
+             ((int(110 * s), int(90 * s), int(200 * s), int(132 * s)), "mustard_l"),
+             ((int(196 * s), int(120 * s), int(270 * s), int(196 * s)), "rust_l"),
+             ((int(30 * s), int(160 * s), int(170 * s), int(210 * s)), "teal_l")]
     for box, c in zones:
         D.rect(im, box, fill=D.mix("paper", c, 0.55), outline=D.mix("paper", c, 0.9))
     r = rng("map%d" % w)

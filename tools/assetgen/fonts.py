@@ -11,7 +11,6 @@ from PIL import Image, ImageDraw, ImageFont
 from .common import FONTS, BUILTIN, save_png, write_text
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
-LIBERATION = "/usr/share/fonts/truetype/liberation/"
 COMIC = "/usr/share/fonts/opentype/comic-neue/"
 
 ASCII = [chr(c) for c in range(32, 127)]
@@ -30,9 +29,9 @@ class FontSpec:
 
 
 SPECS = [
-    FontSpec("Qordo26week", "Qordo26week", 64, LIBERATION + "LiberationSansNarrow-Bold.ttf", 64,
+    FontSpec("Qordo26week", "Qordo26week", 64, DEJAVU + "DejaVuSansCondensed-Bold.ttf", 60,
              chars=[chr(c) for c in range(32, 91)], page_w=512),
-    FontSpec("qd08weeksleft", "qd08weeksleft", 16, LIBERATION + "LiberationSansNarrow-Bold.ttf", 14),
+    FontSpec("qd08weeksleft", "qd08weeksleft", 16, DEJAVU + "DejaVuSansCondensed-Bold.ttf", 13),
     FontSpec("dunmarraheadline", "DunmarraHeadline", 16, DEJAVU + "DejaVuSerifCondensed-Bold.ttf", 14),
     FontSpec("dunmarra_2", "Dunmarra2", 16, DEJAVU + "DejaVuSerif.ttf", 12, line_height=15),
     FontSpec("pagenumber", "Pagenumber", 8, DEJAVU + "DejaVuSans.ttf", 9, line_height=10),
@@ -42,12 +41,12 @@ SPECS = [
 
 # Our own 3x5 capitals, figures and signs for the 4-px print of page miniatures.
 HAND3X5 = {
-    "A": ".#.#.####.##.#", "B": "##.#.###.#.###.", "C": ".###..#..#...##", "D": "##.#.##.##.###.",
-    "E": "####..##.#..###", "F": "####..##.#..#..", "G": ".###..#.##.#.##", "H": "#.##.####.##.#",
+    "A": ".#." "#.#" "###" "#.#" "#.#", "B": "##.#.###.#.###.", "C": ".###..#..#...##", "D": "##.#.##.##.###.",
+    "E": "####..##.#..###", "F": "####..##.#..#..", "G": ".###..#.##.#.##", "H": "#.#" "#.#" "###" "#.#" "#.#",
     "I": "###.#..#..#.###", "J": "..#..#..##.#.#.", "K": "#.##.###.#.##.#", "L": "#..#..#..#..###",
-    "M": "#.#######.##.#", "N": "##.#.##.##.##.#", "O": ".#.#.##.##.#.#.", "P": "##.#.###.#..#..",
+    "M": "#.#" "###" "###" "#.#" "#.#", "N": "##.#.##.##.##.#", "O": ".#.#.##.##.#.#.", "P": "##.#.###.#..#..",
     "Q": ".#.#.##.###..##", "R": "##.#.###.#.##.#", "S": ".###...#...###.", "T": "###.#..#..#..#.",
-    "U": "#.##.##.##.####", "V": "#.##.##.##.#.#.", "W": "#.##.#######.#", "X": "#.##.#.#.#.##.#",
+    "U": "#.##.##.##.####", "V": "#.##.##.##.#.#.", "W": "#.#" "#.#" "###" "###" "#.#", "X": "#.##.#.#.#.##.#",
     "Y": "#.##.#.#..#..#.", "Z": "###..#.#.#..###",
     "0": "####.##.##.####", "1": ".#.##..#..#.###", "2": "##...#.#.#..###", "3": "##...#.#...###.",
     "4": "#.##.####..#..#", "5": "####..##...###.", "6": ".###..####.####", "7": "###..#.#..#..#.",
@@ -57,7 +56,7 @@ HAND3X5 = {
     "'": ".#..#..........", '"': "#.##.#.........", "(": ".#.#..#..#...#.", ")": ".#...#..#..#.#.",
     "/": "..#..#.#.#..#..", "%": "#.#..#.#.#..#.#", "&": ".#.#.#.#.#.#.##", "=": "...###...###...",
     ">": "#...#...#.#.#..", "<": "..#.#.#...#...#", "*": "...#.#.#.#.#...", "#": "#.#####.#####.#",
-    "$": ".####..#..####.", "@": ".#.#.####...##", "[": "##.#..#..#..##.", "]": ".##..#..#..#.##",
+    "$": ".####..#..####.", "@": ".#." "#.#" "###" "#.." ".##", "[": "##.#..#..#..##.", "]": ".##..#..#..#.##",
     "_": "............###", "^": ".#.#.#.........", "`": "#...#..........", "{": ".##.#.##..#..##",
     "}": "##..#..##.#.##.", "|": ".#..#..#..#..#.", "~": "...##..##......", "\\": "#..#...#...#..#",
 }
@@ -67,7 +66,8 @@ def _hand_bitmap(ch):
     pattern = HAND3X5.get(ch.upper())
     if pattern is None:
         return None
-    pattern = pattern.ljust(15, ".")[:15]
+    if len(pattern) != 15:
+        raise ValueError("hand-drawn glyph %r is not 3 x 5" % ch)
     im = Image.new("L", (3, 5), 0)
     for i, c in enumerate(pattern):
         if c == "#":
