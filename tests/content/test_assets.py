@@ -539,6 +539,12 @@ class SoundTest(unittest.TestCase):
                 stems.append(stem)
         self.assertEqual(len(stems), len(set(stems)))
 
+    def test_the_seam_measure_tells_a_cut_loop_from_a_whole_one(self):
+        def tone(cycles, samples):
+            return array("h", (int(12000 * math.sin(2 * math.pi * cycles * i / samples)) for i in range(samples)))
+        self.assertLess(seam_jump(tone(200, 44100)), 1.0)      # whole cycles: continuous
+        self.assertGreater(seam_jump(tone(200.5, 44100)), 1.0)  # cut half-way through a cycle
+
     def test_music_decodes_is_heard_and_loops_without_a_click(self):
         for stem in MUSIC:
             with self.subTest(track=stem):
@@ -548,16 +554,18 @@ class SoundTest(unittest.TestCase):
                 seconds = len(pcm) / channels / rate
                 self.assertTrue(8 <= seconds <= 90, seconds)
                 self.assertGreater(rms(pcm[::7]), 0.02)
-                # The seam: the step from the last frame to the first must look like any other
-                # step of the music, not a jump.
                 for ch in range(channels):
-                    x = pcm[ch::channels]
-                    steps = sorted(abs(x[i + 1] - x[i]) for i in range(0, len(x) - 1, 3))
-                    typical = steps[int(len(steps) * 0.999)]
-                    seam = abs(x[0] - x[-1])
-                    self.assertLessEqual(seam, max(typical, 200), "click at the loop seam")
-                    edge = max(abs(v) for v in list(x[:32]) + list(x[-32:]))
-                    self.assertLess(edge, 20000)
+                    self.assertLess(seam_jump(pcm[ch::channels]), 1.0, "click at the loop seam")
+
+
+def seam_jump(x, n=32):
+    """How far the first sample lands from where the last ones were heading, measured against the
+    larger of the music's own movement around the seam and half a percent of full scale (a step
+    below that is inaudible): under 1 is seamless, a cut loop scores well above."""
+    jump = abs(x[0] - (2 * x[-1] - x[-2]))
+    w = list(x[-n:]) + list(x[:n])
+    steps = [abs(w[i + 1] - w[i]) for i in range(len(w) - 1) if i != n - 1]
+    return jump / max(8.0 * sum(steps) / len(steps), 0.005 * 32768)
 
 
 # ---------------------------------------------------------------------------- polygons

@@ -11,6 +11,7 @@ from . import audio as A
 from .common import MUSIC
 
 R = A.RATE
+TAIL = 1024  # silent samples after the loop: the coder's last block is its least exact
 
 CHORDS = {
     # name: MIDI notes of a close voicing around middle C, root first for the bass
@@ -45,7 +46,11 @@ class Loop:
     def render(self, peak=0.8):
         st = np.stack([self.left, self.right])
         st = np.tanh(st / (np.max(np.abs(st)) + 1e-9) * 1.2) / np.tanh(1.2)  # gentle glue
-        return st * peak
+        # The jukebox restarts a track when it reports its end, so playback starts and stops at
+        # the seam: a few milliseconds of fade keep both from clicking (and the lossy coder's
+        # less exact last block from showing).
+        faded = np.stack([A.fade_edges(ch, ms=8) for ch in st]) * peak
+        return np.concatenate([faded, np.zeros((2, TAIL))], axis=1)
 
 
 def swing(beat, amount=0.16):
@@ -164,7 +169,7 @@ def cheap_bourbon():
             (11, 2, 2, 69)]
     melody(loop, tune, A.muted_horn, gain=0.4, pan=0.3, swung=False)
     glass = A.bell(3136, 0.6) * 0.2 + A.bell(4186, 0.6) * 0.1
-    loop.add(glass, 11, 3.0, 0.3, 0.5)
+    loop.add(glass, 11, 1.0, 0.3, 0.5)
     return loop.render()
 
 
