@@ -543,7 +543,7 @@ class SoundTest(unittest.TestCase):
         def tone(cycles, samples):
             return array("h", (int(12000 * math.sin(2 * math.pi * cycles * i / samples)) for i in range(samples)))
         self.assertLess(seam_jump(tone(200, 44100)), 1.0)      # whole cycles: continuous
-        self.assertGreater(seam_jump(tone(200.5, 44100)), 1.0)  # cut half-way through a cycle
+        self.assertGreater(seam_jump(tone(200.25, 44100)), 1.0)  # cut at the crest of a cycle
 
     def test_music_decodes_is_heard_and_loops_without_a_click(self):
         for stem in MUSIC:
