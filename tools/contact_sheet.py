@@ -79,6 +79,56 @@ def flow(tiles, width, title, title_font):
     return out
 
 
+def scene(atlas_name, placements, bg=(0, 0, 0, 255)):
+    """Lays frames out on the 480 x 270 design screen: (frame, x, y, origin x, origin y), where the
+    origin is the frame point that lands on (x, y); numbers below 1 are fractions of the frame."""
+    frames = dict(frames_of(atlas_name))
+    screen = Image.new("RGBA", (480, 270), bg)
+    for name, x, y, ox, oy in placements:
+        im = frames[name]
+        ox = ox * im.width if isinstance(ox, float) else ox
+        oy = oy * im.height if isinstance(oy, float) else oy
+        screen.alpha_composite(im, (int(x - ox), int(y - oy)))
+    return screen
+
+
+def scenes():
+    """The main screens put together from their frames, to judge the layout and the look."""
+    menu = scene("menu", [("background", 240, 135, 0.5, 0.5), ("paper", 0, 270, 0, 1.0)])
+    paper_h = dict(frames_of("menu"))["paper"].height
+    for name, bx, by in (("new_game", 25, 95), ("load_game", 32, 148), ("options", 40, 207), ("quit_game", 155, 187)):
+        menu.alpha_composite(dict(frames_of("menu"))[name], (bx, 270 - paper_h + by))
+    desk_frames = dict(frames_of("desk"))
+    op_w = desk_frames["opinion_corner"].width
+    sp_w = desk_frames["send_to_print"].width
+    desk = scene("desk", [
+        ("desk", 240, 135, 0.5, 0.5), ("desk_mat", 240, 270, 0.5, 1.0), ("ashtray", 0, 0, 0, 0), ("lamp", 0, 0, 0, 0),
+        ("letter_tray", 120, 0, 0.5, 0), ("handbook/handbook", 316, 0, 0.5, 0),
+        ("letter_unread", 176, 0, 0, 0), ("letters/rebel_letter", 186, 2, 0, 0),
+        ("opinion_corner", 480 + 30, 5, 1.0, 0), ("send_to_print", 480 + 30, 51, 1.0, 0),
+        ("article_folder", 0, 270 - 40, 0, 0), ("employees_folders/employees_closed", 480, 270, 1.0,
+                                                 desk_frames["employees_folders/employees_closed"].height - 90),
+    ])
+    coffee_frames = dict(frames_of("coffee_break"))
+    sun = coffee_frames["sun_light"]
+    items = [("background", 240, 135, 0.5, 0.5), ("chairs_back", 240, 135, 42, 27)]
+    people = {"anne": (39, 50, 27, 28), "frank": (95, 49, 39, 27), "phil": (-10, 49, 0, 27), "julie": (-46, 50, 6, 28)}
+    for who, (ox, oy, cx, cy) in people.items():
+        items.append(("%s/%s_0" % (who, who), 240, 135, ox, oy))
+    items += [("chairs_table_front", 240, 135, 100, 27), ("sun_light", 240, 135, sun.width // 2 + 52, sun.height // 2 + 31)]
+    for who, (ox, oy, cx, cy) in people.items():
+        items.append(("%s_cup/%s_cup_0" % (who, who), 240 - ox + cx, 135 - oy + cy, 0, 0))
+    items.append(("frame", 240, 135, 0.5, 0.5))
+    coffee = scene("coffee_break", items)
+    tiles = []
+    for title, im in (("menu", menu), ("desk", desk), ("coffee break", coffee)):
+        tile = Image.new("RGBA", (im.width * 2 + 6, im.height * 2 + 20), BG)
+        tile.alpha_composite(im.resize((im.width * 2, im.height * 2), Image.NEAREST), (3, 3))
+        fonts.get("pagenumber").draw(tile, 3, im.height * 2 + 6, "scene: " + title, LABEL)
+        tiles.append(tile)
+    return tiles
+
+
 def render_font(spec, label_font, title_font):
     font = fonts.BitmapFont(spec)
     page = Image.open(os.path.join(common.FONTS, spec.name + ".png")).convert("RGBA")
@@ -108,7 +158,8 @@ def main():
     label_font = fonts.get("pagenumber")
     title_font = fonts.get("dunmarraheadline")
     names = args.atlas or sorted(f[:-5] for f in os.listdir(common.PACKS) if f.endswith(".json"))
-    blocks = [flow(render_atlas(n, label_font), SHEET_W, "atlas %s" % n, title_font) for n in names]
+    blocks = [] if args.atlas else [flow(scenes(), SHEET_W, "screens at 2x", title_font)]
+    blocks += [flow(render_atlas(n, label_font), SHEET_W, "atlas %s" % n, title_font) for n in names]
     if not args.no_fonts and not args.atlas:
         blocks += [render_font(s, label_font, title_font) for s in fonts.SPECS]
     height = sum(b.height for b in blocks)

@@ -213,7 +213,7 @@ def staff_closed():
     for k in range(4):
         D.rect(im, (k * 3, 10 + k * 6, w - 12 + k * 3, h), fill=colors[k], outline="ink2")
         D.rect(im, (20 + k * 26, 2 + k * 6, 44 + k * 26, 14 + k * 6), fill=colors[k], outline="ink2")
-    D.text(im, "pagenumber", 14, 36, "STAFF", "paper_l")
+    D.text(im, "pagenumber", 14, 22, "STAFF", "paper_l")
     return im
 
 

@@ -101,6 +101,7 @@ def splash():
 # ---------------------------------------------------------------- menu
 MENU_LABELS = {"new_game": "NEW GAME", "load_game": "LOAD GAME", "options": "OPTIONS", "quit_game": "QUIT"}
 MENU_PAPER = (250, 262)
+MENU_BUTTONS = {"new_game": (25, 95), "load_game": (32, 148), "options": (40, 207), "quit_game": (155, 187)}
 
 
 def menu_button(label):
@@ -139,7 +140,6 @@ def menu():
     D.fake_lines(paper, (130, 62, pw - 12, 140), "grey2", "mp2", step=4)
     D.rect(paper, (130, 142, pw - 12, 180), fill="paper_d")  # a photograph block
     D.rect(paper, (134, 146, pw - 16, 176), fill="grey")
-    D.city = None
     D.fake_lines(paper, (12, 118, 120, 144), "grey2", "mp3", step=4)
     D.fake_lines(paper, (12, 172, 140, 204), "grey2", "mp4", step=4)
     D.fake_lines(paper, (12, 230, 140, ph - 8), "grey2", "mp5", step=4)
@@ -148,9 +148,16 @@ def menu():
     photo = D.new(pw - 16 - 134, 30, "grey")
     city_silhouette(photo, 29, "ink2", "menu_photo", tall=24)
     D.over(paper, photo, (134, 146))
+    # clear the print under the four labels so they read as headlines
+    clean = D.paper(pw, ph, "menu_paper", tone="paper_l", edge="paper_d")
+    buttons = {name: menu_button(label) for name, label in MENU_LABELS.items()}
+    for name, (bx, by) in MENU_BUTTONS.items():
+        bw, bh = buttons[name].size
+        box = (bx - 4, by - 3, bx + bw + 4, by + bh + 3)
+        paper.paste(clean.crop(box), box[:2])
     a.add("paper", paper)
-    for name, label in MENU_LABELS.items():
-        a.add(name, menu_button(label))
+    for name, im in buttons.items():
+        a.add(name, im)
     a.save()
 
 
