@@ -151,10 +151,10 @@ def logo():
 def article_sheet():
     w, h = ARTICLE_SHEET
     im = D.paper(w, h, "article_sheet", tone="paper_l", edge="ink3")
-    for y in range(60, h // 2, 15):  # faint typewriter guides under the text rows
-        D.line(im, [(12, y + 14), (w - 13, y + 14)], (222, 219, 204))
-    D.rect(im, (w - 46, 6, w - 8, 8), fill="grey2")
-    D.text(im, "dunmarraarticle", w - 46, 10, "DESK COPY", "ink3")
+    # faint guides under the 15-px text rows, which start below the headline strip
+    for y in range(10 + HEADLINE_STRIP[1] + 5, h // 2 - 10, 15):
+        D.line(im, [(12, y + 13), (w - 13, y + 13)], (222, 219, 204))
+    D.text(im, "dunmarraarticle", w - 50, h // 2 - 8, "DESK COPY", "grey2")
     return im
 
 
@@ -201,8 +201,8 @@ def folder(kind):
 def article_paper():
     w, h = 160, 60
     im = D.paper(w, h, "article_paper", tone="paper_l", edge="ink3")
-    D.fake_lines(im, (8, 34, w - 8, h - 4), (214, 208, 190), "ap_l", step=4)
-    D.rect(im, (w - 18, 3, w - 4, 8), fill="rust")
+    # the top holds the article's first line as a label; the rest is print
+    D.fake_lines(im, (8, 40, w - 8, h - 4), (214, 208, 190), "ap_l", step=4)
     return im
 
 

@@ -67,14 +67,15 @@ def hand(direction="left"):
 def letter_sheet(w, h, kind, tag, small=False):
     if kind == "loyalist":
         im = D.paper(w, h, tag, tone="paper_w", edge="ink3")
-        D.rect(im, (0, 0, w, 8 if small else 18), fill="red")
+        D.rect(im, (0, 0, w, 8 if small else 4), fill="red")
         if small:
-            D.rect(im, (0, 0, w, 8), fill="red")
             D.ellipse(im, (w - 16, h - 16, w - 4, h - 4), outline="red")
         else:
-            D.text(im, "pagenumber", w // 2, 4, "MINISTRY OF CULTURE", "paper_w", center=True)
-            D.ellipse(im, (w - 30, h - 30, w - 8, h - 8), outline="red")
-            D.ellipse(im, (w - 27, h - 27, w - 11, h - 11), outline="red")
+            # the text starts 10 px from the top: the letterhead goes to the foot
+            D.rect(im, (0, h - 16, w, h), fill="red")
+            D.text(im, "pagenumber", w // 2, h - 13, "MINISTRY OF CULTURE", "paper_w", center=True)
+            D.ellipse(im, (w - 34, h - 46, w - 10, h - 22), outline="red")
+            D.ellipse(im, (w - 31, h - 43, w - 13, h - 25), outline="red")
     elif kind == "rebel":
         im = D.paper(w, h, tag, tone="paper", edge="paper_d")
         r = rng(tag)
@@ -87,12 +88,14 @@ def letter_sheet(w, h, kind, tag, small=False):
         D.text(im, "pagenumber", w - 19, 6, "!", "paper")
     elif kind == "industry":
         im = D.paper(w, h, tag, tone="paper_l", edge="teal")
-        D.rect(im, (0, 0, w, 8 if small else 16), fill="teal")
+        D.rect(im, (0, 0, w, 8 if small else 4), fill="teal")
         if not small:
-            D.text(im, "pagenumber", w // 2, 3, "ROMIVAL INDUSTRIES", "paper_w", center=True)
-        D.line(im, [(8, h - 14), (w - 8, h - 14)], "teal")
+            D.rect(im, (0, h - 16, w, h), fill="teal")
+            D.text(im, "pagenumber", w // 2, h - 13, "ROMIVAL INDUSTRIES", "paper_w", center=True)
     elif kind == "note":
-        im = D.paper(w, h, tag, tone="mustard_l", edge="mustard", lines=11, line_color="mustard", margin=4)
+        im = D.paper(w, h, tag, tone="mustard_l", edge="mustard")
+        for y in range(30, h - 4, 12):  # rules under the handwriting, which starts 19 px down
+            D.line(im, [(4, y), (w - 5, y)], "mustard")
     else:
         im = D.paper(w, h, tag, tone="paper_l", edge="paper_d", lines=12, line_color=(206, 200, 180), margin=10)
     return im
