@@ -229,8 +229,21 @@ def intro_picture(i):
             D.line(im, [(x + 30, 20), (x + 30, 110)], "grey")
         D.rect(im, (0, 220, IW, IH), fill="ink3")
     im = sepia(im)
+    caption = INTRO_CAPTIONS[i - 1]
+    cw = D.measure("dunmarra_2", caption) + 16
+    D.rect(im, (IW // 2 - cw // 2, 200, IW // 2 + cw // 2, 219), fill="black")
+    D.text(im, "dunmarra_2", IW // 2, 203, caption, "paper_l", center=True)
     D.speckle(im, (0, 0, IW, IH), ["ink", "paper_w"], 0.004, "intro_dust%d" % i)
     return im
+
+
+INTRO_CAPTIONS = [
+    "Dunmarra, 1976. The banners went up overnight.",
+    "The Ostrevel's presses still run every night.",
+    "But every page now crosses the censor's desk.",
+    "In six weeks the Public Culture Bill comes into force.",
+    "You are the new editor. Your staff is waiting.",
+]
 
 
 def noise_overlay(k):
@@ -264,12 +277,13 @@ def intro():
 def end_card(kind):
     im = D.paper(W, H, "end_" + kind, tone="paper_l", edge="paper_d")
     masthead(im, 40, 16, 400)
+    # "demo_end" closes every game that runs its full length, whatever the scores: it stays neutral
     if kind == "demo_end":
-        head, sub, col = "THE PRESSES FALL SILENT", "The last edition is printed. The city reads on.", "ink"
+        head, sub, col = "THE LAST FREE EDITION", "Six weeks have passed. Dunmarra will remember what it read.", "ink"
     elif kind == "good_ending_2":
-        head, sub, col = "THE BILL IS WITHDRAWN", "The districts stood together. The censor's office is empty.", "olive_d"
+        head, sub, col = "THE CITY RISES", "The Ministry came for the editor. The districts came for the Ministry.", "olive_d"
     else:
-        head, sub, col = "ORDER IS RESTORED", "The Ministry thanks the editor for years of loyal service.", "red"
+        head, sub, col = "CLOSED BY ORDER", "The Ministry has taken the presses. The editor is taken in for questioning.", "red"
     D.text(im, "dunmarraheadline", W // 2, 62, head, col, center=True)
     D.line(im, [(40, 84), (440, 84)], "ink2")
     D.text(im, "pagenumber", W // 2, 90, sub, "ink2", center=True)
