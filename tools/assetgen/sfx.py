@@ -35,7 +35,9 @@ def pen(seconds, tag, strokes=1):
     n = int(seconds * R)
     t = np.arange(n) / R
     x = A.band(A.noise(seconds, tag), 2200, 6500, soft=0.25)
-    grit = 0.6 + 0.4 * np.sign(np.sin(2 * np.pi * 55 * t + A.seeded(tag).uniform(0, 6)))
+    # the fibres of the paper: a slow, uneven drag, never a hard on/off (that would buzz)
+    rough = A.band(A.noise(seconds, tag + "g"), 8, 70, soft=0.5)
+    grit = 0.65 + 0.35 * rough / (np.max(np.abs(rough)) + 1e-9)
     e = np.clip(t / 0.02, 0, 1) * np.clip((seconds - t) / 0.04, 0, 1)
     if strokes > 1:
         e *= 0.5 + 0.5 * np.abs(np.sin(np.pi * strokes * t / seconds))
