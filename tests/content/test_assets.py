@@ -663,5 +663,27 @@ class DocumentCrossTest(unittest.TestCase):
                     self.assertEqual(missing, set(), f)
 
 
+class RegenerationTest(unittest.TestCase):
+    """The committed assets are exactly what the generators make (only where they can run)."""
+
+    def test_generators_reproduce_the_committed_files_byte_for_byte(self):
+        import importlib.util
+        import shutil
+        import subprocess
+        import tempfile
+        if importlib.util.find_spec("numpy") is None or shutil.which("oggenc") is None:
+            self.skipTest("asset generators' packages are not installed (bash scripts/setup --assets)")
+        with tempfile.TemporaryDirectory() as out:
+            env = dict(os.environ, OSTREVEL_ASSETS_OUT=out)
+            groups = ["fonts", "atlases", "polygons", "builtin", "sounds", "music"]
+            subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_assets.py")] + groups,
+                           env=env, check=True, stdout=subprocess.DEVNULL)
+            made = sorted(os.path.relpath(os.path.join(d, f), out) for d, _, fs in os.walk(out) for f in fs)
+            self.assertGreaterEqual(len(made), 100)
+            for rel in made:
+                with open(os.path.join(out, rel), "rb") as a, open(os.path.join(ASSETS, rel), "rb") as b:
+                    self.assertTrue(a.read() == b.read(), "%s differs from its generator's output" % rel)
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=1)

@@ -4,7 +4,8 @@ import os
 import random
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-ASSETS = os.path.join(ROOT, "assets")
+# OSTREVEL_ASSETS_OUT writes everything to another folder (the content test compares the two).
+ASSETS = os.environ.get("OSTREVEL_ASSETS_OUT") or os.path.join(ROOT, "assets")
 PACKS = os.path.join(ASSETS, "textures", "packs")
 FONTS = os.path.join(ASSETS, "fonts")
 SOUNDS = os.path.join(ASSETS, "sounds")
