@@ -120,8 +120,37 @@ def scenes():
         items.append(("%s_cup/%s_cup_0" % (who, who), 240 - ox + cx, 135 - oy + cy, 0, 0))
     items.append(("frame", 240, 135, 0.5, 0.5))
     coffee = scene("coffee_break", items)
+    article = scene("desk", [("desk", 240, 135, 0.5, 0.5), ("article_picked_up", 240, 270, 0.5, 0.5)])
+    sheet = desk_frames["article_picked_up"]
+    sx, sy = 240 - sheet.width // 2, 270 - sheet.height // 2
+    strip = desk_frames["headline_container"]
+    article.alpha_composite(strip, (sx + 15, sy + 10))
+    body = fonts.get("dunmarra_2")
+    body.draw_centered(article, sx + 15 + strip.width // 2, sy + 10 + 9, "CENSOR'S PEN RUNS DRY", (66, 63, 51))
+    y = sy + 15 + strip.height
+    paragraphs = ["The printers' union met on Tuesday night in the back room of the Velka tavern.",
+                  "Speakers called the Public Culture Bill a muzzle on every paper in the city.",
+                  "The Ministry says the bill protects the nation from foreign lies."]
+    red = desk_frames["red_line"]
+    for k, para in enumerate(paragraphs):
+        lines = body.wrap(">> " + para, sheet.width - 30)
+        for j, line in enumerate(lines):
+            body.draw(article, sx + 15, y + 15 * j, ("  " if j else "") + line, (66, 63, 51))
+            if k == 1:  # a struck paragraph: one stroke per row, 6 px below the row top
+                article.alpha_composite(red.resize((sheet.width - 30, red.height), Image.NEAREST),
+                                        (sx + 15, y + 15 * j + 6))
+        y += 15 * len(lines) + 10
+    letter = scene("desk", [("desk", 240, 135, 0.5, 0.5), ("letters/back", 240, 270, 0.5, 1.0),
+                            ("letters/letter_open", 240, 270, 0.5, 1.0), ("letters/front", 240, 270, 0.5, 1.0)])
+    lo = desk_frames["letters/letter_open"]
+    fonts.get("handwritten_2").draw(letter, 240 - lo.width // 2 + 20, 270 - lo.height + 10,
+                                    "\n".join(fonts.get("handwritten_2").wrap(
+                                        "Dear editor, my son reads your paper to me every morning. Please do "
+                                        "not let them take the last honest page in Dunmarra. - A reader, West "
+                                        "Districts", lo.width - 30)), (66, 63, 51))
     tiles = []
-    for title, im in (("menu", menu), ("desk", desk), ("coffee break", coffee)):
+    for title, im in (("menu", menu), ("desk", desk), ("coffee break", coffee), ("article view", article),
+                      ("letter", letter)):
         tile = Image.new("RGBA", (im.width * 2 + 6, im.height * 2 + 20), BG)
         tile.alpha_composite(im.resize((im.width * 2, im.height * 2), Image.NEAREST), (3, 3))
         fonts.get("pagenumber").draw(tile, 3, im.height * 2 + 6, "scene: " + title, LABEL)
