@@ -265,14 +265,14 @@ def staff_folder(kind):
 
 def prompts(a):
     a.add("refuse_prompt", P.prompt(147, 80, "refuse", "I will not put my name under this. Force me, or let it go."))
-    a.add("force", P.button("FORCE", w=40))
-    a.add("give_in", P.button("GIVE IN", w=44))
+    a.add("force", P.prompt_button("FORCE", w=40))
+    a.add("give_in", P.prompt_button("GIVE IN", w=44))
     a.add("no_content_prompt/no_content_prompt", P.prompt(168, 66, "nocontent", "There is nothing left of this article to print."))
-    a.add("no_content_prompt/OK", P.button("OK", w=30))
+    a.add("no_content_prompt/OK", P.prompt_button("OK", w=30))
     a.add("not_every_employee_prompt/not_every_employee_prompt",
           P.prompt(204, 106, "notevery", "Not every journalist has an article to work on. Send to print anyway?"))
-    a.add("not_every_employee_prompt/no", P.button("NO", w=34))
-    a.add("not_every_employee_prompt/yes", P.button("YES", w=34))
+    a.add("not_every_employee_prompt/no", P.prompt_button("NO", w=34))
+    a.add("not_every_employee_prompt/yes", P.prompt_button("YES", w=34))
     a.add("layout_paper_not_full/layout_paper_not_full",
           P.prompt(165, 78, "notfull", "The paper has empty space. Print it like this?"))
 

@@ -25,6 +25,21 @@ def button(label, w=None, h=15, font="pagenumber"):
     return im
 
 
+def prompt_button(label, w=None, h=15, font="pagenumber"):
+    """A prompt key: white lettering in a white frame on a clear ground. The prompt tints it
+    ink-brown, and black while hovered, so it reads as print on the prompt's paper."""
+    tw = D.measure(font, label)
+    w = w or tw + 12
+    im = D.new(w, h)
+    D.rect(im, (0, 0, w, h), outline="white")
+    D.rect(im, (1, 1, w - 1, h - 1), fill=(255, 255, 255, 40))
+    for x in (0, w - 1):  # rounded corners
+        for y in (0, h - 1):
+            D.px(im, x, y, (0, 0, 0, 0))
+    D.text(im, font, w // 2, (h - D.fonts.get(font).line_height) // 2 + 1, label, "white", center=True)
+    return im
+
+
 def prompt(w, h, tag, message, top=16):
     """A typed memo card with a message; the buttons are separate sprites on top of it."""
     im = D.paper(w, h, tag, tone="paper_l", edge="ink3")
