@@ -27,11 +27,43 @@ def background():
     D.ellipse(im, (290, 26, 314, 50), fill="paper_w", outline="ink")
     D.line(im, [(302, 38), (302, 30)], "ink")
     D.line(im, [(302, 38), (308, 40)], "ink")
+    # the Leader watches over the break: a framed portrait with a ribbon under it
+    D.rect(im, (190, 18, 242, 84), fill="mustard", outline="wood_dd")
+    D.rect(im, (195, 23, 237, 79), fill="grey2")
+    D.ellipse(im, (206, 34, 226, 56), fill="skin_d")
+    D.rect(im, (203, 30, 229, 38), fill="olive_d")
+    D.rect(im, (201, 37, 231, 39), fill="ink")
+    D.poly(im, [(198, 79), (204, 58), (228, 58), (234, 79)], fill="olive_d")
+    D.rect(im, (214, 60, 218, 79), fill="red")
+    D.poly(im, [(200, 86), (232, 86), (226, 94), (216, 90), (206, 94)], fill="red")
+    # a wall calendar stuck at the week the bill was announced
+    D.rect(im, (326, 60, 354, 96), fill="paper_w", outline="ink3")
+    D.rect(im, (326, 60, 354, 68), fill="red")
+    D.text(im, "dunmarraarticle", 331, 62, "1976", "paper_w")
+    for r in range(4):
+        for c in range(5):
+            D.rect(im, (329 + c * 5, 72 + r * 6, 332 + c * 5, 75 + r * 6), fill="grey2")
+    D.line(im, [(334, 84), (338, 88)], "red")
+    D.line(im, [(338, 84), (334, 88)], "red")
+    # a coat stand by the window
+    D.rect(im, (150, 40, 153, 150), fill="wood_dd")
+    D.rect(im, (142, 148, 162, 151), fill="wood_dd")
+    D.poly(im, [(140, 52), (152, 44), (164, 52), (162, 100), (142, 100)], fill="teal_d")
+    D.rect(im, (144, 44, 160, 48), fill="wood_d")
+    # a rug under the table
+    D.rect(im, (120, 170, 360, 214), fill=D.mix("rust", "wood_d", 0.3), outline="mustard")
+    D.rect(im, (126, 175, 354, 209), outline=D.mix("rust", "mustard", 0.5))
     # the coffee machine on a cabinet at the right
     D.rect(im, (400, 110, 470, 156), fill="wood", outline="wood_dd")
     D.rect(im, (418, 84, 452, 112), fill="grey", outline="ink2")
     D.rect(im, (426, 100, 444, 110), fill="ink2")
     D.rect(im, (430, 92, 440, 96), fill="red")
+    # a radio for the state broadcast, and a tired plant
+    D.rect(im, (404, 96, 416, 110), fill="wood_d", outline="wood_dd")
+    D.ellipse(im, (406, 99, 414, 107), fill="ink2")
+    D.rect(im, (456, 100, 466, 110), fill="rust", outline="wood_dd")
+    for k, (dx, dy) in enumerate(((-6, -14), (0, -18), (6, -13), (-3, -9), (4, -8))):
+        D.line(im, [(461, 100), (461 + dx, 100 + dy)], "olive" if k % 2 else "olive_d", width=2)
     return im
 
 
