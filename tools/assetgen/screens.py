@@ -123,7 +123,22 @@ def menu():
     D.ellipse(cup, (6, 6, 30, 30), fill="wood_dd")
     D.ellipse(cup, (10, 9, 22, 15), fill="wood")
     D.rect(cup, (33, 14, 40, 22), fill="cream")
-    D.over(bg, D.shadow(cup, (3, 3), 90), (400, 30))
+    D.over(bg, D.shadow(cup, (3, 3), 90), (410, 196))
+    # a typewriter at the top right with tonight's page in it; the label row at y 100 stays clear
+    tw = D.new(170, 78)
+    D.rect(tw, (10, 18, 160, 78), fill="olive_d", outline="black")
+    D.rect(tw, (0, 10, 170, 22), fill="ink", outline="black")
+    D.ellipse(tw, (-4, 8, 8, 24), fill="grey")
+    D.ellipse(tw, (162, 8, 174, 24), fill="grey")
+    sheet = D.paper(96, 16, "menu_tw_sheet", tone="paper_w", edge="paper_d")
+    D.fake_lines(sheet, (6, 4, 90, 14), "grey2", "menu_tw_lines", step=3)
+    D.over(tw, sheet, (37, 0))
+    for row in range(3):
+        for k in range(10 - row):
+            x = 22 + row * 6 + k * 12
+            D.ellipse(tw, (x, 34 + row * 12, x + 9, 43 + row * 12), fill="paper_d", outline="black")
+    D.rect(tw, (50, 68, 120, 74), fill="paper_d", outline="black")
+    D.over(bg, D.shadow(tw, (4, 4), 100), (300, -8))
     pencil = D.new(70, 6)
     D.rect(pencil, (0, 1, 60, 5), fill="mustard")
     D.poly(pencil, [(60, 1), (69, 3), (60, 5)], fill="skin")
