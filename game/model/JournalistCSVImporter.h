@@ -1,0 +1,21 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/model/Journalist.h"
+
+namespace importers {
+
+class JournalistCSVImporter {
+ public:
+  JournalistCSVImporter() = delete;
+
+  static int NAME, ALIGNMENT, GOVERNMENT_SUSPICION, PERKS;
+
+  using JournalistArray = std::vector<std::shared_ptr<personality::Journalist>>;
+  static JournalistArray LoadFromCSV(const std::string& path);
+  static JournalistArray FromText(const std::string& text, const std::string& path);
+};
+
+}  // namespace importers

@@ -1,0 +1,44 @@
+#include "game/model/JournalistManager.h"
+
+#include "game/model/JournalistCSVImporter.h"
+
+std::shared_ptr<JournalistManager> JournalistManager::m_instance;
+
+std::shared_ptr<JournalistManager> JournalistManager::Instance() {
+  if (!m_instance) {
+    auto made = std::make_shared<JournalistManager>();
+    made->reset(0);
+    m_instance = made;
+  }
+  return m_instance;
+}
+
+std::shared_ptr<personality::Journalist> JournalistManager::Get(int index) {
+  return Instance()->get(index);
+}
+
+void JournalistManager::Reset(int value) { Instance()->reset(value); }
+
+void JournalistManager::ResetJournalistArticles() { Instance()->resetJournalistArticles(); }
+
+void JournalistManager::Drop() { m_instance.reset(); }
+
+std::shared_ptr<JournalistManager::JournalistArray> JournalistManager::get_journalists() {
+  return m_journalists;
+}
+
+void JournalistManager::reset(int) {
+  m_journalists = std::make_shared<JournalistArray>();
+  *m_journalists = importers::JournalistCSVImporter::LoadFromCSV(DOCUMENT);
+}
+
+std::shared_ptr<personality::Journalist> JournalistManager::get(int index) {
+  if (!m_journalists || index < 0 || index >= static_cast<int>(m_journalists->size()))
+    return nullptr;
+  return (*m_journalists)[index];
+}
+
+void JournalistManager::resetJournalistArticles() {
+  if (!m_journalists) return;
+  for (auto& j : *m_journalists) j->set_articleIndex(-1);
+}
