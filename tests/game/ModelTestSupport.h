@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@
 #include "game/model/ParcelManager.h"
 #include "game/model/Profile.h"
 #include "game/model/WeekManager.h"
+#include "runtime/Json.h"
 #include "runtime/Number.h"
+#include "runtime/Reflect.h"
 
 class MemorySource : public ParcelManager::ResourceSource {
  public:
@@ -75,6 +79,16 @@ class ModelTest : public ::testing::Test {
       ++state->second;
       return v;
     });
+  }
+
+  // The message of the runtime error that `f` raises, or "no error".
+  static std::string expectThrow(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "no error";
   }
 
   void put(const std::string& id, const std::string& text) { source->texts[id] = text; }
