@@ -1,5 +1,6 @@
 #include "game/model/ArticleCSVImporter.h"
 
+#include "game/model/ByName.h"
 #include "game/model/CSVDocument.h"
 #include "runtime/Number.h"
 
@@ -104,6 +105,41 @@ std::string ArticleCSVImporter::trimQuotes(const std::string& s) {
   if (!r.empty() && r.front() == '"') r.erase(0, 1);
   if (!r.empty() && r.back() == '"') r.pop_back();
   return r;
+}
+
+const rt::TypeInfo& ArticleCSVImporter::classInfo() {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<ArticleCSVImporter>("importers.ArticleCSVImporter")
+          .static_fn("A", byname::staticValue(A))
+          .static_fn("B", byname::staticValue(B))
+          .static_fn("C", byname::staticValue(C))
+          .static_fn("D", byname::staticValue(D))
+          .static_fn("E", byname::staticValue(E))
+          .static_fn("F", byname::staticValue(F))
+          .static_fn("G", byname::staticValue(G))
+          .static_fn("H", byname::staticValue(H))
+          .static_fn("I", byname::staticValue(I))
+          .static_fn("J", byname::staticValue(J))
+          .static_fn("K", byname::staticValue(K))
+          .static_fn("L", byname::staticValue(L))
+          .static_fn("M", byname::staticValue(M))
+          .static_fn("S", byname::staticValue(S))
+          .static_fn("N", byname::staticValue(N))
+          .static_fn("O", byname::staticValue(O))
+          .static_fn("P", byname::staticValue(P))
+          .static_fn("Q", byname::staticValue(Q))
+          .static_fn("R", byname::staticValue(R))
+          .static_fn(
+              "LoadFromCSV",
+              [](const rt::Args& a) {
+                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
+              })
+          .static_fn("trimQuotes",
+                     [](const rt::Args& a) {
+                       return rt::Value(trimQuotes(rt::Convert<std::string>::from(rt::arg(a, 0))));
+                     })
+          .build();
+  return info;
 }
 
 }  // namespace importers

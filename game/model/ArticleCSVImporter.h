@@ -2,11 +2,15 @@
 #include <string>
 
 #include "game/model/ArticleData.h"
+#include "runtime/Reflect.h"
 
 namespace importers {
 
 class ArticleCSVImporter {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+
   ArticleCSVImporter() = delete;
 
   static int A, B, C, D, E, F, G, H, I, J, K, L, M, S, N, O, P, Q, R;

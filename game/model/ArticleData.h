@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
-struct ArticleLineData {
+#include "runtime/Object.h"
+
+struct ArticleLineData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   std::string type;
   std::string text;
   int rebel = 0, loyalist = 0, crime = 0, celebrity = 0, industrial = 0, social = 0;
@@ -20,7 +24,9 @@ struct ArticleLineData {
   int political = 0;
 };
 
-struct ArticleData {
+struct ArticleData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   std::string title;
   std::vector<std::shared_ptr<ArticleLineData>> content;
   int rebelSum = 0, loyalistSum = 0, crimeSum = 0, celebritySum = 0, industrialSum = 0,

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/model/ArticleCSVImporter.h"
+#include "game/model/ByName.h"
 #include "game/model/ModelRandom.h"
 #include "game/model/Profile.h"
 #include "game/model/WeekManager.h"
@@ -28,7 +29,9 @@ ArticlePtr ArticleManager::getActiveArticleDataByIndex(int index) {
   return active[index];
 }
 
-ArticleArray& ArticleManager::getActiveArticleArray() { return instance()->m_activeArticles; }
+ArticleArray& ArticleManager::getActiveArticleArray() {
+  return instance()->m_activeArticles;
+}
 
 void ArticleManager::randomizeActiveArticles(int count) {
   instance()->onRandomizeActiveArticles(count);
@@ -38,9 +41,13 @@ ArticleArray ArticleManager::GetArticleArray(int count) {
   return instance()->getArticleArray(count);
 }
 
-void ArticleManager::Reset() { m_instance = std::make_shared<ArticleManager>(); }
+void ArticleManager::Reset() {
+  m_instance = std::make_shared<ArticleManager>();
+}
 
-void ArticleManager::Drop() { m_instance.reset(); }
+void ArticleManager::Drop() {
+  m_instance.reset();
+}
 
 bool ArticleManager::hasRequirement(const ArticleData& a) {
   return a.weekReq > -1 || a.loyalistReq > -1 || a.idReq != "";
@@ -100,11 +107,20 @@ ArticleArray ArticleManager::getArticleArray(int count) {
   }
   for (int i = 0; i < count; ++i) {
     switch (i) {
-      case 0: pick({true, false, false, false}, "ArticleManager:: Could not find Societal news"); break;
-      case 1: pick({false, true, false, false}, "ArticleManager:: Could not find Crime news"); break;
-      case 2: pick({false, false, true, false}, "ArticleManager:: Could not find Industrial news"); break;
-      case 3: pick({false, false, false, true}, "ArticleManager:: Could not find Celebrity news"); break;
-      default: pick({false, false, false, false}, "ArticleManager:: Could not find No Type news");
+      case 0:
+        pick({true, false, false, false}, "ArticleManager:: Could not find Societal news");
+        break;
+      case 1:
+        pick({false, true, false, false}, "ArticleManager:: Could not find Crime news");
+        break;
+      case 2:
+        pick({false, false, true, false}, "ArticleManager:: Could not find Industrial news");
+        break;
+      case 3:
+        pick({false, false, false, true}, "ArticleManager:: Could not find Celebrity news");
+        break;
+      default:
+        pick({false, false, false, false}, "ArticleManager:: Could not find No Type news");
     }
   }
   return result;
@@ -146,8 +162,7 @@ bool ArticleManager::isCelebrity(const ArticleData& a) {
          a.celebritySum >= a.crimeSum;
 }
 bool ArticleManager::isCrime(const ArticleData& a) {
-  return a.crimeSum >= a.socialSum && a.crimeSum >= a.celebritySum &&
-         a.crimeSum >= a.industrialSum;
+  return a.crimeSum >= a.socialSum && a.crimeSum >= a.celebritySum && a.crimeSum >= a.industrialSum;
 }
 
 bool ArticleManager::passesType(const ArticleData& a, TypeRequest t) {
@@ -156,8 +171,8 @@ bool ArticleManager::passesType(const ArticleData& a, TypeRequest t) {
          (t.industrial && isIndustrial(a)) || (t.celebrity && isCelebrity(a));
 }
 
-ArticlePtr ArticleManager::getArticleDataByRequirements(bool societal, bool crime,
-                                                        bool industrial, bool celebrity) {
+ArticlePtr ArticleManager::getArticleDataByRequirements(bool societal, bool crime, bool industrial,
+                                                        bool celebrity) {
   for (auto& a : m_reqArticles) {
     if (a->weekReq != -1 && a->weekReq != WeekManager::getWeek()) continue;
     if (a->idReq != "" && !parseIDCheck(a->idReq)) continue;
@@ -177,8 +192,8 @@ ArticlePtr ArticleManager::getArticleDataByWeek(bool societal, bool crime, bool 
   return nullptr;
 }
 
-ArticlePtr ArticleManager::getArticleDataByRebelPoints(bool societal, bool crime,
-                                                       bool industrial, bool celebrity) {
+ArticlePtr ArticleManager::getArticleDataByRebelPoints(bool societal, bool crime, bool industrial,
+                                                       bool celebrity) {
   for (auto& a : m_reqArticles)
     if (parseRebelPoints(a->rebelReq) && passesType(*a, {societal, crime, industrial, celebrity}))
       return a;
@@ -259,4 +274,112 @@ void ArticleManager::getArticleDataByPriority(int count) {
     }
     m_activeArticles.push_back(a);
   }
+}
+
+const rt::TypeInfo& ArticleManager::classInfo() {
+  using M = ArticleManager;
+  // The pickers take the four type flags in the order societal, crime, industrial, celebrity.
+  using Picker = ArticlePtr (M::*)(bool, bool, bool, bool);
+  auto picker = [](Picker f) {
+    return [f](M& m, const rt::Args& a) {
+      return rt::Value((m.*f)(rt::arg(a, 0).to_flag(), rt::arg(a, 1).to_flag(),
+                              rt::arg(a, 2).to_flag(), rt::arg(a, 3).to_flag()));
+    };
+  };
+  auto article = [](const rt::Args& a) { return rt::arg(a, 0).object_as<ArticleData>(); };
+  auto count = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
+  auto text = [](const rt::Args& a) { return rt::Convert<std::string>::from(rt::arg(a, 0)); };
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<M>("ArticleManager")
+          .field("m_activeArticles", byname::objectsOf(&M::m_activeArticles),
+                 byname::storeObjects(&M::m_activeArticles))
+          .field("m_noReqArticles", byname::objectsOf(&M::m_noReqArticles),
+                 byname::storeObjects(&M::m_noReqArticles))
+          .field("m_reqArticles", byname::objectsOf(&M::m_reqArticles),
+                 byname::storeObjects(&M::m_reqArticles))
+          .field("m_floodgateArticles", byname::objectsOf(&M::m_floodgateArticles),
+                 byname::storeObjects(&M::m_floodgateArticles))
+          .method("sortArticlesByReq",
+                  [](M& m, const rt::Args& a) {
+                    m.sortArticlesByReq(byname::objectsFrom<ArticleData>(rt::arg(a, 0)));
+                    return rt::Value();
+                  })
+          .method("onRandomizeActiveArticles",
+                  [count](M& m, const rt::Args& a) {
+                    m.onRandomizeActiveArticles(count(a));
+                    return rt::Value();
+                  })
+          .method("getArticleDataByPriority",
+                  [count](M& m, const rt::Args& a) {
+                    m.getArticleDataByPriority(count(a));
+                    return rt::Value();
+                  })
+          .method("getArticleArray",
+                  [count](M& m, const rt::Args& a) {
+                    return byname::objects(m.getArticleArray(count(a)));
+                  })
+          .method("checkFloodgateArticles",
+                  [](M& m, const rt::Args&) {
+                    m.checkFloodgateArticles();
+                    return rt::Value();
+                  })
+          .method("findArticleByType", picker(&M::findArticleByType))
+          .method("isSocietal",
+                  [article](M& m, const rt::Args& a) {
+                    auto x = article(a);
+                    return rt::Value(x && m.isSocietal(*x));
+                  })
+          .method("isIndustrial",
+                  [article](M& m, const rt::Args& a) {
+                    auto x = article(a);
+                    return rt::Value(x && m.isIndustrial(*x));
+                  })
+          .method("isCelebrity",
+                  [article](M& m, const rt::Args& a) {
+                    auto x = article(a);
+                    return rt::Value(x && m.isCelebrity(*x));
+                  })
+          .method("isCrime",
+                  [article](M& m, const rt::Args& a) {
+                    auto x = article(a);
+                    return rt::Value(x && m.isCrime(*x));
+                  })
+          .method("getArticleDataByRequirements", picker(&M::getArticleDataByRequirements))
+          .method("getArticleDataByWeek", picker(&M::getArticleDataByWeek))
+          .method("getArticleDataByRebelPoints", picker(&M::getArticleDataByRebelPoints))
+          .method(
+              "parseRebelPoints",
+              [text](M& m, const rt::Args& a) { return rt::Value(m.parseRebelPoints(text(a))); })
+          .method("getArticleDataById", picker(&M::getArticleDataById))
+          .method("parseIDCheck",
+                  [text](M& m, const rt::Args& a) { return rt::Value(m.parseIDCheck(text(a))); })
+          .method("trimTextArray",
+                  [](M& m, const rt::Args& a) {
+                    auto texts = byname::stringsFrom(rt::arg(a, 0));
+                    return byname::strings(m.trimTextArray(texts));
+                  })
+          .method("getArticleDataRandom", picker(&M::getArticleDataRandom))
+          .static_fn("NUMBER_OF_ARTICLES", byname::staticValue(NUMBER_OF_ARTICLES))
+          .static_fn("instance", [](const rt::Args&) { return rt::Value(instance()); })
+          .static_fn("getActiveArticleDataByIndex",
+                     [count](const rt::Args& a) {
+                       return rt::Value(getActiveArticleDataByIndex(count(a)));
+                     })
+          .static_fn("getActiveArticleArray",
+                     [](const rt::Args&) { return byname::objects(getActiveArticleArray()); })
+          .static_fn("randomizeActiveArticles",
+                     [count](const rt::Args& a) {
+                       randomizeActiveArticles(count(a));
+                       return rt::Value();
+                     })
+          .static_fn(
+              "GetArticleArray",
+              [count](const rt::Args& a) { return byname::objects(GetArticleArray(count(a))); })
+          .static_fn("Reset",
+                     [](const rt::Args&) {
+                       Reset();
+                       return rt::Value();
+                     })
+          .build();
+  return info;
 }

@@ -8,9 +8,14 @@
 
 #include "game/model/ArticleData.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class ArticleManager : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   static constexpr const char* DOCUMENT = "assets/documents/articles/articles_eng.csv";
   static int NUMBER_OF_ARTICLES;
 
@@ -36,8 +41,7 @@ class ArticleManager : public rt::Object {
   virtual void getArticleDataByPriority(int count);
   virtual ArticleArray getArticleArray(int count);
   virtual void checkFloodgateArticles();
-  virtual ArticlePtr findArticleByType(bool societal, bool crime, bool industrial,
-                                       bool celebrity);
+  virtual ArticlePtr findArticleByType(bool societal, bool crime, bool industrial, bool celebrity);
   virtual bool isSocietal(const ArticleData& a);
   virtual bool isIndustrial(const ArticleData& a);
   virtual bool isCelebrity(const ArticleData& a);
@@ -49,8 +53,7 @@ class ArticleManager : public rt::Object {
   virtual ArticlePtr getArticleDataByRebelPoints(bool societal, bool crime, bool industrial,
                                                  bool celebrity);
   virtual bool parseRebelPoints(const std::string& expression);
-  virtual ArticlePtr getArticleDataById(bool societal, bool crime, bool industrial,
-                                        bool celebrity);
+  virtual ArticlePtr getArticleDataById(bool societal, bool crime, bool industrial, bool celebrity);
   virtual bool parseIDCheck(const std::string& expression);
   virtual std::vector<std::string>& trimTextArray(std::vector<std::string>& texts);
   virtual ArticlePtr getArticleDataRandom(bool societal, bool crime, bool industrial,

@@ -52,7 +52,9 @@ double CSVDocument::decimal(const Row& row, int column) {
   return rt::parse_leading_float(text(row, column));
 }
 
-void CSVDocument::setWarningSink(WarningSink s) { sink() = std::move(s); }
+void CSVDocument::setWarningSink(WarningSink s) {
+  sink() = std::move(s);
+}
 
 void CSVDocument::warn(const std::string& message) {
   if (sink())

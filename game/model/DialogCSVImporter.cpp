@@ -1,5 +1,6 @@
 #include "game/model/DialogCSVImporter.h"
 
+#include "game/model/ByName.h"
 #include "game/model/CSVDocument.h"
 
 namespace importers {
@@ -53,6 +54,28 @@ std::vector<DialogPtr> DialogCSVImporter::FromText(const std::string& text,
   }
   if (open) result.push_back(open);
   return result;
+}
+
+const rt::TypeInfo& DialogCSVImporter::classInfo() {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<DialogCSVImporter>("importers.DialogCSVImporter")
+          .static_fn("LINES", byname::staticValue(LINES))
+          .static_fn("TITLE", byname::staticValue(TITLE))
+          .static_fn("ACTOR", byname::staticValue(ACTOR))
+          .static_fn("TEXT", byname::staticValue(TEXT))
+          .static_fn("ID", byname::staticValue(ID))
+          .static_fn("ID_CHECK", byname::staticValue(ID_CHECK))
+          .static_fn("REBEL_CHECK", byname::staticValue(REBEL_CHECK))
+          .static_fn("LOYALIST_CHECK", byname::staticValue(LOYALIST_CHECK))
+          .static_fn("WEEK_CHECK", byname::staticValue(WEEK_CHECK))
+          .static_fn("EMPLOYEE_CHECK", byname::staticValue(EMPLOYEE_CHECK))
+          .static_fn(
+              "LoadFromCSV",
+              [](const rt::Args& a) {
+                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
+              })
+          .build();
+  return info;
 }
 
 }  // namespace importers

@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "game/model/DialogData.h"
+#include "runtime/Reflect.h"
 
 namespace importers {
 
 class DialogCSVImporter {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+
   DialogCSVImporter() = delete;
 
   static int LINES, TITLE, ACTOR, TEXT, ID, ID_CHECK, REBEL_CHECK, LOYALIST_CHECK, WEEK_CHECK,

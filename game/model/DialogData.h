@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
-struct DialogLineData {
+#include "runtime/Object.h"
+
+struct DialogLineData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   std::string text;
   std::string actors;
   std::string id;
@@ -14,7 +18,9 @@ struct DialogLineData {
   int week_check = -1;
 };
 
-struct DialogData {
+struct DialogData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   std::string title;
   std::vector<std::shared_ptr<DialogLineData>> lines;
   std::string id;

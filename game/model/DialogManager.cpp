@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/model/ByName.h"
 #include "game/model/DialogCSVImporter.h"
 #include "game/model/JournalistManager.h"
 #include "game/model/ModelRandom.h"
@@ -19,10 +20,18 @@ std::shared_ptr<DialogManager> DialogManager::Instance() {
   return m_instance;
 }
 
-DialogPtr DialogManager::GetRandomDialog() { return Instance()->getRandomDialog(); }
-DialogPtr DialogManager::GetDialogByPriority() { return Instance()->getDialogByPriority(); }
-void DialogManager::Reset() { m_instance = std::make_shared<DialogManager>(); }
-void DialogManager::Drop() { m_instance.reset(); }
+DialogPtr DialogManager::GetRandomDialog() {
+  return Instance()->getRandomDialog();
+}
+DialogPtr DialogManager::GetDialogByPriority() {
+  return Instance()->getDialogByPriority();
+}
+void DialogManager::Reset() {
+  m_instance = std::make_shared<DialogManager>();
+}
+void DialogManager::Drop() {
+  m_instance.reset();
+}
 
 void DialogManager::sortDialogsByReq(const std::vector<DialogPtr>& dialogs) {
   for (const auto& d : dialogs) {
@@ -65,4 +74,40 @@ DialogPtr DialogManager::getDialogByPriority() {
   if (auto d = getRandomDialog()) return d;
   throw std::runtime_error(
       "Could not find a dialog that matches current requirements. Possibly out of journalists.");
+}
+
+const rt::TypeInfo& DialogManager::classInfo() {
+  using M = DialogManager;
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<M>("DialogManager")
+          .field("m_noReqDialogs", byname::objectsOf(&M::m_noReqDialogs),
+                 byname::storeObjects(&M::m_noReqDialogs))
+          .field("m_reqDialogs", byname::objectsOf(&M::m_reqDialogs),
+                 byname::storeObjects(&M::m_reqDialogs))
+          .method("sortDialogsByReq",
+                  [](M& m, const rt::Args& a) {
+                    m.sortDialogsByReq(byname::objectsFrom<DialogData>(rt::arg(a, 0)));
+                    return rt::Value();
+                  })
+          .method("getRandomDialog",
+                  [](M& m, const rt::Args&) { return rt::Value(m.getRandomDialog()); })
+          .method("getDialogByPriority",
+                  [](M& m, const rt::Args&) { return rt::Value(m.getDialogByPriority()); })
+          .method(
+              "getDialogByRequirements",
+              [](M& m, const rt::Args& a) {
+                return rt::Value(m.getDialogByRequirements(rt::Convert<int>::from(rt::arg(a, 0))));
+              })
+          .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
+          .static_fn("GetRandomDialog",
+                     [](const rt::Args&) { return rt::Value(GetRandomDialog()); })
+          .static_fn("GetDialogByPriority",
+                     [](const rt::Args&) { return rt::Value(GetDialogByPriority()); })
+          .static_fn("Reset",
+                     [](const rt::Args&) {
+                       Reset();
+                       return rt::Value();
+                     })
+          .build();
+  return info;
 }

@@ -6,9 +6,14 @@
 
 #include "game/model/DialogData.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class DialogManager : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   static constexpr const char* DOCUMENT = "assets/documents/dialogs_eng.csv";
 
   DialogManager();

@@ -4,10 +4,14 @@
 #include <string>
 
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 #include "runtime/Value.h"
 
 class GlobalVars : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+
   GlobalVars() = delete;
 
   static double TWEEN_SCALE;

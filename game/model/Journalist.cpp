@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/model/ArticleManager.h"
+#include "game/model/ByName.h"
 #include "runtime/Number.h"
 
 namespace personality {
@@ -13,25 +14,61 @@ double Journalist::HAPPINESS_FACTOR = 0.5;
 double Journalist::SUSPICION_FACTOR = 0.5;
 const char* const Journalist::DEFAULT_NAME = "Staff writer";
 
-Journalist::Journalist() { initValues(); }
+Journalist::Journalist() {
+  initValues();
+}
 
-double Journalist::get_alignment() { return m_alignment; }
-double Journalist::set_alignment(double v) { return m_alignment = v; }
-double Journalist::get_suspicion() { return m_suspicion; }
-double Journalist::set_suspicion(double v) { return m_suspicion = v; }
-double Journalist::get_happiness() { return m_happiness; }
-double Journalist::set_happiness(double v) { return m_happiness = v; }
-std::string Journalist::get_name() { return m_name; }
-std::string Journalist::set_name(const std::string& v) { return m_name = v; }
-std::shared_ptr<std::vector<std::string>> Journalist::get_perks() { return m_perks; }
-ArticlePtr Journalist::get_article() { return m_article; }
-ArticlePtr Journalist::set_article(ArticlePtr v) { return m_article = std::move(v); }
-int Journalist::get_articleIndex() { return m_articleIndex; }
-int Journalist::set_articleIndex(int v) { return m_articleIndex = v; }
-bool Journalist::get_resigned() { return get_weekAbsence() > 0 ? true : m_resigned; }
-bool Journalist::set_resigned(bool v) { return m_resigned = v; }
-int Journalist::get_weekAbsence() { return m_weekAbscence; }
-int Journalist::set_weekAbsence(int v) { return m_weekAbscence = v; }
+double Journalist::get_alignment() {
+  return m_alignment;
+}
+double Journalist::set_alignment(double v) {
+  return m_alignment = v;
+}
+double Journalist::get_suspicion() {
+  return m_suspicion;
+}
+double Journalist::set_suspicion(double v) {
+  return m_suspicion = v;
+}
+double Journalist::get_happiness() {
+  return m_happiness;
+}
+double Journalist::set_happiness(double v) {
+  return m_happiness = v;
+}
+std::string Journalist::get_name() {
+  return m_name;
+}
+std::string Journalist::set_name(const std::string& v) {
+  return m_name = v;
+}
+std::shared_ptr<std::vector<std::string>> Journalist::get_perks() {
+  return m_perks;
+}
+ArticlePtr Journalist::get_article() {
+  return m_article;
+}
+ArticlePtr Journalist::set_article(ArticlePtr v) {
+  return m_article = std::move(v);
+}
+int Journalist::get_articleIndex() {
+  return m_articleIndex;
+}
+int Journalist::set_articleIndex(int v) {
+  return m_articleIndex = v;
+}
+bool Journalist::get_resigned() {
+  return get_weekAbsence() > 0 ? true : m_resigned;
+}
+bool Journalist::set_resigned(bool v) {
+  return m_resigned = v;
+}
+int Journalist::get_weekAbsence() {
+  return m_weekAbscence;
+}
+int Journalist::set_weekAbsence(int v) {
+  return m_weekAbscence = v;
+}
 
 void Journalist::initValues() {
   set_happiness(50);
@@ -83,6 +120,64 @@ void Journalist::calculateStats() {
 std::string Journalist::toString() {
   return "Name: " + get_name() + "\nSuspicion: " + rt::number_to_string(get_suspicion()) +
          "\nHappiness: " + rt::number_to_string(get_happiness()) + "\n";
+}
+
+}  // namespace personality
+
+namespace personality {
+
+const rt::TypeInfo& Journalist::classInfo() {
+  using J = Journalist;
+  auto call = [](auto f) { return [f](J& j, const rt::Args& a) { return f(j, a); }; };
+  auto index = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<J>("personality.Journalist")
+          .factory([](const rt::Args&) { return std::make_shared<J>(); })
+          .field("m_alignment", &J::m_alignment)
+          .field("m_suspicion", &J::m_suspicion)
+          .field("m_happiness", &J::m_happiness)
+          .field("m_name", &J::m_name)
+          .field("m_perks",
+                 [](J& j) {
+                   return byname::strings(j.m_perks ? *j.m_perks : std::vector<std::string>{});
+                 })
+          .field("m_article", &J::m_article)
+          .field("m_articleIndex", &J::m_articleIndex)
+          .field("m_resigned", &J::m_resigned)
+          .field("m_weekAbscence", &J::m_weekAbscence)
+          .property("alignment", &J::get_alignment, &J::set_alignment)
+          .property("suspicion", &J::get_suspicion, &J::set_suspicion)
+          .property("happiness", &J::get_happiness, &J::set_happiness)
+          .property("name", &J::get_name, &J::set_name)
+          .property("perks", [](J& j) { return byname::strings(*j.get_perks()); })
+          .property("article", &J::get_article, &J::set_article)
+          .property("articleIndex", &J::get_articleIndex, &J::set_articleIndex)
+          .property("resigned", &J::get_resigned, &J::set_resigned)
+          .property("weekAbsence", &J::get_weekAbsence, &J::set_weekAbsence)
+          .method("initValues", call([](J& j, const rt::Args&) {
+                    j.initValues();
+                    return rt::Value();
+                  }))
+          .method("checkWeekAbsence", call([](J& j, const rt::Args&) {
+                    j.checkWeekAbsence();
+                    return rt::Value();
+                  }))
+          .method("calculateStats", call([](J& j, const rt::Args&) {
+                    j.calculateStats();
+                    return rt::Value();
+                  }))
+          .method("calculateOpinionDifference", call([index](J& j, const rt::Args& a) {
+                    return rt::Value(j.calculateOpinionDifference(index(a)));
+                  }))
+          .method("giveArticle", call([index](J& j, const rt::Args& a) {
+                    return rt::Value(j.giveArticle(index(a)));
+                  }))
+          .method("toString", call([](J& j, const rt::Args&) { return rt::Value(j.toString()); }))
+          .static_fn("OPINION_THRESHOLD", byname::staticValue(OPINION_THRESHOLD))
+          .static_fn("HAPPINESS_FACTOR", byname::staticValue(HAPPINESS_FACTOR))
+          .static_fn("SUSPICION_FACTOR", byname::staticValue(SUSPICION_FACTOR))
+          .build();
+  return info;
 }
 
 }  // namespace personality

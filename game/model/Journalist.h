@@ -7,11 +7,16 @@
 
 #include "game/model/ArticleData.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 namespace personality {
 
 class Journalist : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   static int OPINION_THRESHOLD;
   static double HAPPINESS_FACTOR;
   static double SUSPICION_FACTOR;

@@ -1,5 +1,6 @@
 #include "game/model/JournalistCSVImporter.h"
 
+#include "game/model/ByName.h"
 #include "game/model/CSVDocument.h"
 #include "runtime/Number.h"
 
@@ -8,8 +9,7 @@ namespace importers {
 int JournalistCSVImporter::NAME = 0, JournalistCSVImporter::ALIGNMENT = 1,
     JournalistCSVImporter::GOVERNMENT_SUSPICION = 2, JournalistCSVImporter::PERKS = 3;
 
-JournalistCSVImporter::JournalistArray JournalistCSVImporter::LoadFromCSV(
-    const std::string& path) {
+JournalistCSVImporter::JournalistArray JournalistCSVImporter::LoadFromCSV(const std::string& path) {
   return FromText(CSVDocument::fetch(path, "Could not find JournalistCSV file " + path +
                                                " in JournalistCSVImporter"),
                   path);
@@ -37,6 +37,22 @@ JournalistCSVImporter::JournalistArray JournalistCSVImporter::FromText(const std
     result.push_back(journalist);
   }
   return result;
+}
+
+const rt::TypeInfo& JournalistCSVImporter::classInfo() {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<JournalistCSVImporter>("importers.JournalistCSVImporter")
+          .static_fn("NAME", byname::staticValue(NAME))
+          .static_fn("ALIGNMENT", byname::staticValue(ALIGNMENT))
+          .static_fn("GOVERNMENT_SUSPICION", byname::staticValue(GOVERNMENT_SUSPICION))
+          .static_fn("PERKS", byname::staticValue(PERKS))
+          .static_fn(
+              "LoadFromCSV",
+              [](const rt::Args& a) {
+                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
+              })
+          .build();
+  return info;
 }
 
 }  // namespace importers

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "game/model/Journalist.h"
+#include "runtime/Reflect.h"
 
 namespace importers {
 
 class JournalistCSVImporter {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+
   JournalistCSVImporter() = delete;
 
   static int NAME, ALIGNMENT, GOVERNMENT_SUSPICION, PERKS;

@@ -1,5 +1,6 @@
 #include "game/model/JournalistManager.h"
 
+#include "game/model/ByName.h"
 #include "game/model/JournalistCSVImporter.h"
 
 std::shared_ptr<JournalistManager> JournalistManager::m_instance;
@@ -17,11 +18,17 @@ std::shared_ptr<personality::Journalist> JournalistManager::Get(int index) {
   return Instance()->get(index);
 }
 
-void JournalistManager::Reset(int value) { Instance()->reset(value); }
+void JournalistManager::Reset(int value) {
+  Instance()->reset(value);
+}
 
-void JournalistManager::ResetJournalistArticles() { Instance()->resetJournalistArticles(); }
+void JournalistManager::ResetJournalistArticles() {
+  Instance()->resetJournalistArticles();
+}
 
-void JournalistManager::Drop() { m_instance.reset(); }
+void JournalistManager::Drop() {
+  m_instance.reset();
+}
 
 std::shared_ptr<JournalistManager::JournalistArray> JournalistManager::get_journalists() {
   return m_journalists;
@@ -41,4 +48,42 @@ std::shared_ptr<personality::Journalist> JournalistManager::get(int index) {
 void JournalistManager::resetJournalistArticles() {
   if (!m_journalists) return;
   for (auto& j : *m_journalists) j->set_articleIndex(-1);
+}
+
+const rt::TypeInfo& JournalistManager::classInfo() {
+  using M = JournalistManager;
+  auto index = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<M>("JournalistManager")
+          .factory([](const rt::Args&) { return std::make_shared<M>(); })
+          .property("journalists",
+                    [](M& m) {
+                      return m.get_journalists() ? byname::objects(*m.get_journalists())
+                                                 : rt::Value();
+                    })
+          .method("reset",
+                  [index](M& m, const rt::Args& a) {
+                    m.reset(index(a));
+                    return rt::Value();
+                  })
+          .method("get", [index](M& m, const rt::Args& a) { return rt::Value(m.get(index(a))); })
+          .method("resetJournalistArticles",
+                  [](M& m, const rt::Args&) {
+                    m.resetJournalistArticles();
+                    return rt::Value();
+                  })
+          .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
+          .static_fn("Get", [index](const rt::Args& a) { return rt::Value(Get(index(a))); })
+          .static_fn("Reset",
+                     [index](const rt::Args& a) {
+                       Reset(index(a));
+                       return rt::Value();
+                     })
+          .static_fn("ResetJournalistArticles",
+                     [](const rt::Args&) {
+                       ResetJournalistArticles();
+                       return rt::Value();
+                     })
+          .build();
+  return info;
 }

@@ -6,9 +6,14 @@
 
 #include "game/model/Journalist.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class JournalistManager : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   using JournalistArray = std::vector<std::shared_ptr<personality::Journalist>>;
   static constexpr const char* DOCUMENT = "assets/documents/journalists.csv";
 

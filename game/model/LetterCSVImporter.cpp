@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/model/ByName.h"
 #include "game/model/CSVDocument.h"
 #include "runtime/Number.h"
 
@@ -46,6 +47,28 @@ std::vector<LetterPtr> LetterCSVImporter::FromText(const std::string& text,
     result.push_back(letter);
   }
   return result;
+}
+
+const rt::TypeInfo& LetterCSVImporter::classInfo() {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<LetterCSVImporter>("importers.LetterCSVImporter")
+          .static_fn("ID", byname::staticValue(ID))
+          .static_fn("SENDER", byname::staticValue(SENDER))
+          .static_fn("TEXT", byname::staticValue(TEXT))
+          .static_fn("WEEK_ABSENCE", byname::staticValue(WEEK_ABSENCE))
+          .static_fn("WEEK_CHECK", byname::staticValue(WEEK_CHECK))
+          .static_fn("REBEL_CHECK", byname::staticValue(REBEL_CHECK))
+          .static_fn("LOYALIST_CHECK", byname::staticValue(LOYALIST_CHECK))
+          .static_fn("EMPLOYEE_LOYALIST_CHECK", byname::staticValue(EMPLOYEE_LOYALIST_CHECK))
+          .static_fn("ID_CHECK", byname::staticValue(ID_CHECK))
+          .static_fn("COMFORT_CHECK", byname::staticValue(COMFORT_CHECK))
+          .static_fn(
+              "LoadFromCSV",
+              [](const rt::Args& a) {
+                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
+              })
+          .build();
+  return info;
 }
 
 }  // namespace importers

@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "game/model/LetterData.h"
+#include "runtime/Reflect.h"
 
 namespace importers {
 
 class LetterCSVImporter {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+
   LetterCSVImporter() = delete;
 
   static int ID, SENDER, TEXT, WEEK_ABSENCE, WEEK_CHECK, REBEL_CHECK, LOYALIST_CHECK,

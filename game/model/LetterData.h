@@ -2,8 +2,12 @@
 #include <memory>
 #include <string>
 
+#include "runtime/Object.h"
+
 // One letter of the letters document; -1 in a check means no requirement.
-struct LetterData {
+struct LetterData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   std::string id;
   std::string sender;
   std::string text;

@@ -1,5 +1,6 @@
 #include "game/model/LetterManager.h"
 
+#include "game/model/ByName.h"
 #include "game/model/JournalistManager.h"
 #include "game/model/LetterCSVImporter.h"
 #include "game/model/Profile.h"
@@ -21,15 +22,21 @@ LetterPtr LetterManager::GetLetterByIndex(int index) {
   return letters[index];
 }
 
-LetterPtr LetterManager::GetLetterByRequirements() { return Instance()->getLetterByRequirements(); }
+LetterPtr LetterManager::GetLetterByRequirements() {
+  return Instance()->getLetterByRequirements();
+}
 
 std::vector<LetterPtr> LetterManager::GetLettersByRequirements() {
   return Instance()->getLettersByRequirements();
 }
 
-void LetterManager::Reset() { m_instance = std::make_shared<LetterManager>(); }
+void LetterManager::Reset() {
+  m_instance = std::make_shared<LetterManager>();
+}
 
-void LetterManager::Drop() { m_instance.reset(); }
+void LetterManager::Drop() {
+  m_instance.reset();
+}
 
 int LetterManager::getEmployeeFromSender(const std::string& sender) {
   std::string code = rt::trim(sender);
@@ -76,4 +83,37 @@ std::vector<LetterPtr> LetterManager::getLettersByRequirements() {
   std::vector<LetterPtr> result;
   while (auto letter = getLetterByRequirements()) result.push_back(letter);
   return result;
+}
+
+const rt::TypeInfo& LetterManager::classInfo() {
+  using M = LetterManager;
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<M>("LetterManager")
+          .field("m_letters", byname::objectsOf(&M::m_letters), byname::storeObjects(&M::m_letters))
+          .method("getLetterByRequirements",
+                  [](M& m, const rt::Args&) { return rt::Value(m.getLetterByRequirements()); })
+          .method(
+              "getLettersByRequirements",
+              [](M& m, const rt::Args&) { return byname::objects(m.getLettersByRequirements()); })
+          .method("getEmployeeFromSender",
+                  [](M& m, const rt::Args& a) {
+                    return rt::Value(
+                        m.getEmployeeFromSender(rt::Convert<std::string>::from(rt::arg(a, 0))));
+                  })
+          .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
+          .static_fn("GetLetterByIndex",
+                     [](const rt::Args& a) {
+                       return rt::Value(GetLetterByIndex(rt::Convert<int>::from(rt::arg(a, 0))));
+                     })
+          .static_fn("GetLetterByRequirements",
+                     [](const rt::Args&) { return rt::Value(GetLetterByRequirements()); })
+          .static_fn("GetLettersByRequirements",
+                     [](const rt::Args&) { return byname::objects(GetLettersByRequirements()); })
+          .static_fn("Reset",
+                     [](const rt::Args&) {
+                       Reset();
+                       return rt::Value();
+                     })
+          .build();
+  return info;
 }

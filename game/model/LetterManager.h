@@ -7,9 +7,14 @@
 
 #include "game/model/LetterData.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class LetterManager : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   static constexpr const char* DOCUMENT = "assets/documents/letters_eng.csv";
 
   LetterManager();

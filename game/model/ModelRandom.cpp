@@ -16,9 +16,13 @@ ModelRandom::Source& ModelRandom::source() {
   return s;
 }
 
-void ModelRandom::setSource(Source s) { source() = s ? std::move(s) : seeded(5489u); }
+void ModelRandom::setSource(Source s) {
+  source() = s ? std::move(s) : seeded(5489u);
+}
 
-void ModelRandom::reset(uint32_t seed) { source() = seeded(seed); }
+void ModelRandom::reset(uint32_t seed) {
+  source() = seeded(seed);
+}
 
 double ModelRandom::next() {
   double r = source()();

@@ -6,9 +6,14 @@
 
 #include "game/model/ProfileData.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class Profile : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   Profile();
 
   ProfileData profileData;

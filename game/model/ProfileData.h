@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
-struct DistrictData {
+#include "runtime/Object.h"
+
+struct DistrictData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   double popularity = 0.0;
   double opinion = 0.0;
 };
 
-struct WeeklyData {
+struct WeeklyData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   double rebelDelta = 0;
   double loyalistDelta = 0;
   double sensationDelta = 0.0;
@@ -21,7 +27,9 @@ struct WeeklyData {
   double soldNorth = 0.0, soldWest = 0.0, soldEast = 0.0, soldSouth = 0.0;
 };
 
-struct ProfileData {
+struct ProfileData : rt::Object {
+  const rt::TypeInfo& type_info() const override;
+
   double rebelScore = 0;
   double loyalistScore = 0;
   double currency = 0;

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "game/model/SoundEventData.h"
+#include "runtime/Reflect.h"
 
 namespace importers {
 
 class SoundCSVImporter {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+
   SoundCSVImporter() = delete;
 
   static int EVENT, SOUND, VOLUME;

@@ -7,9 +7,14 @@
 #include <string>
 
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 
 class WeekManager : public rt::Object {
  public:
+  // The by-name table of the class.
+  static const rt::TypeInfo& classInfo();
+  const rt::TypeInfo& type_info() const override { return classInfo(); }
+
   WeekManager();
 
   int m_currentWeek;

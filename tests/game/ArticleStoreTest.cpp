@@ -99,12 +99,13 @@ TEST_F(ArticleStore, IdExpressions) {
     const char* expression;
     bool holds;
   } cases[] = {
-      {"a", true},        {"b", false},          {"a && c", true},     {"a && b", false},
-      {"b && a", false},  {"a||b", true},        {"b || c", true},     {"b || d", false},
-      {" a", false},      {"a && c && zz", true}, {"a || b && c", false}, {"b || a && d", false},
+      {"a", true},       {"b", false},           {"a && c", true},       {"a && b", false},
+      {"b && a", false}, {"a||b", true},         {"b || c", true},       {"b || d", false},
+      {" a", false},     {"a && c && zz", true}, {"a || b && c", false}, {"b || a && d", false},
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(store()->parseIDCheck(c.expression), c.holds) << c.expression;
+  for (const auto& c : cases)
+    EXPECT_EQ(store()->parseIDCheck(c.expression), c.holds) << c.expression;
 }
 
 TEST_F(ArticleStore, RebelPointExpressions) {
@@ -114,14 +115,15 @@ TEST_F(ArticleStore, RebelPointExpressions) {
     const char* expression;
     bool holds;
   } cases[] = {
-      {10, ">10", true},  {9, ">10", false},  {10, "<10", true},  {11, "<10", false},
-      {0, ">0", true},    {0, "<0", true},    {-5, "<0", true},   {50, "-1", false},
-      {5, "> 5", true},   {50, "10>", false}, {50, "=10", false}, {50, ">", false},
-      {50, ">x", false},  {0, ">x<5", false}, {16, ">0x10", true}, {20, ">-3", true},
+      {10, ">10", true}, {9, ">10", false},  {10, "<10", true},   {11, "<10", false},
+      {0, ">0", true},   {0, "<0", true},    {-5, "<0", true},    {50, "-1", false},
+      {5, "> 5", true},  {50, "10>", false}, {50, "=10", false},  {50, ">", false},
+      {50, ">x", false}, {0, ">x<5", false}, {16, ">0x10", true}, {20, ">-3", true},
   };
   for (const auto& c : cases) {
     Profile::SetRebelScore(c.score);
-    EXPECT_EQ(store()->parseRebelPoints(c.expression), c.holds) << c.expression << " at " << c.score;
+    EXPECT_EQ(store()->parseRebelPoints(c.expression), c.holds)
+        << c.expression << " at " << c.score;
   }
 }
 
@@ -245,8 +247,7 @@ TEST_F(ArticleStore, PriorityTakesWeekThenIdThenOneByRebelPointsThenRandom) {
   s->checkFloodgateArticles();
   EXPECT_EQ(ids(s->m_reqArticles), (std::vector<std::string>{"id", "w0", "r1", "r2"}));
   s->getArticleDataByPriority(5);
-  EXPECT_EQ(ids(s->m_activeArticles),
-            (std::vector<std::string>{"w0", "id", "r1", "free", "none"}));
+  EXPECT_EQ(ids(s->m_activeArticles), (std::vector<std::string>{"w0", "id", "r1", "free", "none"}));
   EXPECT_EQ(ids(s->m_reqArticles), std::vector<std::string>{"r2"});
 }
 

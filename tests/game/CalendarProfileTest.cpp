@@ -23,8 +23,8 @@ TEST_F(Calendar, EveryWeekEndMovesSevenDaysToTheNextThursday) {
     const char* monthName;
     const char* year;
   } cases[] = {
-      {4, "29", "1", "January", "1948"},  {5, "5", "2", "February", "1948"},
-      {8, "26", "2", "February", "1948"}, {9, "4", "3", "March", "1948"},  // 1976 is a leap year
+      {4, "29", "1", "January", "1948"},    {5, "5", "2", "February", "1948"},
+      {8, "26", "2", "February", "1948"},   {9, "4", "3", "March", "1948"},  // 1976 is a leap year
       {52, "30", "12", "December", "1948"}, {53, "6", "1", "January", "1949"},
   };
   for (const auto& c : cases) {

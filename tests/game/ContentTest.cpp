@@ -116,7 +116,8 @@ TEST_F(Content, EveryRowHasAllItsCells) {
   expectCellCounts(LetterManager::DOCUMENT, {{"letter", 11}}, 0);
   expectCellCounts(DialogManager::DOCUMENT, {{"Line", 8}}, 0);
   expectCellCounts(DialogManager::DOCUMENT, {{"Title", 9}}, 1);
-  expectCellCounts(JournalistManager::DOCUMENT, {{"Anne", 4}, {"Frank", 4}, {"Phil", 4}, {"Julie", 4}}, 0);
+  expectCellCounts(JournalistManager::DOCUMENT,
+                   {{"Anne", 4}, {"Frank", 4}, {"Phil", 4}, {"Julie", 4}}, 0);
   expectCellCounts(kSounds, {}, 0);
   auto sounds = readFile(kSounds);
   ASSERT_TRUE(sounds);
@@ -232,7 +233,8 @@ TEST_F(Content, LetterSendersAreKindAndJournalist) {
     if (l->comfort_check != -1 || l->employee_loyalist_check != -1)
       EXPECT_TRUE(fromJournalist) << l->id << ": a staff check on a letter from nobody on staff";
     EXPECT_TRUE(l->week_absence >= 0 && l->week_absence <= 2) << l->id;
-    if (l->week_absence > 0) EXPECT_EQ(parts.size(), 1u) << l->id << ": only a bare code sends a journalist away";
+    if (l->week_absence > 0)
+      EXPECT_EQ(parts.size(), 1u) << l->id << ": only a bare code sends a journalist away";
     if (parts[0] == "PROP") EXPECT_TRUE(posters.count(l->text)) << l->id << " poster " << l->text;
     EXPECT_TRUE(l->week_check >= -1 && l->week_check <= 5) << l->id;
   }
@@ -253,23 +255,41 @@ TEST_F(Content, FourJournalistsInOrder) {
 }
 
 TEST_F(Content, EverySoundEventHasAShippedSound) {
-  const std::set<std::string> events = {
-      "hover_button", "press_button", "turn_page", "hover_over_letters", "pick_up_notes",
-      "put_down_notes", "pick_up_letter", "put_down_letter", "pick_up_article_from_desk",
-      "pick_up_article_from_articles_folder", "put_article_in_article_folder",
-      "put_article_on_desk", "put_article_in_employee_folder", "put_article_in_denied_articles",
-      "hover_over_employees_folder", "hover_send_to_print", "press_send_to_print",
-      "article_drawer_open", "article_drawer_close", "click_slider", "slide_slider",
-      "hover_district", "tween_in_last_week", "tween_out_last_week",
-      "hover_over_articles_folder", "hover_over_different_employees_folder", "sales_enter",
-      "sales_leave"};
+  const std::set<std::string> events = {"hover_button",
+                                        "press_button",
+                                        "turn_page",
+                                        "hover_over_letters",
+                                        "pick_up_notes",
+                                        "put_down_notes",
+                                        "pick_up_letter",
+                                        "put_down_letter",
+                                        "pick_up_article_from_desk",
+                                        "pick_up_article_from_articles_folder",
+                                        "put_article_in_article_folder",
+                                        "put_article_on_desk",
+                                        "put_article_in_employee_folder",
+                                        "put_article_in_denied_articles",
+                                        "hover_over_employees_folder",
+                                        "hover_send_to_print",
+                                        "press_send_to_print",
+                                        "article_drawer_open",
+                                        "article_drawer_close",
+                                        "click_slider",
+                                        "slide_slider",
+                                        "hover_district",
+                                        "tween_in_last_week",
+                                        "tween_out_last_week",
+                                        "hover_over_articles_folder",
+                                        "hover_over_different_employees_folder",
+                                        "sales_enter",
+                                        "sales_leave"};
   // The effect files of the sound inventory, by their names.
   const std::set<std::string> sounds = {
-      "button_hover", "button_press", "page_turn", "letters_hover", "folder_hover",
-      "send_to_print", "drawer_open", "drawer_close", "slider_click", "slider_slide",
-      "district_hover", "sales_enter", "sales_leave", "paper_sound", "paper_sound_2",
+      "button_hover",      "button_press",   "page_turn",     "letters_hover",  "folder_hover",
+      "send_to_print",     "drawer_open",    "drawer_close",  "slider_click",   "slider_slide",
+      "district_hover",    "sales_enter",    "sales_leave",   "paper_sound",    "paper_sound_2",
       "paper_in_envelope", "close_handbook", "open_handbook", "envelope_sound", "erase",
-      "red_line_long", "red_line_short", "paper-sound", "paper-sound_2"};
+      "red_line_long",     "red_line_short", "paper-sound",   "paper-sound_2"};
   auto table = importers::SoundCSVImporter::LoadFromCSV(kSounds);
   std::set<std::string> named;
   for (const auto& [event, data] : table) {
@@ -299,7 +319,8 @@ TEST_F(Content, TuningVariablesHoldAllTwelveKeys) {
   EXPECT_EQ(GlobalVars::STARTING_WEEK, 0);
   EXPECT_LT(GlobalVars::LOYALIST_SUSPICION, 199);
   double mean = (GlobalVars::NORTH_REBEL + GlobalVars::WEST_REBEL + GlobalVars::EAST_REBEL +
-                 GlobalVars::SOUTH_REBEL) / 4;
+                 GlobalVars::SOUTH_REBEL) /
+                4;
   // A new game starts in the middle ground: neither ending is near.
   EXPECT_GT(mean * 200, 40);
   EXPECT_LT(mean * 200, 150);
@@ -408,7 +429,8 @@ class WholeGame : public Content {
     auto& p = Profile::Instance()->profileData;
     p.currency = 100000;
     p.rebelScore = (Profile::GetDistrictOpinion(0) + Profile::GetDistrictOpinion(1) +
-                    Profile::GetDistrictOpinion(2) + Profile::GetDistrictOpinion(3)) / 4 * 200;
+                    Profile::GetDistrictOpinion(2) + Profile::GetDistrictOpinion(3)) /
+                   4 * 200;
     p.loyalistScore = GlobalVars::LOYALIST_SUSPICION;
     WeekManager::instance()->resetWeeks();
     hold(s);
@@ -457,7 +479,9 @@ class WholeGame : public Content {
       for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
       if (s.player == Player::Random) std::shuffle(order.begin(), order.end(), rng);
       for (int i : order) {
-        int side = s.player == Player::Rebel ? 1 : s.player == Player::Loyal ? -1 : int(rng() % 3) - 1;
+        int side = s.player == Player::Rebel   ? 1
+                   : s.player == Player::Loyal ? -1
+                                               : int(rng() % 3) - 1;
         if (side != 0) edit(*active[i], side);
       }
       auto byRebel = [&](int a, int b) { return active[a]->rebelSum > active[b]->rebelSum; };

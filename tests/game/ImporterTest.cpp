@@ -19,7 +19,8 @@ using importers::SoundCSVImporter;
 class Importers : public ModelTest {};
 
 const char* kArticles =
-    "Kind;Text;rebel;loyalist;crime;celebrity;industrial;social;N;S;W;E;sens;pol;id;idReq;rebelReq;loyReq;weekReq\n"
+    "Kind;Text;rebel;loyalist;crime;celebrity;industrial;social;N;S;W;E;sens;pol;id;idReq;rebelReq;"
+    "loyReq;weekReq\n"
     "Title ;Dock strike;;;;;;;;;;;;;a1;a0 && a2;>10;5;3\n"
     "headline;First;1;2;3;4;5;6;7;8;9;10;2,7;11;a1.1;;;;\n"
     "headline;Second;;;;;;;;;;;;;a1.2;;;;\n"
@@ -46,9 +47,9 @@ TEST_F(Importers, ArticlesReadTitlesLinesAndTheLastOpenArticle) {
   const auto& first = *a.content[0];
   EXPECT_EQ(first.type, "headline");
   EXPECT_FALSE(first.scratched);
-  int read[] = {first.rebel, first.loyalist, first.crime, first.celebrity, first.industrial,
-                first.social, first.north, first.south, first.west, first.east,
-                first.sensation, first.political};
+  int read[] = {first.rebel,      first.loyalist, first.crime,     first.celebrity,
+                first.industrial, first.social,   first.north,     first.south,
+                first.west,       first.east,     first.sensation, first.political};
   int want[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 2, 11};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(read[i], want[i]) << i;
 
@@ -91,8 +92,8 @@ TEST_F(Importers, ArticleDocumentEdgesOfTheText) {
   } cases[] = {
       {doc, 1},
       {doc.substr(0, doc.size() - 1), 1},  // no final line feed
-      {"\xEF\xBB\xBF" + doc, 1},          // byte-order mark
-      {"Title;T\r\nheadline;H\r\n", 1},   // carriage returns trimmed away
+      {"\xEF\xBB\xBF" + doc, 1},           // byte-order mark
+      {"Title;T\r\nheadline;H\r\n", 1},    // carriage returns trimmed away
       {"", 0},
   };
   for (const auto& c : cases) {
@@ -107,15 +108,16 @@ TEST_F(Importers, ArticleDocumentEdgesOfTheText) {
 }
 
 TEST_F(Importers, LineRowsBeforeTheFirstHeadRowAreSkippedWithAWarning) {
-  auto articles = ArticleCSVImporter::FromText(
-      "heading\ncontent;orphan\nTitle;T\nheadline;H\n", "docs/articles.csv");
+  auto articles = ArticleCSVImporter::FromText("heading\ncontent;orphan\nTitle;T\nheadline;H\n",
+                                               "docs/articles.csv");
   ASSERT_EQ(articles.size(), 1u);
   EXPECT_EQ(articles[0]->content.size(), 1u);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "docs/articles.csv: row 2: content row before the first Title row is skipped");
+  EXPECT_EQ(warnings[0],
+            "docs/articles.csv: row 2: content row before the first Title row is skipped");
 
-  auto dialogs = DialogCSVImporter::FromText(
-      "Line;A;orphan;x\nDialog;Title;T;d1\nLine;A;hi;d1.1\n", "dialogs.csv");
+  auto dialogs = DialogCSVImporter::FromText("Line;A;orphan;x\nDialog;Title;T;d1\nLine;A;hi;d1.1\n",
+                                             "dialogs.csv");
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0]->lines.size(), 1u);
   ASSERT_EQ(warnings.size(), 2u);

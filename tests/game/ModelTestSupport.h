@@ -122,8 +122,8 @@ class ModelTest : public ::testing::Test {
     if (type == "industrial") p.industrial = 5;
     if (type == "celebrity") p.celebrity = 5;
     auto cut = rt::split(reqs, ";");
-    return title(name, name, cut[0], cut[1], cut[2], cut[3]) +
-           line("headline", name + " one", {}) + line("headline", name + " two", {}) +
-           line("content", "body", p) + line("content", "more", p);
+    return title(name, name, cut[0], cut[1], cut[2], cut[3]) + line("headline", name + " one", {}) +
+           line("headline", name + " two", {}) + line("content", "body", p) +
+           line("content", "more", p);
   }
 };

@@ -60,12 +60,12 @@ TEST_F(Staff, WeekEndReactionToTheArticle) {
       {0, 10, 30, 5, 50, 0, 45, 5, false},
       {0, 99, 0, 0, 50, 0, 60, 0, false},  // no political weight: distance does not matter
       {0, 0, 0, 5, 50, 95, 60, 100, true},
-      {0, 10, 40, 0, 10, 0, 0, 0, true},   // happiness at exactly 0
+      {0, 10, 40, 0, 10, 0, 0, 0, true},  // happiness at exactly 0
       {-10, 10, 20, -3, 50, 10, 40, 7, false},
   };
   for (const auto& c : cases) {
-    auto j = judge(c.alignment, c.rebel, c.political, c.loyalist, c.happinessBefore,
-                   c.suspicionBefore);
+    auto j =
+        judge(c.alignment, c.rebel, c.political, c.loyalist, c.happinessBefore, c.suspicionBefore);
     EXPECT_DOUBLE_EQ(j->get_happiness(), c.happiness) << c.political;
     EXPECT_DOUBLE_EQ(j->get_suspicion(), c.suspicion) << c.political;
     EXPECT_EQ(j->get_resigned(), c.resigned) << c.political;
@@ -159,9 +159,8 @@ TEST_F(Letters, SendersNameJournalistsAfterTheColon) {
   struct Case {
     const char* sender;
     int index;
-  } cases[] = {{"A", 0},     {"F", 1},     {"P", 2},     {" J ", 3},  {"Name:J", 3},
-               {"R:P", 2},   {"Name: J", -1}, {":A", -1}, {"X", -1},  {"AB", -1},
-               {"N:A:F", 0}, {"", -1}};
+  } cases[] = {{"A", 0},        {"F", 1},   {"P", 2},  {" J ", 3}, {"Name:J", 3}, {"R:P", 2},
+               {"Name: J", -1}, {":A", -1}, {"X", -1}, {"AB", -1}, {"N:A:F", 0},  {"", -1}};
   for (const auto& c : cases)
     EXPECT_EQ(LetterManager::Instance()->getEmployeeFromSender(c.sender), c.index) << c.sender;
 }
