@@ -54,7 +54,8 @@ bool ArticleManager::hasRequirement(const ArticleData& a) {
 }
 
 void ArticleManager::removeFrom(ArticleArray& pool, const ArticlePtr& a) {
-  pool.erase(std::find(pool.begin(), pool.end(), a));
+  auto it = std::find(pool.begin(), pool.end(), a);
+  if (it != pool.end()) pool.erase(it);
 }
 
 void ArticleManager::sortArticlesByReq(const ArticleArray& articles) {

@@ -584,4 +584,23 @@ TEST_F(WholeGame, ThePlayersChoicesBendTheStory) {
   EXPECT_TRUE(meek.count("d_gala"));
 }
 
+TEST_F(WholeGame, TheCitysMoodFollowsTheRebelScore) {
+  std::set<std::string> high, low;
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    auto h = play({"high rebel", Player::Random, seed, 195, -1});
+    high.insert(h.articles.begin(), h.articles.end());
+    high.insert(h.dialogs.begin(), h.dialogs.end());
+    auto l = play({"low rebel", Player::Random, seed, 0, -1});
+    low.insert(l.articles.begin(), l.articles.end());
+  }
+  for (const char* id : {"fg1", "fg2", "fg3", "d_lanterns"}) {
+    EXPECT_TRUE(high.count(id)) << id;
+    EXPECT_FALSE(low.count(id)) << id;
+  }
+  for (const char* id : {"fg4", "fg5", "fg6"}) {
+    EXPECT_TRUE(low.count(id)) << id;
+    EXPECT_FALSE(high.count(id)) << id;
+  }
+}
+
 }  // namespace
