@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <random>
 #include <thread>
 
 #include "platform/assets/Assets.h"
@@ -17,6 +16,7 @@
 #include "platform/windowing/Window.h"
 #include "platform/windowing/Windowing.h"
 #include "runtime/Json.h"
+#include "runtime/Random.h"
 #include "runtime/Reflect.h"
 
 namespace zerv {
@@ -282,10 +282,7 @@ double Zerv::get_time() { return core ? core->timestamp() : get_timestamp(); }
 std::string Zerv::get_uniqueid() { return make_uniqueid(); }
 
 std::string Zerv::make_uniqueid(std::optional<int64_t> value) {
-  static std::mt19937 random{std::random_device{}()};
-  int64_t v = value ? *value
-                    : static_cast<int64_t>(
-                          std::uniform_int_distribution<int32_t>(0, 2147483646)(random));
+  int64_t v = value ? *value : rt::Random::instance().next_int(2147483647);
   if (v < 0) v = 0;
   std::string digits;
   do {

@@ -1,13 +1,12 @@
 #include "platform/native/NativeCore.h"
 
-#include <atomic>
 #include <cstdarg>
-#include <ctime>
 #include <exception>
 
 #include "platform/native/DirectoryWatcher.h"
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/types/EventTypes.h"
+#include "runtime/Clock.h"
 #include "runtime/Reflect.h"
 
 namespace zerv {
@@ -33,8 +32,6 @@ NativeCore::Hooks& hooks_storage() {
   static NativeCore::Hooks h;
   return h;
 }
-std::atomic<Uint64> clock_origin{0};
-std::atomic<double> counter_period{0};
 
 void rethrow_pending() {
   if (auto e = state().pending_error) {
@@ -49,8 +46,6 @@ NativeCore::Hooks& NativeCore::hooks() { return hooks_storage(); }
 void NativeCore::reset() {
   state() = State{};
   hooks_storage() = Hooks{};
-  clock_origin = 0;
-  counter_period = 0;
 }
 
 int NativeCore::log_level() { return state().log_level; }
@@ -58,19 +53,9 @@ void NativeCore::set_log_level(int level) { state().log_level = level; }
 const std::string& NativeCore::base_path() { return state().base_path; }
 bool NativeCore::is_shutting_down() { return state().shutdown; }
 
-double NativeCore::timestamp() {
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (now != 0) {
-    Uint64 expected = 0;
-    if (clock_origin.compare_exchange_strong(expected, now)) {
-      Uint64 freq = SDL_GetPerformanceFrequency();
-      if (freq != 0) counter_period = 1.0 / static_cast<double>(freq);
-    }
-    double period = counter_period.load();
-    if (period != 0) return static_cast<double>(now - clock_origin.load()) * period;
-  }
-  return static_cast<double>(std::clock()) / 1000.0;
-}
+// The backend clock is the process's monotonic clock: its first reading is time 0, and tests
+// drive it through the clock's override.
+double NativeCore::timestamp() { return rt::Clock::now(); }
 
 void NativeCore::send(const rt::RecordPtr& event) {
   auto handler = state().handler;

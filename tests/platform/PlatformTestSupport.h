@@ -18,6 +18,7 @@
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/native/NativeSystem.h"
 #include "platform/timer/Timer.h"
+#include "runtime/Clock.h"
 
 namespace platform_test {
 
@@ -50,8 +51,8 @@ class LogCapture {
   void* _prev_data = nullptr;
 };
 
-// Resets every static of the platform layer before and after each test, and offers a fake
-// backend clock (zerv_timestamp__0 answers `now`).
+// Resets every static of the platform layer before and after each test, and offers the clock
+// override.
 class PlatformTest : public ::testing::Test {
  protected:
   void SetUp() override { reset_all(); }
@@ -66,12 +67,13 @@ class PlatformTest : public ::testing::Test {
     zerv::api::Libs::reset();
     zerv::api::Timer::reset();
     zerv::Zerv::reset_statics();
+    rt::Clock::reset();
   }
 
+  // The process clock reads `now` until the test ends.
   void use_fake_clock(double start = 0) {
     now = start;
-    zerv::native::NativeEntryPoints::add("zerv_timestamp", 0,
-                                         [this](const rt::Args&) { return rt::Value(now); });
+    rt::Clock::set_override([this] { return now; });
   }
 
   double now = 0;
