@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/api/ExceptionValue.h"
+#include "platform/api/Promises.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/IO.h"
 #include "platform/audio/Audio.h"
@@ -22,6 +24,15 @@
 namespace zerv {
 
 using types::SystemEventType;
+
+namespace {
+// The text of a rejection reason: an error's message, or the value itself.
+std::string reason_text(const rt::Value& reason) {
+  if (auto e = api::ExceptionValue::of(reason)) return e->toString();
+  if (reason.is_string()) return reason.as_string();
+  return rt::json_stringify(reason);
+}
+}  // namespace
 
 std::shared_ptr<zerv::core::native::Core> Zerv::core;
 std::vector<std::function<void()>> Zerv::next_queue;
@@ -95,10 +106,18 @@ void Zerv::on_zerv_ready() {
   windowing = std::make_shared<system::window::Windowing>(this);
   was_ready = true;
   setup_app_path();
-  setup_default_assets();
-  setup_configs();
-  setup_default_window();
-  next([this] { on_ready(); });
+  setup_default_assets()->then(
+      [this](const rt::Value&) {
+        setup_configs()->then([this](const rt::Value&) {
+          setup_default_window();
+          next([this] { on_ready(); });
+        });
+      },
+      [](const rt::Value& reason) {
+        throw types::Error(types::Error::init,
+                           "zerv / cannot recover from error: " + reason_text(reason));
+      });
+  api::Promises::step();
   while (!next_queue.empty()) cycle_next_queue();
 }
 
@@ -111,49 +130,79 @@ void Zerv::setup_app_path() {
   }
 }
 
-void Zerv::setup_default_assets() {
-  if (zerv_config->get("config_custom_assets").to_flag()) return;
-  rt::Value manifest = zerv_config->get("config_assets_path");
-  assets->manifest_path = manifest.is_string() ? manifest.as_string() : std::string();
-  if (auto list = default_asset_list()) assets->list = std::move(*list);
-}
-
-std::optional<std::vector<std::string>> Zerv::default_asset_list() {
-  rt::Value parsed;
-  try {
-    parsed = io->read_json(assets->root + assets->manifest_path);
-  } catch (const types::Error&) {
-    return std::nullopt;
-  }
-  if (!parsed.is_array()) return std::nullopt;
-  std::vector<std::string> list;
-  for (const auto& item : *parsed.as_array())
-    list.push_back(item.is_string() ? item.as_string() : rt::json_stringify(item));
-  return list;
-}
-
-void Zerv::setup_configs() {
-  if (!zerv_config->get("config_custom_runtime").to_flag()) {
-    try {
-      config->set("runtime", default_runtime_config());
-    } catch (const types::Error& e) {
-      throw types::Error(types::Error::init,
-                         std::string("config / failed / default runtime config failed to parse as "
-                                     "JSON. cannot recover. ") +
-                             e.message());
+api::PromisePtr Zerv::setup_default_assets() {
+  return api::Promise::create([this](const api::PromiseCallback& resolve, const api::PromiseCallback&) {
+    if (zerv_config->get("config_custom_assets").to_flag()) {
+      resolve(rt::Value());
+      return;
     }
-  }
-  setup_host_config();
+    rt::Value manifest = zerv_config->get("config_assets_path");
+    assets->manifest_path = manifest.is_string() ? manifest.as_string() : std::string();
+    default_asset_list()->then(
+        [this, resolve](const rt::Value& list) {
+          assets->list.clear();
+          for (const auto& id : *list.as_array()) assets->list.push_back(id.as_string());
+          resolve(rt::Value());
+        },
+        [resolve](const rt::Value&) { resolve(rt::Value()); });
+  });
 }
 
-rt::Value Zerv::default_runtime_config() {
+api::PromisePtr Zerv::default_asset_list() {
+  std::string path = assets->root + assets->manifest_path;
+  return api::Promise::create([this, path](const api::PromiseCallback& resolve,
+                                           const api::PromiseCallback& reject) {
+    io->load_json(path)->then(
+        [path, resolve, reject](const rt::Value& parsed) {
+          if (!parsed.is_array()) {
+            reject(rt::Value(path + ": not a list of asset ids"));
+            return;
+          }
+          rt::Array ids;
+          for (const auto& item : *parsed.as_array())
+            ids.push_back(item.is_string() ? item : rt::Value(rt::json_stringify(item)));
+          resolve(rt::Value::array(std::move(ids)));
+        },
+        reject);
+  });
+}
+
+api::PromisePtr Zerv::setup_configs() {
+  return api::Promise::create([this](const api::PromiseCallback& resolve, const api::PromiseCallback&) {
+    if (zerv_config->get("config_custom_runtime").to_flag()) {
+      setup_host_config();
+      resolve(rt::Value());
+      return;
+    }
+    default_runtime_config()->then(
+        [this, resolve](const rt::Value& runtime) {
+          config->set("runtime", runtime);
+          setup_host_config();
+          resolve(rt::Value());
+        },
+        [](const rt::Value& reason) {
+          throw types::Error(types::Error::init,
+                             "config / failed / default runtime config failed to parse as JSON. "
+                             "cannot recover. " +
+                                 reason_text(reason));
+        });
+  });
+}
+
+api::PromisePtr Zerv::default_runtime_config() {
   rt::Value path = zerv_config->get("config_runtime_path");
-  try {
-    return io->read_json(path.is_string() ? path.as_string() : std::string());
-  } catch (const types::Error& e) {
-    if (e.index() == types::Error::parse) throw;
-    return {};
-  }
+  std::string file = path.is_string() ? path.as_string() : std::string();
+  return api::Promise::create([this, file](const api::PromiseCallback& resolve,
+                                           const api::PromiseCallback& reject) {
+    io->load_json(file)->then(resolve, [resolve, reject](const rt::Value& reason) {
+      auto error = api::ExceptionValue::of(reason);
+      auto platform_error = error ? error->as<types::Error>() : std::nullopt;
+      if (platform_error && platform_error->index() == types::Error::parse)
+        reject(reason);
+      else
+        resolve(rt::Value());
+    });
+  });
 }
 
 void Zerv::setup_host_config() {
@@ -178,7 +227,7 @@ void Zerv::on_ready() {
 void Zerv::on_zerv_update() {
   if (freeze) return;
   api::Timer::update();
-  // promises are stepped here once the promise queue exists
+  api::Promises::step();
   cycle_next_queue();
   // After shutdown the services are gone: no further frame runs.
   if (is_ready && !shutting_down) {

@@ -13,6 +13,7 @@
 
 #include "platform/App.h"
 #include "platform/Core.h"
+#include "platform/api/Promise.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 
@@ -77,16 +78,16 @@ class Zerv : public rt::Object {
   virtual void on_event(const rt::RecordPtr& event);
   virtual void cycle_next_queue();
   virtual void setup_app_path();
-  virtual void setup_default_assets();
-  virtual void setup_configs();
+  virtual api::PromisePtr setup_default_assets();
+  virtual api::PromisePtr setup_configs();
   virtual void setup_host_config();
   virtual void setup_default_window();
   virtual rt::RecordPtr default_config();
-  // The parsed runtime configuration file; null when it is missing or unreadable. Content that
-  // is not JSON raises types::Error case `parse`.
-  virtual rt::Value default_runtime_config();
-  // The manifest's asset ids; nothing when it is missing or not a JSON list.
-  virtual std::optional<std::vector<std::string>> default_asset_list();
+  // The parsed runtime configuration file; null when it is missing or unreadable; rejected
+  // with types::Error case `parse` when it is not JSON.
+  virtual api::PromisePtr default_runtime_config();
+  // The manifest's asset ids as an array of texts; rejected when it is missing or not a list.
+  virtual api::PromisePtr default_asset_list();
   virtual rt::RecordPtr default_render_config();
   virtual rt::RecordPtr default_window_config();
   virtual bool set_freeze(bool value);

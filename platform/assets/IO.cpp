@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/api/ExceptionValue.h"
 #include "platform/types/Error.h"
 #include "runtime/Json.h"
 
@@ -10,7 +11,8 @@ namespace zerv::system::io {
 
 IO::IO(zerv::Zerv* app) : app(app), module(std::make_shared<zerv::core::native::io::IO>(this)) {}
 
-rt::Value IO::read_json(const std::string& path) {
+namespace {
+rt::Value read_json(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw types::Error(types::Error::error, path + ": cannot be read");
   std::stringstream text;
@@ -20,6 +22,21 @@ rt::Value IO::read_json(const std::string& path) {
   } catch (const rt::JsonError& e) {
     throw types::Error(types::Error::parse, path + ": " + e.what());
   }
+}
+}  // namespace
+
+api::PromisePtr IO::load_json(const std::string& path) {
+  return api::Promise::create([path](const api::PromiseCallback& resolve,
+                                     const api::PromiseCallback& reject) {
+    rt::Value parsed;
+    try {
+      parsed = read_json(path);
+    } catch (const types::Error&) {
+      reject(api::ExceptionValue::current());
+      return;
+    }
+    resolve(parsed);
+  });
 }
 
 }  // namespace zerv::system::io

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/api/Promise.h"
 #include "platform/assets/NativeIO.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
@@ -21,9 +22,10 @@ class IO : public rt::Object {
   zerv::Zerv* app;
   std::shared_ptr<zerv::core::native::io::IO> module;
 
-  // The parsed JSON content of a file. A file that cannot be read raises types::Error case
-  // `error`; content that is not JSON raises case `parse`; both name the file.
-  virtual rt::Value read_json(const std::string& path);
+  // A promise of the parsed JSON content of a file, read when the promise queue is next
+  // stepped. A file that cannot be read rejects with types::Error case `error`; content that
+  // is not JSON with case `parse`; both name the file.
+  virtual api::PromisePtr load_json(const std::string& path);
 };
 
 }  // namespace zerv::system::io

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/Zerv.h"
+#include "platform/api/DebugError.h"
 #include "platform/audio/NativeAudio.h"
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
@@ -31,11 +32,36 @@ std::string Audio::fresh_name(std::string name) {
   return name;
 }
 
-std::shared_ptr<Sound> Audio::create_from_bytes(std::string name, const rt::Value& bytes,
+api::PromisePtr Audio::create(const std::string& id, std::string name,
+                              std::optional<bool> is_stream) {
+  name = fresh_name(std::move(name));
+  bool stream = is_stream.value_or(false);
+  return api::Promise::create([this, id, name, stream](const api::PromiseCallback& resolve,
+                                                       const api::PromiseCallback& reject) {
+    auto made = module->create_sound(id, name, stream, std::nullopt);
+    if (!made) {
+      // A module without sound creation answers no promise: the caller's promise says so.
+      reject(rt::Value("audio module cannot create the sound " + id));
+      return;
+    }
+    made->then(
+        [this, name, stream, resolve](const rt::Value& value) {
+          auto sound = value.object_as<Sound>();
+          sound_list[name] = sound;
+          if (stream) stream_list[name] = sound;
+          resolve(value);
+          if (sound) sound->emit("load");
+        },
+        reject);
+  });
+}
+
+std::shared_ptr<Sound> Audio::create_from_bytes(std::string name,
+                                                const api::buffers::Uint8Array& bytes,
                                                 std::optional<int> format) {
   name = fresh_name(std::move(name));
   auto sound = module->create_sound_from_bytes(name, bytes, format);
-  if (!sound) throw std::runtime_error("sound was null");
+  if (!sound) throw api::DebugError::null_assertion("sound was null");
   sound_list[name] = sound;
   return sound;
 }

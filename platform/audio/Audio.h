@@ -39,7 +39,12 @@ class Audio : public rt::Object {
   explicit Audio(zerv::Zerv* app);
   virtual ~Audio() = default;
 
-  virtual std::shared_ptr<Sound> create_from_bytes(std::string name, const rt::Value& bytes,
+  // A promise of the sound made from the asset `id` and registered under `name` (a fresh
+  // unique name when empty); "load" is emitted on it once registered.
+  virtual api::PromisePtr create(const std::string& id, std::string name = "",
+                                 std::optional<bool> is_stream = std::nullopt);
+  virtual std::shared_ptr<Sound> create_from_bytes(std::string name,
+                                                   const api::buffers::Uint8Array& bytes,
                                                    std::optional<int> format = std::nullopt);
   virtual void uncreate(const std::string& name);
   virtual void add(const std::shared_ptr<Sound>& sound);

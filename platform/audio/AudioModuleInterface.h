@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/api/Promise.h"
+#include "platform/api/buffers/Uint8Array.h"
 #include "runtime/Value.h"
 
 namespace zerv::system::audio {
@@ -19,13 +21,14 @@ class Audio {
   virtual void update() = 0;
   virtual void destroy() = 0;
   virtual void on_event(const rt::RecordPtr& event) = 0;
-  // A promise (an rt object) of a new sound, created from the asset `id`; null when the
-  // module cannot create sounds.
-  virtual rt::ObjectPtr create_sound(const std::string& id, const std::string& name,
-                                     bool is_stream, std::optional<int> format) = 0;
-  // A whole sound made from encoded bytes (a Uint8Array view), or null.
+  // A promise of a new sound created from the asset `id`; null when the module cannot create
+  // sounds.
+  virtual api::PromisePtr create_sound(const std::string& id, const std::string& name,
+                                       bool is_stream, std::optional<int> format) = 0;
+  // A whole sound made from encoded bytes, or null.
   virtual std::shared_ptr<system::audio::Sound> create_sound_from_bytes(
-      const std::string& name, const rt::Value& bytes, std::optional<int> format) = 0;
+      const std::string& name, const api::buffers::Uint8Array& bytes,
+      std::optional<int> format) = 0;
   virtual void suspend() = 0;
   virtual void resume() = 0;
 };

@@ -6,12 +6,13 @@ namespace zerv::core::native::audio {
 
 Audio::Audio(zerv::system::audio::Audio* system) : system(system) {}
 
-rt::ObjectPtr Audio::create_sound(const std::string&, const std::string&, bool, std::optional<int>) {
+api::PromisePtr Audio::create_sound(const std::string&, const std::string&, bool,
+                                    std::optional<int>) {
   return nullptr;
 }
 
 std::shared_ptr<zerv::system::audio::Sound> Audio::create_sound_from_bytes(const std::string&,
-                                                                           const rt::Value&,
+                                                                           const api::buffers::Uint8Array&,
                                                                            std::optional<int>) {
   return nullptr;
 }

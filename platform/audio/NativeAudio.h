@@ -19,10 +19,11 @@ class Audio : public rt::Object, public zerv::modules::interfaces::Audio {
   void update() override {}
   void destroy() override {}
   void on_event(const rt::RecordPtr& event) override {}
-  rt::ObjectPtr create_sound(const std::string& id, const std::string& name, bool is_stream,
-                             std::optional<int> format) override;
+  api::PromisePtr create_sound(const std::string& id, const std::string& name, bool is_stream,
+                               std::optional<int> format) override;
   std::shared_ptr<zerv::system::audio::Sound> create_sound_from_bytes(
-      const std::string& name, const rt::Value& bytes, std::optional<int> format) override;
+      const std::string& name, const api::buffers::Uint8Array& bytes,
+      std::optional<int> format) override;
   void suspend() override {}
   void resume() override {}
 };

@@ -13,6 +13,7 @@
 #include "platform/Libs.h"
 #include "platform/RegisterTypes.h"
 #include "platform/Zerv.h"
+#include "platform/api/Promises.h"
 #include "platform/native/DirectoryWatcher.h"
 #include "platform/native/NativeCore.h"
 #include "platform/native/NativeEntryPoints.h"
@@ -67,6 +68,7 @@ class PlatformTest : public ::testing::Test {
     zerv::api::Libs::reset();
     zerv::api::Timer::reset();
     zerv::Zerv::reset_statics();
+    zerv::api::Promises::reset();
     rt::Clock::reset();
   }
 
