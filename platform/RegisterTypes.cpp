@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/Sound.h"
 #include "platform/native/DirectoryWatcher.h"
+#include "platform/native/IOSrc.h"
 #include "platform/native/NativeCore.h"
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/native/NativeSystem.h"
@@ -20,6 +21,7 @@ void register_native_core() {
   native::NativeCore::register_entry_points();
   native::DirectoryWatcher::register_entry_points();
   native::NativeSystem::register_entry_points();
+  io::IOSrc::register_entry_points();
 }
 }  // namespace
 
