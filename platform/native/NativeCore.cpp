@@ -132,7 +132,10 @@ int NativeCore::start_sdl() {
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
   }
   if (result != 0) return result;
-  start_devices();
+  if (hooks().devices_start)
+    hooks().devices_start();
+  else
+    start_devices();
   return 0;
 }
 
@@ -155,6 +158,7 @@ void NativeCore::quit_sdl() {
   auto& s = state();
   s.sdl_started = false;
   s.devices_started = false;
+  if (hooks().devices_reset) hooks().devices_reset();
   SDL_Quit();
   SDL_DelEventWatch(app_event_watch, nullptr);
 }

@@ -38,6 +38,10 @@ class NativeCore {
   struct Hooks {
     std::function<void(const SDL_Event&)> input_conversion;
     std::function<void(const SDL_Event&)> window_conversion;
+    // The game-controller, joystick and haptic start once SDL started, and its reset when SDL
+    // quits; when unset, the core's own start (start_devices) runs.
+    std::function<void()> devices_start;
+    std::function<void()> devices_reset;
     std::function<int(Uint32)> sdl_init = SDL_Init;
     std::function<void(int)> exit_process = [](int code) { std::exit(code); };
   };

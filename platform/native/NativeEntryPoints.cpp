@@ -28,9 +28,12 @@ std::string NativeEntryPoints::full_name(std::string_view base, int arg_count) {
 }
 
 void NativeEntryPoints::add(std::string_view base, int arg_count, rt::Function fn) {
+  add_named(full_name(base, arg_count), std::move(fn));
+}
+
+void NativeEntryPoints::add_named(std::string_view name, rt::Function fn) {
   auto& t = table();
-  auto name = full_name(base, arg_count);
-  t.entries[std::move(name)] = std::make_shared<rt::Function>(std::move(fn));
+  t.entries[std::string(name)] = std::make_shared<rt::Function>(std::move(fn));
   ++t.generation;
 }
 

@@ -24,6 +24,8 @@ class NativeEntryPoints {
 
   // Enters (or replaces) an entry point.
   static void add(std::string_view base, int arg_count, rt::Function fn);
+  // Enters (or replaces) an entry point under its full name ("name__N" / "name__MULT").
+  static void add_named(std::string_view full_name, rt::Function fn);
   // The entry point of that full name, or null.
   static rt::FunctionPtr find(std::string_view full_name);
   static std::vector<std::string> names();

@@ -179,3 +179,13 @@ TEST_F(NativeCoreTest, TheClockStartsNearZeroAndNeverGoesBack) {
     previous = t;
   }
 }
+
+TEST_F(NativeCoreTest, InstalledDeviceStartAndResetRunAroundTheLoop) {
+  std::vector<std::string> calls;
+  NativeCore::hooks().devices_start = [&] { calls.push_back("start"); };
+  NativeCore::hooks().devices_reset = [&] { calls.push_back("reset"); };
+  run(rt::Record::make({{"has_loop", false}}), [&](const rt::RecordPtr& r, int) {
+    calls.push_back("event " + std::to_string(zerv::types::event_type(r)));
+  });
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "event 1", "event 2", "event 4", "reset"}));
+}

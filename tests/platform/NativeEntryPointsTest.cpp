@@ -36,6 +36,11 @@ TEST_F(NativeEntryPointsTest, AFakeReplacesAnEntryPointUntilReset) {
   EXPECT_NE(timestamp().as_number(), 42.0);  // the real clock again
 }
 
+TEST_F(NativeEntryPointsTest, EntryPointsCanBeEnteredUnderTheirFullName) {
+  NativeEntryPoints::add_named("zerv_thing__MULT", [](const rt::Args& a) { return rt::Value(int(a.size())); });
+  EXPECT_EQ(EntryPoint("zerv", "zerv_thing", -1)(1, 2, 3).as_int(), 1);
+}
+
 TEST_F(NativeEntryPointsTest, MultEntryPointsReceiveTheirArgumentsAsOneArray) {
   rt::Args seen;
   NativeEntryPoints::add("seven", NativeEntryPoints::MULT, [&](const rt::Args& a) {
