@@ -5,7 +5,9 @@
 
 namespace zerv {
 
-double App::now() { return Zerv::get_timestamp(); }
+double App::now() {
+  return Zerv::get_timestamp();
+}
 
 void App::on_internal_init() {
   cur_frame_start = now();
@@ -38,7 +40,9 @@ void App::on_internal_render() {
   }
 }
 
-const rt::TypeInfo& App::type_info() const { return type_table(); }
+const rt::TypeInfo& App::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& App::type_table() {
   static const rt::TypeInfo info = rt::TypeBuilder<App>("zerv.App")

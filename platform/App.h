@@ -53,7 +53,8 @@ class App : public rt::Object {
   virtual void onmousemove(int x, int y, int xrel, int yrel, double timestamp, int window_id) {}
   virtual void ontouchdown(double x, double y, int touch_id, double timestamp) {}
   virtual void ontouchup(double x, double y, int touch_id, double timestamp) {}
-  virtual void ontouchmove(double x, double y, double dx, double dy, int touch_id, double timestamp) {}
+  virtual void ontouchmove(double x, double y, double dx, double dy, int touch_id,
+                           double timestamp) {}
   virtual void ongamepadaxis(int gamepad, int axis, double value, double timestamp) {}
   virtual void ongamepaddown(int gamepad, int button, double value, double timestamp) {}
   virtual void ongamepadup(int gamepad, int button, double value, double timestamp) {}

@@ -28,7 +28,9 @@ void AppFixedTimestep::on_internal_update() {
   alpha = overflow / frame_time;
 }
 
-const rt::TypeInfo& AppFixedTimestep::type_info() const { return type_table(); }
+const rt::TypeInfo& AppFixedTimestep::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& AppFixedTimestep::type_table() {
   static const rt::TypeInfo info =

@@ -15,20 +15,24 @@ void Core::init(const rt::Value& handler) {
   zerv_init(handler, rt::Record::make({{"has_loop", has_loop}, {"log_level", 1}}));
 }
 
-void Core::shutdown() { zerv_shutdown(); }
+void Core::shutdown() {
+  zerv_shutdown();
+}
 
-double Core::timestamp() { return zerv_timestamp().to_number() - start_timestamp; }
+double Core::timestamp() {
+  return zerv_timestamp().to_number() - start_timestamp;
+}
 
-const rt::TypeInfo& Core::type_info() const { return type_table(); }
+const rt::TypeInfo& Core::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& Core::type_table() {
-  static const rt::TypeInfo info = rt::TypeBuilder<Core>("zerv.core.native.Core")
-                                       .field("start_timestamp", &Core::start_timestamp)
-                                       .method("timestamp",
-                                               [](Core& c, const rt::Args&) {
-                                                 return rt::Value(c.timestamp());
-                                               })
-                                       .build();
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<Core>("zerv.core.native.Core")
+          .field("start_timestamp", &Core::start_timestamp)
+          .method("timestamp", [](Core& c, const rt::Args&) { return rt::Value(c.timestamp()); })
+          .build();
   return info;
 }
 

@@ -22,7 +22,9 @@ rt::FunctionPtr lookup(const std::string&, const std::string& name, int n) {
   return native::NativeEntryPoints::find(native::NativeEntryPoints::full_name(name, n));
 }
 
-std::string describe(const rt::FunctionPtr& fn) { return fn ? "<function>" : "null"; }
+std::string describe(const rt::FunctionPtr& fn) {
+  return fn ? "<function>" : "null";
+}
 }  // namespace
 
 std::map<std::string, std::string>& Libs::moduleNames() {
@@ -31,7 +33,9 @@ std::map<std::string, std::string>& Libs::moduleNames() {
   return *m;
 }
 
-void Libs::reset() { module_map().reset(); }
+void Libs::reset() {
+  module_map().reset();
+}
 
 rt::FunctionPtr Libs::load(const std::string& library, const std::string& name, int n) {
   auto& names = moduleNames();
@@ -47,7 +51,8 @@ rt::FunctionPtr Libs::load(const std::string& library, const std::string& name, 
 
   std::string system = get_system_name();
   std::string lower;
-  for (char c : system.substr(0, 7)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : system.substr(0, 7))
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::string sep = lower == "windows" ? "\\" : "/";
   rt::FunctionPtr result;
   std::string path = package_path("zerv");
@@ -74,7 +79,9 @@ rt::FunctionPtr Libs::tryLoad(const std::string& module, const std::string& libr
   }
 }
 
-std::string Libs::get_system_name() { return SDL_GetPlatform(); }
+std::string Libs::get_system_name() {
+  return SDL_GetPlatform();
+}
 
 void Libs::loaderTrace(const std::string& message) {
   if (std::getenv("ZERV_LOAD_DEBUG") == nullptr) return;
@@ -82,6 +89,8 @@ void Libs::loaderTrace(const std::string& message) {
   std::fflush(stdout);
 }
 
-std::string Libs::package_path(const std::string&) { return ""; }
+std::string Libs::package_path(const std::string&) {
+  return "";
+}
 
 }  // namespace zerv::api

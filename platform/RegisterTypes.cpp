@@ -29,8 +29,9 @@ void register_types() {
   native::NativeEntryPoints::install(register_native_core);
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info :
-       {&Zerv::type_table(), &App::type_table(), &AppFixedTimestep::type_table(), &core::native::Core::type_table(),
-        &api::Timer::type_table(), &system::audio::Audio::type_table(), &system::audio::Sound::type_table()})
+       {&Zerv::type_table(), &App::type_table(), &AppFixedTimestep::type_table(),
+        &core::native::Core::type_table(), &api::Timer::type_table(),
+        &system::audio::Audio::type_table(), &system::audio::Sound::type_table()})
     registry.add(*info);
 }
 

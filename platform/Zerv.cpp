@@ -72,7 +72,9 @@ void Zerv::init(rt::RecordPtr c, std::shared_ptr<App> a) {
   })));
 }
 
-void Zerv::dispatch_system_event(const rt::RecordPtr& event) { on_event(event); }
+void Zerv::dispatch_system_event(const rt::RecordPtr& event) {
+  on_event(event);
+}
 
 void Zerv::on_event(const rt::RecordPtr& event) {
   if (is_ready) {
@@ -83,12 +85,21 @@ void Zerv::on_event(const rt::RecordPtr& event) {
     host->onevent(event);
   }
   switch (types::event_type(event)) {
-    case SystemEventType::init: on_zerv_init(); break;
-    case SystemEventType::ready: on_zerv_ready(); break;
-    case SystemEventType::update: on_zerv_update(); break;
+    case SystemEventType::init:
+      on_zerv_init();
+      break;
+    case SystemEventType::ready:
+      on_zerv_ready();
+      break;
+    case SystemEventType::update:
+      on_zerv_update();
+      break;
     case SystemEventType::quit:
-    case SystemEventType::app_terminating: shutdown(); break;
-    default: break;
+    case SystemEventType::app_terminating:
+      shutdown();
+      break;
+    default:
+      break;
   }
 }
 
@@ -131,44 +142,46 @@ void Zerv::setup_app_path() {
 }
 
 api::PromisePtr Zerv::setup_default_assets() {
-  return api::Promise::create([this](const api::PromiseCallback& resolve, const api::PromiseCallback&) {
-    if (zerv_config->get("config_custom_assets").to_flag()) {
-      resolve(rt::Value());
-      return;
-    }
-    rt::Value manifest = zerv_config->get("config_assets_path");
-    assets->manifest_path = manifest.is_string() ? manifest.as_string() : std::string();
-    default_asset_list()->then(
-        [this, resolve](const rt::Value& list) {
-          assets->list.clear();
-          for (const auto& id : *list.as_array()) assets->list.push_back(id.as_string());
+  return api::Promise::create(
+      [this](const api::PromiseCallback& resolve, const api::PromiseCallback&) {
+        if (zerv_config->get("config_custom_assets").to_flag()) {
           resolve(rt::Value());
-        },
-        [resolve](const rt::Value&) { resolve(rt::Value()); });
-  });
+          return;
+        }
+        rt::Value manifest = zerv_config->get("config_assets_path");
+        assets->manifest_path = manifest.is_string() ? manifest.as_string() : std::string();
+        default_asset_list()->then(
+            [this, resolve](const rt::Value& list) {
+              assets->list.clear();
+              for (const auto& id : *list.as_array()) assets->list.push_back(id.as_string());
+              resolve(rt::Value());
+            },
+            [resolve](const rt::Value&) { resolve(rt::Value()); });
+      });
 }
 
 api::PromisePtr Zerv::default_asset_list() {
   std::string path = assets->root + assets->manifest_path;
-  return api::Promise::create([this, path](const api::PromiseCallback& resolve,
-                                           const api::PromiseCallback& reject) {
-    io->load_json(path)->then(
-        [path, resolve, reject](const rt::Value& parsed) {
-          if (!parsed.is_array()) {
-            reject(rt::Value(path + ": not a list of asset ids"));
-            return;
-          }
-          rt::Array ids;
-          for (const auto& item : *parsed.as_array())
-            ids.push_back(item.is_string() ? item : rt::Value(rt::json_stringify(item)));
-          resolve(rt::Value::array(std::move(ids)));
-        },
-        reject);
-  });
+  return api::Promise::create(
+      [this, path](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        io->load_json(path)->then(
+            [path, resolve, reject](const rt::Value& parsed) {
+              if (!parsed.is_array()) {
+                reject(rt::Value(path + ": not a list of asset ids"));
+                return;
+              }
+              rt::Array ids;
+              for (const auto& item : *parsed.as_array())
+                ids.push_back(item.is_string() ? item : rt::Value(rt::json_stringify(item)));
+              resolve(rt::Value::array(std::move(ids)));
+            },
+            reject);
+      });
 }
 
 api::PromisePtr Zerv::setup_configs() {
-  return api::Promise::create([this](const api::PromiseCallback& resolve, const api::PromiseCallback&) {
+  return api::Promise::create([this](const api::PromiseCallback& resolve,
+                                     const api::PromiseCallback&) {
     if (zerv_config->get("config_custom_runtime").to_flag()) {
       setup_host_config();
       resolve(rt::Value());
@@ -192,17 +205,17 @@ api::PromisePtr Zerv::setup_configs() {
 api::PromisePtr Zerv::default_runtime_config() {
   rt::Value path = zerv_config->get("config_runtime_path");
   std::string file = path.is_string() ? path.as_string() : std::string();
-  return api::Promise::create([this, file](const api::PromiseCallback& resolve,
-                                           const api::PromiseCallback& reject) {
-    io->load_json(file)->then(resolve, [resolve, reject](const rt::Value& reason) {
-      auto error = api::ExceptionValue::of(reason);
-      auto platform_error = error ? error->as<types::Error>() : std::nullopt;
-      if (platform_error && platform_error->index() == types::Error::parse)
-        reject(reason);
-      else
-        resolve(rt::Value());
-    });
-  });
+  return api::Promise::create(
+      [this, file](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        io->load_json(file)->then(resolve, [resolve, reject](const rt::Value& reason) {
+          auto error = api::ExceptionValue::of(reason);
+          auto platform_error = error ? error->as<types::Error>() : std::nullopt;
+          if (platform_error && platform_error->index() == types::Error::parse)
+            reject(reason);
+          else
+            resolve(rt::Value());
+        });
+      });
 }
 
 void Zerv::setup_host_config() {
@@ -285,13 +298,11 @@ void Zerv::cycle_next_queue() {
 rt::RecordPtr Zerv::default_config() {
   auto web = rt::Record::make(
       {{"no_context_menu", true},
-       {"prevent_default_keys",
-        rt::Value::array({(80 | (1 << 30)), (79 | (1 << 30)), (82 | (1 << 30)), (81 | (1 << 30)),
-                          8, 9, 127})},
+       {"prevent_default_keys", rt::Value::array({(80 | (1 << 30)), (79 | (1 << 30)),
+                                                  (82 | (1 << 30)), (81 | (1 << 30)), 8, 9, 127})},
        {"prevent_default_mouse_wheel", true},
        {"true_fullscreen", false}});
-  auto native =
-      rt::Record::make({{"audio_buffer_length", 176400}, {"audio_buffer_count", 4}});
+  auto native = rt::Record::make({{"audio_buffer_length", 176400}, {"audio_buffer_count", 4}});
   return rt::Record::make({{"has_window", true},
                            {"runtime", rt::Record::make()},
                            {"window", default_window_config()},
@@ -326,9 +337,13 @@ rt::RecordPtr Zerv::default_render_config() {
        {"opengl", rt::Record::make({{"minor", 0}, {"major", 0}, {"profile", 0}})}});
 }
 
-double Zerv::get_time() { return core ? core->timestamp() : get_timestamp(); }
+double Zerv::get_time() {
+  return core ? core->timestamp() : get_timestamp();
+}
 
-std::string Zerv::get_uniqueid() { return make_uniqueid(); }
+std::string Zerv::get_uniqueid() {
+  return make_uniqueid();
+}
 
 std::string Zerv::make_uniqueid(std::optional<int64_t> value) {
   int64_t v = value ? *value : rt::Random::instance().next_int(2147483647);
@@ -346,20 +361,31 @@ std::string Zerv::make_uniqueid(std::optional<int64_t> value) {
 
 std::string Zerv::type_name_of(const rt::Value& value) {
   switch (value.kind()) {
-    case rt::Value::Kind::Object: return value.as_object()->type_info().name;
-    case rt::Value::Kind::Null: return "null";
-    case rt::Value::Kind::Bool: return "Bool";
-    case rt::Value::Kind::Int: return "Int";
-    case rt::Value::Kind::Double: return "Float";
-    case rt::Value::Kind::String: return "String";
-    case rt::Value::Kind::Array: return "Array";
-    case rt::Value::Kind::Record: return "Record";
-    case rt::Value::Kind::Function: return "Function";
+    case rt::Value::Kind::Object:
+      return value.as_object()->type_info().name;
+    case rt::Value::Kind::Null:
+      return "null";
+    case rt::Value::Kind::Bool:
+      return "Bool";
+    case rt::Value::Kind::Int:
+      return "Int";
+    case rt::Value::Kind::Double:
+      return "Float";
+    case rt::Value::Kind::String:
+      return "String";
+    case rt::Value::Kind::Array:
+      return "Array";
+    case rt::Value::Kind::Record:
+      return "Record";
+    case rt::Value::Kind::Function:
+      return "Function";
   }
   return "null";
 }
 
-const rt::TypeInfo& Zerv::type_info() const { return type_table(); }
+const rt::TypeInfo& Zerv::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& Zerv::type_table() {
   static const rt::TypeInfo info =
@@ -375,7 +401,9 @@ const rt::TypeInfo& Zerv::type_table() {
           .property("time", [](Zerv& z) { return rt::Value(z.get_time()); })
           .property("uniqueid", [](Zerv& z) { return rt::Value(z.get_uniqueid()); })
           .method("set_freeze",
-                  [](Zerv& z, const rt::Args& a) { return rt::Value(z.set_freeze(rt::arg(a, 0).to_flag())); })
+                  [](Zerv& z, const rt::Args& a) {
+                    return rt::Value(z.set_freeze(rt::arg(a, 0).to_flag()));
+                  })
           .method("make_uniqueid",
                   [](Zerv& z, const rt::Args& a) {
                     const rt::Value& v = rt::arg(a, 0);
@@ -383,7 +411,8 @@ const rt::TypeInfo& Zerv::type_table() {
                         v.is_number() ? std::optional<int64_t>(static_cast<int64_t>(v.as_number()))
                                       : std::nullopt));
                   })
-          .static_fn("get_timestamp", [](const rt::Args&) { return rt::Value(Zerv::get_timestamp()); })
+          .static_fn("get_timestamp",
+                     [](const rt::Args&) { return rt::Value(Zerv::get_timestamp()); })
           .build();
   return info;
 }

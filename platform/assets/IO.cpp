@@ -26,17 +26,17 @@ rt::Value read_json(const std::string& path) {
 }  // namespace
 
 api::PromisePtr IO::load_json(const std::string& path) {
-  return api::Promise::create([path](const api::PromiseCallback& resolve,
-                                     const api::PromiseCallback& reject) {
-    rt::Value parsed;
-    try {
-      parsed = read_json(path);
-    } catch (const types::Error&) {
-      reject(api::ExceptionValue::current());
-      return;
-    }
-    resolve(parsed);
-  });
+  return api::Promise::create(
+      [path](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        rt::Value parsed;
+        try {
+          parsed = read_json(path);
+        } catch (const types::Error&) {
+          reject(api::ExceptionValue::current());
+          return;
+        }
+        resolve(parsed);
+      });
 }
 
 }  // namespace zerv::system::io

@@ -87,7 +87,8 @@ void Audio::on(const std::string& name, const std::string& event, const SoundHan
   if (!handlers) handlers.emplace();
   auto& list = (*handlers)[event + splitter + name];
   for (const auto& h : list)
-    if (h.same_as(handler)) throw std::runtime_error("Audio on event adding the same handler twice");
+    if (h.same_as(handler))
+      throw std::runtime_error("Audio on event adding the same handler twice");
   list.push_back(handler);
 }
 
@@ -96,7 +97,8 @@ void Audio::off(const std::string& name, const std::string& event, const SoundHa
   auto it = handlers->find(event + splitter + name);
   if (it == handlers->end()) return;
   auto& list = it->second;
-  auto found = std::find_if(list.begin(), list.end(), [&](const SoundHandler& h) { return h.same_as(handler); });
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const SoundHandler& h) { return h.same_as(handler); });
   if (found != list.end()) list.erase(found);
 }
 
@@ -148,11 +150,21 @@ void Audio::control(const std::string& name, void (Sound::*op)()) {
   if (auto sound = get(name)) ((*sound).*op)();
 }
 
-void Audio::play(const std::string& name) { control(name, &Sound::play); }
-void Audio::loop(const std::string& name) { control(name, &Sound::loop); }
-void Audio::pause(const std::string& name) { control(name, &Sound::pause); }
-void Audio::stop(const std::string& name) { control(name, &Sound::stop); }
-void Audio::toggle(const std::string& name) { control(name, &Sound::toggle); }
+void Audio::play(const std::string& name) {
+  control(name, &Sound::play);
+}
+void Audio::loop(const std::string& name) {
+  control(name, &Sound::loop);
+}
+void Audio::pause(const std::string& name) {
+  control(name, &Sound::pause);
+}
+void Audio::stop(const std::string& name) {
+  control(name, &Sound::stop);
+}
+void Audio::toggle(const std::string& name) {
+  control(name, &Sound::toggle);
+}
 
 namespace {
 // Bytes per second of the decoded data an audio info describes.
@@ -230,12 +242,13 @@ void Audio::update() {
   module->update();
 }
 
-const rt::TypeInfo& Audio::type_info() const { return type_table(); }
+const rt::TypeInfo& Audio::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& Audio::type_table() {
-  static const rt::TypeInfo info = rt::TypeBuilder<Audio>("zerv.system.audio.Audio")
-                                       .field("active", &Audio::active)
-                                       .build();
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<Audio>("zerv.system.audio.Audio").field("active", &Audio::active).build();
   return info;
 }
 

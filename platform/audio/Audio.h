@@ -81,8 +81,8 @@ class Audio : public rt::Object {
   void each_of(std::map<std::string, std::shared_ptr<Sound>>& list,
                const std::function<void(Sound&)>& fn);
   void control(const std::string& name, void (Sound::*op)());
-  double property(const std::string& name, std::optional<double> value,
-                  double (Sound::*getter)(), double (Sound::*setter)(double));
+  double property(const std::string& name, std::optional<double> value, double (Sound::*getter)(),
+                  double (Sound::*setter)(double));
   std::string fresh_name(std::string name);
 };
 

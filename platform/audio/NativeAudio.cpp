@@ -11,9 +11,8 @@ api::PromisePtr Audio::create_sound(const std::string&, const std::string&, bool
   return nullptr;
 }
 
-std::shared_ptr<zerv::system::audio::Sound> Audio::create_sound_from_bytes(const std::string&,
-                                                                           const api::buffers::Uint8Array&,
-                                                                           std::optional<int>) {
+std::shared_ptr<zerv::system::audio::Sound> Audio::create_sound_from_bytes(
+    const std::string&, const api::buffers::Uint8Array&, std::optional<int>) {
   return nullptr;
 }
 

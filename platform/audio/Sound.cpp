@@ -25,7 +25,9 @@ Sound::Sound(Audio* system, std::string name, bool is_stream)
       is_stream(is_stream),
       stream_buffer_length(native_setting(system, "audio_buffer_length")),
       stream_buffer_count(native_setting(system, "audio_buffer_count")) {
-  stream_data_get = [this](int start, int length) { return default_stream_data_get(start, length); };
+  stream_data_get = [this](int start, int length) {
+    return default_stream_data_get(start, length);
+  };
   stream_data_seek = [this](int pos) { return default_stream_data_seek(pos); };
 }
 
@@ -61,7 +63,9 @@ bool Sound::default_stream_data_seek(int pos) {
   return seek_source ? seek_source(get_info(), pos) : false;
 }
 
-const rt::TypeInfo& Sound::type_info() const { return type_table(); }
+const rt::TypeInfo& Sound::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& Sound::type_table() {
   static const rt::TypeInfo info =

@@ -189,7 +189,9 @@ void DirectoryWatcher::shutdown() {
   zerv::log(NativeCore::LOG_PROGRESS, "/ zerv / filewatch shutdown");
 }
 
-const std::vector<std::string>& DirectoryWatcher::watched_paths() { return watch_state().paths; }
+const std::vector<std::string>& DirectoryWatcher::watched_paths() {
+  return watch_state().paths;
+}
 
 size_t DirectoryWatcher::running_count() {
   size_t n = 0;
@@ -197,7 +199,9 @@ size_t DirectoryWatcher::running_count() {
   return n;
 }
 
-FileWatchQueue& DirectoryWatcher::queue() { return watch_state().queue; }
+FileWatchQueue& DirectoryWatcher::queue() {
+  return watch_state().queue;
+}
 
 void DirectoryWatcher::register_entry_points() {
   NativeEntryPoints::add("zerv_io_add_watch", 1, [](const rt::Args& a) {

@@ -4,7 +4,9 @@ namespace zerv {
 
 FileWatchQueue::FileWatchQueue() : _tail(&_placeholder), _head(&_placeholder) {}
 
-FileWatchQueue::~FileWatchQueue() { free_nodes(); }
+FileWatchQueue::~FileWatchQueue() {
+  free_nodes();
+}
 
 void FileWatchQueue::free_nodes() {
   Node* n = _head;

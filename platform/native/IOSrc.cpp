@@ -19,7 +19,9 @@ const char* const BAD_BYTES =
     "to_bytes_rw, invalid byte data! since it's rw version, this is likely to explode on returning "
     "NULL";
 
-int64_t whole(const rt::Value& v) { return v.is_number() ? static_cast<int64_t>(v.as_number()) : 0; }
+int64_t whole(const rt::Value& v) {
+  return v.is_number() ? static_cast<int64_t>(v.as_number()) : 0;
+}
 
 // Items of `size` bytes that fit in `available` bytes, at most `count`: a short buffer reads
 // or writes fewer items, never past its end.
@@ -77,7 +79,8 @@ void IOSrc::register_entry_points() {
     int64_t size = whole(rt::arg(a, 2));
     size_t items = fitting_items(size, whole(rt::arg(a, 3)), bytes.size());
     if (items == 0) return rt::Value(0);
-    return rt::Value(static_cast<int>(SDL_RWread(src->rw, bytes.data(), static_cast<size_t>(size), items)));
+    return rt::Value(
+        static_cast<int>(SDL_RWread(src->rw, bytes.data(), static_cast<size_t>(size), items)));
   });
   NativeEntryPoints::add("zerv_iosrc_file_write", 4, [](const rt::Args& a) {
     IOSrc* src = from_handle(rt::arg(a, 0));
@@ -93,20 +96,24 @@ void IOSrc::register_entry_points() {
     int64_t size = whole(rt::arg(a, 2));
     size_t items = fitting_items(size, whole(rt::arg(a, 3)), bytes.size());
     if (items == 0) return rt::Value(0);
-    return rt::Value(static_cast<int>(SDL_RWwrite(src->rw, bytes.data(), static_cast<size_t>(size), items)));
+    return rt::Value(
+        static_cast<int>(SDL_RWwrite(src->rw, bytes.data(), static_cast<size_t>(size), items)));
   });
   NativeEntryPoints::add("zerv_iosrc_file_seek", 3, [](const rt::Args& a) {
     IOSrc* src = from_handle(rt::arg(a, 0));
     if (!src) return rt::Value(-1);
     int whence = static_cast<int>(whole(rt::arg(a, 2)));
     Sint64 pos = SDL_RWseek(src->rw, whole(rt::arg(a, 1)),
-                            whence == 1 ? RW_SEEK_CUR : whence == 2 ? RW_SEEK_END : RW_SEEK_SET);
+                            whence == 1   ? RW_SEEK_CUR
+                            : whence == 2 ? RW_SEEK_END
+                                          : RW_SEEK_SET);
     return rt::Value(static_cast<int32_t>(static_cast<uint32_t>(pos & 0xffffffff)));
   });
   NativeEntryPoints::add("zerv_iosrc_file_tell", 1, [](const rt::Args& a) {
     IOSrc* src = from_handle(rt::arg(a, 0));
     if (!src) return rt::Value(-1);
-    return rt::Value(static_cast<int32_t>(static_cast<uint32_t>(SDL_RWseek(src->rw, 0, RW_SEEK_CUR) & 0xffffffff)));
+    return rt::Value(static_cast<int32_t>(
+        static_cast<uint32_t>(SDL_RWseek(src->rw, 0, RW_SEEK_CUR) & 0xffffffff)));
   });
   NativeEntryPoints::add("zerv_iosrc_file_close", 1, [](const rt::Args& a) {
     IOSrc* src = from_handle(rt::arg(a, 0));

@@ -41,21 +41,33 @@ void rethrow_pending() {
 }
 }  // namespace
 
-NativeCore::Hooks& NativeCore::hooks() { return hooks_storage(); }
+NativeCore::Hooks& NativeCore::hooks() {
+  return hooks_storage();
+}
 
 void NativeCore::reset() {
   state() = State{};
   hooks_storage() = Hooks{};
 }
 
-int NativeCore::log_level() { return state().log_level; }
-void NativeCore::set_log_level(int level) { state().log_level = level; }
-const std::string& NativeCore::base_path() { return state().base_path; }
-bool NativeCore::is_shutting_down() { return state().shutdown; }
+int NativeCore::log_level() {
+  return state().log_level;
+}
+void NativeCore::set_log_level(int level) {
+  state().log_level = level;
+}
+const std::string& NativeCore::base_path() {
+  return state().base_path;
+}
+bool NativeCore::is_shutting_down() {
+  return state().shutdown;
+}
 
 // The backend clock is the process's monotonic clock: its first reading is time 0, and tests
 // drive it through the clock's override.
-double NativeCore::timestamp() { return rt::Clock::now(); }
+double NativeCore::timestamp() {
+  return rt::Clock::now();
+}
 
 void NativeCore::send(const rt::RecordPtr& event) {
   auto handler = state().handler;
@@ -73,14 +85,17 @@ rt::Value NativeCore::init(const rt::Value& handler, const rt::Value& config) {
     rt::Value level = c->get("log_level");
     if (level.is_number()) {
       s.log_level = level.as_int();
-      if (s.log_level > 1) zerv::log(LOG_ERROR, "/ zerv / native / log level set to %d\n", s.log_level);
+      if (s.log_level > 1)
+        zerv::log(LOG_ERROR, "/ zerv / native / log level set to %d\n", s.log_level);
     }
   }
   loop(has_loop);
   return {};
 }
 
-void NativeCore::shutdown() { state().shutdown = true; }
+void NativeCore::shutdown() {
+  state().shutdown = true;
+}
 
 void NativeCore::loop(bool has_loop) {
   if (start_sdl() != 0) {
@@ -126,7 +141,8 @@ int NativeCore::start_sdl() {
     s.sdl_started = true;
     result = hooks().sdl_init(SDL_INIT_TIMER);
     if (result != 0)
-      zerv::log(LOG_ERROR, "/ zerv / failed to initialize SDL at all : %d %s", result, SDL_GetError());
+      zerv::log(LOG_ERROR, "/ zerv / failed to initialize SDL at all : %d %s", result,
+                SDL_GetError());
     SDL_AddEventWatch(app_event_watch, nullptr);
     zerv::log(LOG_DETAIL, "/ zerv / enabled file drop events");
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
@@ -166,7 +182,8 @@ void NativeCore::quit_sdl() {
 int NativeCore::app_event_watch(void*, SDL_Event* event) {
   Uint32 type = event->type;
   if (type < SDL_APP_TERMINATING || type > SDL_APP_DIDENTERFOREGROUND) return 0;
-  int system_type = types::SystemEventType::app_terminating + static_cast<int>(type - SDL_APP_TERMINATING);
+  int system_type =
+      types::SystemEventType::app_terminating + static_cast<int>(type - SDL_APP_TERMINATING);
   try {
     send_system_event(system_type);
   } catch (...) {
@@ -195,9 +212,8 @@ void NativeCore::convert_drop(const SDL_Event& event) {
   std::string path = event.drop.file ? event.drop.file : "";
   zerv::log(LOG_DETAIL, "/ zerv / file drop event %s", path.c_str());
   SDL_free(event.drop.file);
-  auto file = rt::Record::make({{"type", types::FileEventType::drop},
-                                {"timestamp", zerv::timestamp()},
-                                {"path", path}});
+  auto file = rt::Record::make(
+      {{"type", types::FileEventType::drop}, {"timestamp", zerv::timestamp()}, {"path", path}});
   send(rt::Record::make({{"type", types::SystemEventType::file}, {"file", file}}));
 }
 
@@ -223,10 +239,16 @@ void log(int level, const char* format, ...) {
   va_end(ap);
 }
 
-double timestamp() { return native::NativeCore::timestamp(); }
+double timestamp() {
+  return native::NativeCore::timestamp();
+}
 
-void send_event(const rt::RecordPtr& event) { native::NativeCore::send(event); }
+void send_event(const rt::RecordPtr& event) {
+  native::NativeCore::send(event);
+}
 
-void send_system_event(int type) { native::NativeCore::send(rt::Record::make({{"type", type}})); }
+void send_system_event(int type) {
+  native::NativeCore::send(rt::Record::make({{"type", type}}));
+}
 
 }  // namespace zerv

@@ -63,6 +63,8 @@ void NativeEntryPoints::reset() {
   for (auto r : t.registrars) r();
 }
 
-unsigned NativeEntryPoints::generation() { return table().generation; }
+unsigned NativeEntryPoints::generation() {
+  return table().generation;
+}
 
 }  // namespace zerv::native

@@ -24,7 +24,9 @@ std::optional<std::string>& cached_pref_path() {
   return p;
 }
 
-std::string text_of(const rt::Value& v) { return v.is_string() ? v.as_string() : std::string(); }
+std::string text_of(const rt::Value& v) {
+  return v.is_string() ? v.as_string() : std::string();
+}
 }  // namespace
 
 NativeSystem::Filters NativeSystem::filters_from_value(const rt::Value& value) {
@@ -95,7 +97,9 @@ std::string NativeSystem::dialog(Dialog kind, const std::string& title, const Fi
   return path;
 }
 
-std::string NativeSystem::app_path() { return NativeCore::base_path(); }
+std::string NativeSystem::app_path() {
+  return NativeCore::base_path();
+}
 
 rt::Value NativeSystem::pref_path(const std::string& organisation, const std::string& application) {
   auto& cached = cached_pref_path();
@@ -118,10 +122,12 @@ void NativeSystem::register_entry_points() {
     return pref_path(text_of(rt::arg(a, 0)), text_of(rt::arg(a, 1)));
   });
   NativeEntryPoints::add("zerv_io_dialog_open", 2, [](const rt::Args& a) {
-    return rt::Value(dialog(Dialog::open, text_of(rt::arg(a, 0)), filters_from_value(rt::arg(a, 1))));
+    return rt::Value(
+        dialog(Dialog::open, text_of(rt::arg(a, 0)), filters_from_value(rt::arg(a, 1))));
   });
   NativeEntryPoints::add("zerv_io_dialog_save", 2, [](const rt::Args& a) {
-    return rt::Value(dialog(Dialog::save, text_of(rt::arg(a, 0)), filters_from_value(rt::arg(a, 1))));
+    return rt::Value(
+        dialog(Dialog::save, text_of(rt::arg(a, 0)), filters_from_value(rt::arg(a, 1))));
   });
   NativeEntryPoints::add("zerv_io_dialog_folder", 1, [](const rt::Args& a) {
     return rt::Value(dialog(Dialog::folder, text_of(rt::arg(a, 0)), {}));
@@ -132,6 +138,8 @@ void NativeSystem::register_entry_points() {
   });
 }
 
-void NativeSystem::reset() { cached_pref_path().reset(); }
+void NativeSystem::reset() {
+  cached_pref_path().reset();
+}
 
 }  // namespace zerv::native

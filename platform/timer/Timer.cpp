@@ -13,7 +13,9 @@ std::vector<std::shared_ptr<Timer>>& Timer::running_timers() {
   return timers;
 }
 
-void Timer::reset() { running_timers().clear(); }
+void Timer::reset() {
+  running_timers().clear();
+}
 
 Timer::Timer(double period) : time(period), fire_at(Zerv::get_timestamp() + period) {}
 
@@ -27,7 +29,8 @@ void Timer::stop() {
   if (!running) return;
   running = false;
   auto& list = running_timers();
-  auto it = std::find_if(list.begin(), list.end(), [this](const auto& t) { return t.get() == this; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [this](const auto& t) { return t.get() == this; });
   if (it != list.end()) list.erase(it);
 }
 
@@ -63,7 +66,9 @@ rt::Value Timer::measure(const std::function<rt::Value()>& f, std::source_locati
   return result;
 }
 
-const rt::TypeInfo& Timer::type_info() const { return type_table(); }
+const rt::TypeInfo& Timer::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& Timer::type_table() {
   static const rt::TypeInfo info = rt::TypeBuilder<Timer>("zerv.api.Timer")

@@ -7,10 +7,14 @@ Error::Error(Case c, const std::string& message)
 
 const char* Error::case_name(Case c) {
   switch (c) {
-    case error: return "error";
-    case init: return "init";
-    case windowing: return "windowing";
-    case parse: return "parse";
+    case error:
+      return "error";
+    case init:
+      return "init";
+    case windowing:
+      return "windowing";
+    case parse:
+      return "parse";
   }
   return "error";
 }

@@ -45,7 +45,8 @@ class CountingModule : public zerv::core::native::audio::Audio {
                           std::optional<int>) override {
     auto sound = std::make_shared<CountingSound>(system, name, is_stream);
     sound->set_loaded(true);
-    return id == "missing" ? Promise::reject(rt::Value("no such asset " + id)) : Promise::resolve(rt::Value(sound));
+    return id == "missing" ? Promise::reject(rt::Value("no such asset " + id))
+                           : Promise::resolve(rt::Value(sound));
   }
 };
 
@@ -78,7 +79,8 @@ class AudioTest : public platform_test::PlatformTest {
 
 rt::Value info(int rate, int channels, rt::Value bits) {
   return rt::Value(rt::Record::make(
-      {{"data", rt::Record::make({{"rate", rate}, {"channels", channels}, {"bits_per_sample", bits}})}}));
+      {{"data",
+        rt::Record::make({{"rate", rate}, {"channels", channels}, {"bits_per_sample", bits}})}}));
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ class DirectoryWatcherTest : public platform_test::PlatformTest {
   std::string dir;
 };
 
-void touch(const fs::path& p) { std::ofstream(p).close(); }
+void touch(const fs::path& p) {
+  std::ofstream(p).close();
+}
 }  // namespace
 
 TEST_F(DirectoryWatcherTest, CreateAndRenameReportCreateRemoveCreateWithFullPaths) {

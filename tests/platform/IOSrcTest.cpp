@@ -30,7 +30,8 @@ TEST_F(IOSrcTest, WritesReadsSeeksAndTellsThroughHandles) {
   rt::Value out = call("zerv_iosrc_from_file__2", {path, "wb"});
   ASSERT_TRUE(out.is_number());
   EXPECT_EQ(call("zerv_iosrc_file_write__4", {out, "abcdefgh", 4, 2}).as_int(), 2);
-  EXPECT_EQ(call("zerv_iosrc_file_write__4", {out, "xy", 1, 5}).as_int(), 2) << "only what the text holds";
+  EXPECT_EQ(call("zerv_iosrc_file_write__4", {out, "xy", 1, 5}).as_int(), 2)
+      << "only what the text holds";
   EXPECT_EQ(call("zerv_iosrc_file_close__1", {out}).as_int(), 0);
 
   rt::Value in = call("zerv_iosrc_from_file__2", {path, "rb"});

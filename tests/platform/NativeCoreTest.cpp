@@ -4,9 +4,9 @@
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
 
+using platform_test::LogCapture;
 using zerv::native::NativeCore;
 using zerv::native::NativeEntryPoints;
-using platform_test::LogCapture;
 
 namespace {
 
@@ -14,7 +14,8 @@ namespace {
 // each record and its position.
 class NativeCoreTest : public platform_test::PlatformTest {
  protected:
-  void run(rt::RecordPtr config, std::function<void(const rt::RecordPtr&, int index)> on_event = {}) {
+  void run(rt::RecordPtr config,
+           std::function<void(const rt::RecordPtr&, int index)> on_event = {}) {
     auto init = NativeEntryPoints::find("zerv_init__2");
     rt::Function handler = [this, on_event](const rt::Args& a) {
       auto record = a[0].as_record();

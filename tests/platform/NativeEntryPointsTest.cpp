@@ -15,7 +15,8 @@ TEST_F(NativeEntryPointsTest, FullNamesCarryTheArgumentCountOrMult) {
   struct Case {
     int count;
     const char* name;
-  } cases[] = {{0, "f__0"}, {2, "f__2"}, {5, "f__5"}, {6, "f__MULT"}, {NativeEntryPoints::MULT, "f__MULT"}};
+  } cases[] = {
+      {0, "f__0"}, {2, "f__2"}, {5, "f__5"}, {6, "f__MULT"}, {NativeEntryPoints::MULT, "f__MULT"}};
   for (const auto& c : cases) EXPECT_EQ(NativeEntryPoints::full_name("f", c.count), c.name);
 }
 
@@ -37,7 +38,8 @@ TEST_F(NativeEntryPointsTest, AFakeReplacesAnEntryPointUntilReset) {
 }
 
 TEST_F(NativeEntryPointsTest, EntryPointsCanBeEnteredUnderTheirFullName) {
-  NativeEntryPoints::add_named("zerv_thing__MULT", [](const rt::Args& a) { return rt::Value(int(a.size())); });
+  NativeEntryPoints::add_named("zerv_thing__MULT",
+                               [](const rt::Args& a) { return rt::Value(int(a.size())); });
   EXPECT_EQ(EntryPoint("zerv", "zerv_thing", -1)(1, 2, 3).as_int(), 1);
 }
 

@@ -46,7 +46,8 @@ class NativeSystemTest : public platform_test::PlatformTest {
 
 rt::Value filters(std::initializer_list<std::pair<const char*, const char*>> items) {
   rt::Array a;
-  for (auto [ext, desc] : items) a.push_back(rt::Record::make({{"extension", ext}, {"desc", desc}}));
+  for (auto [ext, desc] : items)
+    a.push_back(rt::Record::make({{"extension", ext}, {"desc", desc}}));
   return rt::Value::array(a);
 }
 

@@ -67,7 +67,9 @@ class ZervTest : public platform_test::PlatformTest {
     fs::remove_all(dir);
     PlatformTest::TearDown();
   }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+  }
   rt::RecordPtr app_config() {
     return rt::Record::make({{"has_loop", true},
                              {"config_custom_assets", false},
@@ -225,7 +227,8 @@ TEST_F(ZervTest, UniqueIdsAreBase62) {
   struct Case {
     int64_t value;
     const char* text;
-  } cases[] = {{0, "0"}, {9, "9"}, {10, "A"}, {35, "Z"}, {36, "a"}, {61, "z"}, {62, "10"}, {3843, "zz"}};
+  } cases[] = {{0, "0"},  {9, "9"},  {10, "A"},  {35, "Z"},
+               {36, "a"}, {61, "z"}, {62, "10"}, {3843, "zz"}};
   for (const auto& c : cases) EXPECT_EQ(z.make_uniqueid(c.value), c.text);
   for (int i = 0; i < 20; ++i) {
     std::string id = z.get_uniqueid();
