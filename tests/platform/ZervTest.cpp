@@ -60,6 +60,13 @@ class ZervTest : public platform_test::PlatformTest {
       }
       return rt::Value();
     });
+    // A native window that always opens, without a display: handle 1, id 1, and the
+    // configurations it was given reported back.
+    NativeEntryPoints::add("zerv_window_create", 3, [](const rt::Args& a) {
+      a[2].call({rt::Value(1.0), rt::Value(1),
+                 rt::Value(rt::Record::make({{"render_config", a[0]}, {"config", a[1]}}))});
+      return rt::Value();
+    });
     host = std::make_shared<RecordingHost>();
   }
   void TearDown() override {
