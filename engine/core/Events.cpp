@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "engine/core/ID.h"
+#include "engine/core/Timer.h"
+#include "engine/core/Vesk.h"
+#include "platform/timer/Timer.h"
 #include "runtime/Reflect.h"
 #include "runtime/Regex.h"
 
@@ -133,7 +136,28 @@ void Events::process() {
   for (const auto& event : taken) fire(event->name, event->properties, false);
 }
 
+std::string Events::schedule(double delay, const std::string& event_name,
+                             const rt::Value& properties) {
+  std::string id = fresh_id();
+  std::weak_ptr<rt::Object> weak = weak_from_this();
+  auto fire_later = [weak, event_name, properties] {
+    if (auto self = std::static_pointer_cast<Events>(weak.lock())) self->fire(event_name, properties);
+  };
+  event_schedules[id] = Vesk::timer ? Vesk::timer->schedule(delay, fire_later, false) : nullptr;
+  return id;
+}
+
+bool Events::unschedule(const std::string& id) {
+  auto found = event_schedules.find(id);
+  if (found == event_schedules.end()) return false;
+  if (found->second) found->second->stop();
+  event_schedules.erase(found);
+  return true;
+}
+
 void Events::clear() {
+  for (auto& [id, timer] : event_schedules)
+    if (timer) timer->stop();
   event_connections.clear();
   event_filters.clear();
   event_slots.clear();

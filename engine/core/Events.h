@@ -13,6 +13,10 @@
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 
+namespace zerv::api {
+class Timer;
+}
+
 namespace vesk {
 
 using EventListener = std::function<void(const rt::Value&)>;
@@ -50,6 +54,7 @@ class Events : public rt::Object {
   std::unordered_map<std::string, std::vector<EventConnectionPtr>> event_slots;
   // Filters are visited in name order.
   std::map<std::string, std::vector<EventConnectionPtr>> event_filters;
+  std::unordered_map<std::string, std::shared_ptr<zerv::api::Timer>> event_schedules;
 
   virtual void destroy();
   virtual void clear();
@@ -63,6 +68,11 @@ class Events : public rt::Object {
   virtual void process();
   virtual bool fire(const std::string& event_name, const rt::Value& properties = {},
                     bool tag = false);
+  // Fires the event after `delay` seconds through the engine timer (Vesk::timer); the id stays
+  // scheduled after the event has fired, until `unschedule`.
+  virtual std::string schedule(double delay, const std::string& event_name,
+                               const rt::Value& properties = {});
+  virtual bool unschedule(const std::string& id);
   virtual rt::Value tag_properties(const rt::Value& properties, const std::string& event_name,
                                    int count);
 
