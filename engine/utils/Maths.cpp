@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Number.h"
+#include "runtime/Random.h"
 
 namespace vesk::utils {
 
@@ -70,6 +71,30 @@ double Maths::smootherstep(double x, double min, double max) {
   if (x >= max) return 1;
   const double t = (x - min) / (max - min);
   return (t * (6 * t - 15) + 10) * t * t * t;
+}
+
+namespace {
+double platform_random() {
+  return rt::Random::instance().next_double();
+}
+}  // namespace
+
+double Maths::random16() {
+  const double high = platform_random() * 65280;
+  return (high + platform_random() * 255) / 65535;
+}
+
+int Maths::random_int(int min, int max) {
+  return min +
+         rt::to_int32_nan_min(std::floor(platform_random() * (static_cast<double>(max) - min + 1)));
+}
+
+double Maths::random_float(double min, double max) {
+  return min + platform_random() * (max - min);
+}
+
+double Maths::random_float_spread(double value) {
+  return (0.5 - platform_random()) * value;
 }
 
 int Maths::sign(double x) {

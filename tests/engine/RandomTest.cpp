@@ -114,3 +114,20 @@ TEST(Maths, TableOfHelpers) {
   EXPECT_EQ(Maths::sign(0), 0);
   EXPECT_EQ(Maths::sign(std::nan("")), 0);
 }
+
+TEST(Maths, QuickRandomValuesStayInTheirRanges) {
+  std::set<int> faces;
+  for (int i = 0; i < 600; ++i) {
+    faces.insert(Maths::random_int(1, 6));
+    const double r16 = Maths::random16();
+    EXPECT_GE(r16, 0);
+    EXPECT_LT(r16, 1);
+    const double f = Maths::random_float(-2, 3);
+    EXPECT_GE(f, -2);
+    EXPECT_LT(f, 3);
+    const double spread = Maths::random_float_spread(10);
+    EXPECT_GT(spread, -5);
+    EXPECT_LE(spread, 5);
+  }
+  EXPECT_EQ(faces, (std::set<int>{1, 2, 3, 4, 5, 6}));
+}

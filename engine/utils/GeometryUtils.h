@@ -1,0 +1,41 @@
+#pragma once
+// Planar helpers: the even-odd point-in-polygon test and circle smoothness.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace vesk::utils {
+
+class GeometryUtils : public rt::Object {
+ public:
+  static constexpr double two_pi = 6.283185307179586;
+
+  // Number of segments for a smooth circle: sqrt(radius) * smooth, truncated (smooth 5 when
+  // absent).
+  virtual int segments_for_smooth_circle(double radius, std::optional<double> smooth = {}) const;
+
+  // Even-odd test of (px, py) against the closed outline of n points, point k at `at(k)`.
+  // Only x and y take part; the winding direction does not matter.
+  static bool crossing_test(double px, double py, size_t n,
+                            const std::function<std::pair<double, double>(size_t)>& at);
+
+  // Whether the point lies inside the polygon of verts, each moved by offset when given.
+  // Any point type with x and y members serves.
+  template <typename P>
+  bool point_in_polygon(const P& point, const std::type_identity_t<P>* offset,
+                        const std::vector<P>& verts) const {
+    const double ox = offset ? offset->x : 0.0, oy = offset ? offset->y : 0.0;
+    return crossing_test(point.x, point.y, verts.size(), [&](size_t k) {
+      return std::pair<double, double>(verts[k].x + ox, verts[k].y + oy);
+    });
+  }
+
+  const rt::TypeInfo& type_info() const override;
+};
+
+}  // namespace vesk::utils

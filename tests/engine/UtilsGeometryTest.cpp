@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/utils/GeometryUtils.h"
+
+using vesk::utils::GeometryUtils;
+
+namespace {
+struct Pt {
+  double x = 0, y = 0, z = 0;
+};
+const std::vector<Pt> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+}  // namespace
+
+TEST(UtilsGeometry, EvenOddPointInSquare) {
+  GeometryUtils g;
+  for (Pt p : std::vector<Pt>{{0, 0}, {0, 5}, {5, 0}, {5, 5}, {9.9999, 9.9999}})
+    EXPECT_TRUE(g.point_in_polygon(p, nullptr, kSquare)) << p.x << "," << p.y;
+  for (Pt p : std::vector<Pt>{{10, 5}, {5, 10}, {10, 10}, {0, 10}, {-0.0001, 5}})
+    EXPECT_FALSE(g.point_in_polygon(p, nullptr, kSquare)) << p.x << "," << p.y;
+  const std::vector<Pt> reversed(kSquare.rbegin(), kSquare.rend());
+  EXPECT_TRUE(g.point_in_polygon(Pt{5, 5, 99}, nullptr, reversed));
+}
+
+TEST(UtilsGeometry, OffsetMovesThePolygon) {
+  GeometryUtils g;
+  const Pt offset{10, 0};
+  EXPECT_TRUE(g.point_in_polygon(Pt{15, 5}, &offset, kSquare));
+  EXPECT_FALSE(g.point_in_polygon(Pt{5, 5}, &offset, kSquare));
+}
+
+TEST(UtilsGeometry, DegenerateOutlinesAndASharedDiagonal) {
+  GeometryUtils g;
+  EXPECT_FALSE(g.point_in_polygon(Pt{0, 0}, nullptr, std::vector<Pt>{}));
+  EXPECT_FALSE(g.point_in_polygon(Pt{0, 0}, nullptr, std::vector<Pt>{{0, 0}}));
+  EXPECT_FALSE(g.point_in_polygon(Pt{5, 5}, nullptr, std::vector<Pt>{{0, 0}, {10, 10}}));
+  // A quad stored as two triangles sharing a diagonal tests as the square off that diagonal.
+  const std::vector<Pt> triangles = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 10}};
+  for (Pt p : std::vector<Pt>{{2, 5}, {8, 5}, {5, 1}, {12, 5}, {5, -1}})
+    EXPECT_EQ(g.point_in_polygon(p, nullptr, triangles), g.point_in_polygon(p, nullptr, kSquare));
+}
+
+TEST(UtilsGeometry, SegmentsForASmoothCircle) {
+  GeometryUtils g;
+  EXPECT_EQ(g.segments_for_smooth_circle(32), 28);
+  EXPECT_EQ(g.segments_for_smooth_circle(100), 50);
+  EXPECT_EQ(g.segments_for_smooth_circle(1), 5);
+  EXPECT_EQ(g.segments_for_smooth_circle(32, 2), 11);
+  EXPECT_EQ(g.segments_for_smooth_circle(0), 0);
+  EXPECT_EQ(g.segments_for_smooth_circle(0.039), 0);
+}
