@@ -199,6 +199,24 @@ std::span<uint8_t> Utils::premultiply_alpha_normalized(std::span<uint8_t> pixels
   return each_pixel(pixels, [](int c, int a) { return static_cast<uint8_t>((c * a) & 0xFF); });
 }
 
+namespace {
+std::span<uint8_t> bytes_of(const zerv::api::buffers::Uint8Array& view) {
+  return {view.data(), static_cast<size_t>(view.length())};
+}
+}  // namespace
+
+zerv::api::buffers::Uint8Array Utils::premultiply_alpha(
+    zerv::api::buffers::Uint8Array pixels) const {
+  premultiply_alpha(bytes_of(pixels));
+  return pixels;
+}
+
+zerv::api::buffers::Uint8Array Utils::premultiply_alpha_normalized(
+    zerv::api::buffers::Uint8Array pixels) const {
+  premultiply_alpha_normalized(bytes_of(pixels));
+  return pixels;
+}
+
 const rt::TypeInfo& Utils::type_info() const {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Utils>("vesk.utils.Utils")

@@ -13,6 +13,7 @@
 
 #include "engine/utils/GeometryUtils.h"
 #include "engine/utils/Random.h"
+#include "platform/api/buffers/Uint8Array.h"
 #include "runtime/Value.h"
 
 namespace vesk::utils {
@@ -63,6 +64,10 @@ class Utils : public rt::Object {
   // Whole pixels of four bytes (r, g, b, a); a trailing partial pixel is left alone.
   virtual std::span<uint8_t> premultiply_alpha(std::span<uint8_t> pixels) const;
   virtual std::span<uint8_t> premultiply_alpha_normalized(std::span<uint8_t> pixels) const;
+  // The same on a byte-array view, changed in place and returned.
+  zerv::api::buffers::Uint8Array premultiply_alpha(zerv::api::buffers::Uint8Array pixels) const;
+  zerv::api::buffers::Uint8Array premultiply_alpha_normalized(
+      zerv::api::buffers::Uint8Array pixels) const;
 
   const rt::TypeInfo& type_info() const override;
 };

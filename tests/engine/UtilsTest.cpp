@@ -112,6 +112,13 @@ TEST(Utils, PremultipliesWholePixelsOnly) {
   std::vector<uint8_t> pixels = {200, 100, 50, 128, 255, 255, 255, 0, 9, 9, 9};
   u.premultiply_alpha(pixels);
   EXPECT_EQ(pixels, (std::vector<uint8_t>{100, 50, 25, 128, 0, 0, 0, 0, 9, 9, 9}));
+  // A view over part of a buffer: only its own whole pixels change.
+  auto buffer = zerv::api::buffers::ArrayBuffer::from(
+      std::vector<uint8_t>{1, 1, 1, 1, 200, 100, 50, 128, 90, 90, 90});
+  zerv::api::buffers::Uint8Array view(buffer, 4, 6);
+  u.premultiply_alpha(view);
+  EXPECT_EQ(std::vector<uint8_t>(buffer->data(), buffer->data() + 11),
+            (std::vector<uint8_t>{1, 1, 1, 1, 100, 50, 25, 128, 90, 90, 90}));
   std::vector<uint8_t> normalized = {3, 2, 200, 2, 7, 7};
   u.premultiply_alpha_normalized(normalized);
   EXPECT_EQ(normalized, (std::vector<uint8_t>{6, 4, 144, 2, 7, 7}));
