@@ -72,6 +72,10 @@ void MethodActuator::update(double time) {
 }
 
 const rt::TypeInfo& MethodActuator::type_info() const {
+  return static_type_info();
+}
+
+const rt::TypeInfo& MethodActuator::static_type_info() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<MethodActuator>("vesk.tween.actuators.MethodActuator",
                                       &SimpleActuator::static_type_info())

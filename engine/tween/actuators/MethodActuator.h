@@ -19,6 +19,7 @@ class MethodActuator : public SimpleActuator {
   void initialize() override;
   void update(double time) override;
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& static_type_info();
 
  private:
   rt::Array start_list() const;

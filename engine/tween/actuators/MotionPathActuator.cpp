@@ -55,6 +55,10 @@ void MotionPathActuator::write_values(double p) {
 }
 
 const rt::TypeInfo& MotionPathActuator::type_info() const {
+  return static_type_info();
+}
+
+const rt::TypeInfo& MotionPathActuator::static_type_info() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<MotionPathActuator>("vesk.tween.actuators.MotionPathActuator",
                                           &SimpleActuator::static_type_info())

@@ -13,6 +13,7 @@ class MotionPathActuator : public SimpleActuator {
   void apply() override;
   void initialize() override;
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& static_type_info();
 
  protected:
   void write_values(double p) override;
