@@ -11,7 +11,23 @@
 
 namespace vesk::utils {
 
+template <typename P>
+concept PointerLike = requires(const P& p) {
+  p->x;
+  p.get();
+};
+
 class GeometryUtils : public rt::Object {
+ private:
+  template <typename Pt, typename P, typename Deref>
+  static bool test_polygon(const Pt& point, const Pt* offset, const std::vector<P>& verts,
+                           Deref&& deref) {
+    const double ox = offset ? offset->x : 0.0, oy = offset ? offset->y : 0.0;
+    return crossing_test(point.x, point.y, verts.size(), [&](size_t k) {
+      return std::pair<double, double>(deref(verts[k]).x + ox, deref(verts[k]).y + oy);
+    });
+  }
+
  public:
   static constexpr double two_pi = 6.283185307179586;
 
@@ -25,14 +41,20 @@ class GeometryUtils : public rt::Object {
                             const std::function<std::pair<double, double>(size_t)>& at);
 
   // Whether the point lies inside the polygon of verts, each moved by offset when given.
-  // Any point type with x and y members serves.
+  // Any point type with x and y members serves, held by value (offset by pointer) or by
+  // shared pointer (offset a possibly null pointer).
   template <typename P>
-  bool point_in_polygon(const P& point, const std::type_identity_t<P>* offset,
+  requires(!PointerLike<P>) bool point_in_polygon(const P& point,
+                                                  const std::type_identity_t<P>* offset,
+                                                  const std::vector<P>& verts) const {
+    return test_polygon(point, offset, verts, [](const P& p) -> const P& { return p; });
+  }
+  template <typename P>
+  requires PointerLike<P>
+  bool point_in_polygon(const P& point, const std::type_identity_t<P>& offset,
                         const std::vector<P>& verts) const {
-    const double ox = offset ? offset->x : 0.0, oy = offset ? offset->y : 0.0;
-    return crossing_test(point.x, point.y, verts.size(), [&](size_t k) {
-      return std::pair<double, double>(verts[k].x + ox, verts[k].y + oy);
-    });
+    return test_polygon(
+        *point, offset.get(), verts, [](const P& p) -> const auto& { return *p; });
   }
 
   const rt::TypeInfo& type_info() const override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/utils/GeometryUtils.h"
@@ -28,6 +29,15 @@ TEST(UtilsGeometry, OffsetMovesThePolygon) {
   const Pt offset{10, 0};
   EXPECT_TRUE(g.point_in_polygon(Pt{15, 5}, &offset, kSquare));
   EXPECT_FALSE(g.point_in_polygon(Pt{5, 5}, &offset, kSquare));
+}
+
+TEST(UtilsGeometry, SharedPointsWithANullOffset) {
+  GeometryUtils g;
+  std::vector<std::shared_ptr<Pt>> square;
+  for (const Pt& p : kSquare) square.push_back(std::make_shared<Pt>(p));
+  EXPECT_TRUE(g.point_in_polygon(std::make_shared<Pt>(Pt{5, 5}), nullptr, square));
+  EXPECT_FALSE(
+      g.point_in_polygon(std::make_shared<Pt>(Pt{5, 5}), std::make_shared<Pt>(Pt{10, 0}), square));
 }
 
 TEST(UtilsGeometry, DegenerateOutlinesAndASharedDiagonal) {
