@@ -306,3 +306,17 @@ TEST_F(TweenTest, ConnectsItsStepToTheEngineUpdateThroughTheInstalledHook) {
   emitter.emit(vesk::Ev::update, 0.016);
   EXPECT_EQ(thing->x, 100);
 }
+
+TEST_F(TweenTest, SettingsChainByName) {
+  int completed = 0;
+  rt::Value a(std::dynamic_pointer_cast<vesk::tween::actuators::GenericActuator>(
+      Actuate::tween(target, 1, props({{"x", 100}}))));
+  rt::Value same = rt::call(*a.as_object(), "ease", {rt::Value(easing::Linear::get_easeNone())});
+  EXPECT_EQ(same, a);
+  rt::call(*a.as_object(), "delay", {0.5});
+  rt::call(*a.as_object(), "onComplete", {counter(completed)});
+  frame(1);
+  EXPECT_EQ(thing->x, 50);
+  frame(1.5);
+  EXPECT_EQ(completed, 1);
+}

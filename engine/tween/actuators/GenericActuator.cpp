@@ -106,6 +106,28 @@ IGenericActuatorPtr GenericActuator::snapping(bool value) {
   return set_special(_snapping, value);
 }
 
+namespace {
+// By name, a setting hands back the actuator object itself.
+rt::Value handle(const IGenericActuatorPtr& a) {
+  return rt::Value(std::dynamic_pointer_cast<GenericActuator>(a));
+}
+template <IGenericActuatorPtr (GenericActuator::*Setting)(bool)>
+std::function<rt::Value(GenericActuator&, const rt::Args&)> flag_setting() {
+  return [](GenericActuator& a, const rt::Args& args) {
+    const rt::Value& v = rt::arg(args, 0);
+    return handle((a.*Setting)(v.is_null() ? true : v.to_flag()));
+  };
+}
+template <IGenericActuatorPtr (GenericActuator::*Setting)(rt::Value, rt::Args)>
+std::function<rt::Value(GenericActuator&, const rt::Args&)> handler_setting() {
+  return [](GenericActuator& a, const rt::Args& args) {
+    const rt::Value& params = rt::arg(args, 1);
+    return handle(
+        (a.*Setting)(rt::arg(args, 0), params.is_array() ? *params.as_array() : rt::Args{}));
+  };
+}
+}  // namespace
+
 const rt::TypeInfo& GenericActuator::type_info() const {
   return static_type_info();
 }
@@ -145,6 +167,34 @@ const rt::TypeInfo& GenericActuator::static_type_info() {
                            rt::arg(args, 2).to_flag());
                     return rt::Value();
                   })
+          .method("callMethod",
+                  [](GenericActuator& a, const rt::Args& args) {
+                    const rt::Value& params = rt::arg(args, 1);
+                    return a.callMethod(rt::arg(args, 0),
+                                        params.is_array() ? *params.as_array() : rt::Args{});
+                  })
+          .method("autoVisible", flag_setting<&GenericActuator::autoVisible>())
+          .method("reflect", flag_setting<&GenericActuator::reflect>())
+          .method("reverse", flag_setting<&GenericActuator::reverse>())
+          .method("timescale", flag_setting<&GenericActuator::timescale>())
+          .method("smartRotation", flag_setting<&GenericActuator::smartRotation>())
+          .method("snapping", flag_setting<&GenericActuator::snapping>())
+          .method("delay",
+                  [](GenericActuator& a, const rt::Args& args) {
+                    return handle(a.delay(rt::arg(args, 0).to_number()));
+                  })
+          .method("repeat",
+                  [](GenericActuator& a, const rt::Args& args) {
+                    const rt::Value& times = rt::arg(args, 0);
+                    return handle(a.repeat(times.is_null() ? -1 : rt::Convert<int>::from(times)));
+                  })
+          .method("ease",
+                  [](GenericActuator& a, const rt::Args& args) {
+                    return handle(a.ease(rt::arg(args, 0).object_as<easing::IEasing>()));
+                  })
+          .method("onComplete", handler_setting<&GenericActuator::onComplete>())
+          .method("onRepeat", handler_setting<&GenericActuator::onRepeat>())
+          .method("onUpdate", handler_setting<&GenericActuator::onUpdate>())
           .build();
   return info;
 }
