@@ -1,0 +1,20 @@
+#include "renderer/RegisterTypes.h"
+
+#include "renderer/math/ComponentOrder.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/MatrixTransform.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Vec.h"
+#include "renderer/math/Vector.h"
+#include "runtime/Reflect.h"
+
+namespace calvane {
+
+void register_types() {
+  auto& registry = rt::ClassRegistry::instance();
+  for (const rt::TypeInfo* info : {&Vector::info(), &Vec::info(), &ComponentOrder::info(),
+                                   &Quaternion::info(), &Matrix::info(), &MatrixTransform::info()})
+    registry.add(*info);
+}
+
+}  // namespace calvane
