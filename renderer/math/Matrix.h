@@ -139,6 +139,10 @@ class Matrix : public rt::Object {
   VectorPtr backward() const;
   VectorPtr forward() const;
 
+  // Shared by reference: copies are made only on purpose (clone).
+  Matrix(const Matrix&) = delete;
+  Matrix& operator=(const Matrix&) = delete;
+
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
 

@@ -86,6 +86,10 @@ class Quaternion : public rt::Object {
   static double Dot(const Quaternion& a, const Quaternion& b);
   static void Listen(Quaternion& q, const Listener& listener);
 
+  // Shared by reference: copies are made only on purpose (clone).
+  Quaternion(const Quaternion&) = delete;
+  Quaternion& operator=(const Quaternion&) = delete;
+
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
 

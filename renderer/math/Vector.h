@@ -122,6 +122,10 @@ class Vector : public rt::Object {
   static VectorPtr Degrees(const Vector& v);  // keeps w
   static VectorPtr Radians(const Vector& v);  // keeps w
 
+  // Shared by reference: copies are made only on purpose (clone).
+  Vector(const Vector&) = delete;
+  Vector& operator=(const Vector&) = delete;
+
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
 
