@@ -1,9 +1,11 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/math/Circle.h"
 #include "renderer/math/ComponentOrder.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/MatrixTransform.h"
 #include "renderer/math/Quaternion.h"
+#include "renderer/math/Rectangle.h"
 #include "renderer/math/Vec.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Reflect.h"
@@ -13,7 +15,8 @@ namespace calvane {
 void register_types() {
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info : {&Vector::info(), &Vec::info(), &ComponentOrder::info(),
-                                   &Quaternion::info(), &Matrix::info(), &MatrixTransform::info()})
+                                   &Quaternion::info(), &Matrix::info(), &MatrixTransform::info(),
+                                   &Rectangle::info(), &Circle::info()})
     registry.add(*info);
 }
 

@@ -4,6 +4,7 @@
 // std::vector<double>.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace calvane::byname {
 inline double num(const rt::Args& a, size_t i, double def = 0) {
   const rt::Value& v = rt::arg(a, i);
   return v.is_null() ? def : v.to_number();
+}
+// An optional numeric argument: absent or null gives no value.
+inline std::optional<double> maybe(const rt::Args& a, size_t i) {
+  const rt::Value& v = rt::arg(a, i);
+  if (v.is_null()) return std::nullopt;
+  return v.to_number();
 }
 inline int integer(const rt::Args& a, size_t i, int def = 0) {
   const rt::Value& v = rt::arg(a, i);
