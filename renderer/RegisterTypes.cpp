@@ -8,6 +8,9 @@
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vec.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Identified.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 
 namespace calvane {
@@ -16,7 +19,8 @@ void register_types() {
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info : {&Vector::info(), &Vec::info(), &ComponentOrder::info(),
                                    &Quaternion::info(), &Matrix::info(), &MatrixTransform::info(),
-                                   &Rectangle::info(), &Circle::info()})
+                                   &Rectangle::info(), &Circle::info(), &Identified::info(),
+                                   &Spatial::info(), &Transform::info()})
     registry.add(*info);
 }
 

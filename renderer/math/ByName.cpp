@@ -2,6 +2,12 @@
 
 namespace calvane::byname {
 
+zerv::api::buffers::Float32Array float_handle(const rt::Value& v) {
+  auto view = v.object_as<zerv::api::buffers::ArrayBufferView>();
+  if (!view || view->type != zerv::api::buffers::Float32Array::KIND) return {};
+  return zerv::api::buffers::Float32Array(view);
+}
+
 std::vector<double> numbers(const rt::Value& v) {
   std::vector<double> out;
   if (!v.is_array()) return out;

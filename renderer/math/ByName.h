@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/buffers/Float32Array.h"
 #include "renderer/math/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
@@ -52,6 +53,10 @@ template <typename C>
 using Get = std::function<rt::Value(C&)>;
 template <typename C>
 using Put = std::function<void(C&, const rt::Value&)>;
+
+// Typed arrays travel by name as their views.
+inline rt::Value float_value(const zerv::api::buffers::Float32Array& a) { return rt::Value(a.view()); }
+zerv::api::buffers::Float32Array float_handle(const rt::Value& v);
 
 std::vector<double> numbers(const rt::Value& v);
 rt::Value array_of(const std::vector<double>& list);

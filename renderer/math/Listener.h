@@ -81,11 +81,15 @@ rt::Value handler_to_value(const rt::Handler<A>& h) {
   }));
 }
 
+// The same function value always gives an equal handler, so what was registered by name can be
+// removed by name.
 template <typename A>
 rt::Handler<A> handler_from_value(const rt::Value& v) {
   if (!v.is_function()) return nullptr;
   rt::FunctionPtr fn = v.as_function();
-  return rt::Handler<A>([fn](A a) { (*fn)({detail::HandlerArg<A>::to(a)}); });
+  static const char function_tag = 0;
+  return rt::Handler<A>::with_identity(fn.get(), reinterpret_cast<uintptr_t>(&function_tag),
+                                       [fn](A a) { (*fn)({detail::HandlerArg<A>::to(a)}); });
 }
 
 }  // namespace calvane

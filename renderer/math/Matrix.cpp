@@ -52,6 +52,7 @@ Matrix::Matrix(double n11, double n12, double n13, double n14, double n21, doubl
                double n43, double n44)
     : elements(16, 0.0) {
   set(n11, n12, n13, n14, n21, n22, n23, n24, n31, n32, n33, n34, n41, n42, n43, n44);
+  _float32array = float32array();
 }
 
 Matrix::~Matrix() = default;
@@ -143,6 +144,10 @@ std::string Matrix::toString() const {
     out += r < 4 ? " }, " : " }";
   }
   return out;
+}
+
+zerv::api::buffers::Float32Array Matrix::float32array() const {
+  return zerv::api::buffers::Float32Array(elements);
 }
 
 // ---- arithmetic ----
@@ -700,6 +705,8 @@ void add_operations(Builder& b) {
               [](Matrix& m, const Args& a) {
                 return self(m.makePerspective(num(a, 0), num(a, 1), num(a, 2), num(a, 3)));
               })
+      .method("float32array",
+              [](Matrix& m, const Args&) { return float_value(m.float32array()); })
       .method("toString", [](Matrix& m, const Args&) { return Value(m.toString()); });
 }
 
@@ -712,7 +719,9 @@ rt::TypeInfo build_info() {
       .field(
           "elements", [](Matrix& m) { return array_of(m.elements); },
           [](Matrix& m, const Value& v) { m.elements = numbers(v); })
-      .field("_transform", &Matrix::_transform);
+      .field("_transform", &Matrix::_transform)
+      .field("_float32array", Get<Matrix>([](Matrix& m) { return float_value(m._float32array); }),
+             Put<Matrix>([](Matrix& m, const Value& v) { m._float32array = float_handle(v); }));
   add_element_names(b);
   add_operations(b);
   std::vector<std::string> listed{"elements", "_float32array"};

@@ -11,17 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/buffers/Float32Array.h"
+#include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 
 namespace calvane {
-
-class Vector;
-class Quaternion;
-class Matrix;
-class MatrixTransform;
-using MatrixPtr = std::shared_ptr<Matrix>;
-using VectorPtr = std::shared_ptr<Vector>;
-using QuaternionPtr = std::shared_ptr<Quaternion>;
 
 // The M-properties: the first digit is the column, the second the row (M12 is elements[1]).
 #define CALVANE_MATRIX_PROPERTY(a, b)                                \
@@ -34,6 +28,8 @@ using QuaternionPtr = std::shared_ptr<Quaternion>;
 class Matrix : public rt::Object {
  public:
   std::vector<double> elements;
+  // A 32-bit copy of the elements made once by the constructor; nothing refreshes it.
+  zerv::api::buffers::Float32Array _float32array;
   std::shared_ptr<MatrixTransform> _transform;
 
   // Entries in row order; the defaults make the identity.
@@ -84,6 +80,8 @@ class Matrix : public rt::Object {
   std::vector<double> flattenToArray() const;
   std::vector<double>& flattenToArrayOffset(std::vector<double>& flat, int offset) const;
   std::string toString() const;
+  // A new 32-bit float array of the elements as they are now.
+  zerv::api::buffers::Float32Array float32array() const;
 
   // ---- arithmetic ----
   Matrix& multiply(const Matrix& m);

@@ -3,12 +3,10 @@
 // position, a rotation and a scale. Each matrix keeps and reuses one.
 #include <memory>
 
+#include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 
 namespace calvane {
-
-class Vector;
-class Quaternion;
 
 class MatrixTransform : public rt::Object {
  public:

@@ -13,15 +13,10 @@
 #include <vector>
 
 #include "renderer/math/Listener.h"
+#include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 
 namespace calvane {
-
-class Vector;
-class Matrix;
-class Quaternion;
-using QuaternionPtr = std::shared_ptr<Quaternion>;
-using VectorPtr = std::shared_ptr<Vector>;
 
 class Quaternion : public rt::Object {
  public:

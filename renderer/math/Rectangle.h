@@ -7,13 +7,10 @@
 #include <string>
 
 #include "renderer/math/Listener.h"
+#include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 
 namespace calvane {
-
-class Vector;
-class Rectangle;
-using RectanglePtr = std::shared_ptr<Rectangle>;
 
 class Rectangle : public rt::Object {
  public:

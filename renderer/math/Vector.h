@@ -15,14 +15,10 @@
 #include <string>
 
 #include "renderer/math/Listener.h"
+#include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 
 namespace calvane {
-
-class Vector;
-class Quaternion;
-class Matrix;
-using VectorPtr = std::shared_ptr<Vector>;
 
 class Vector : public rt::Object {
  public:
