@@ -8,7 +8,10 @@
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vec.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Camera.h"
+#include "renderer/spatial/EnumValue.h"
 #include "renderer/spatial/Identified.h"
+#include "renderer/spatial/Ray.h"
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
@@ -20,7 +23,8 @@ void register_types() {
   for (const rt::TypeInfo* info : {&Vector::info(), &Vec::info(), &ComponentOrder::info(),
                                    &Quaternion::info(), &Matrix::info(), &MatrixTransform::info(),
                                    &Rectangle::info(), &Circle::info(), &Identified::info(),
-                                   &Spatial::info(), &Transform::info()})
+                                   &Spatial::info(), &Transform::info(), &Camera::info(),
+                                   &Ray::info(), &projection_type_info(), &fov_type_info()})
     registry.add(*info);
 }
 
