@@ -1,6 +1,9 @@
 #include "renderer/RegisterTypes.h"
 
 #include "renderer/math/Circle.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/ColorHSL.h"
+#include "renderer/math/ColorHSV.h"
 #include "renderer/math/ComponentOrder.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/MatrixTransform.h"
@@ -24,7 +27,8 @@ void register_types() {
                                    &Quaternion::info(), &Matrix::info(), &MatrixTransform::info(),
                                    &Rectangle::info(), &Circle::info(), &Identified::info(),
                                    &Spatial::info(), &Transform::info(), &Camera::info(),
-                                   &Ray::info(), &projection_type_info(), &fov_type_info()})
+                                   &Ray::info(), &projection_type_info(), &fov_type_info(),
+                                   &Color::info(), &ColorHSV::info(), &ColorHSL::info()})
     registry.add(*info);
 }
 
