@@ -110,6 +110,20 @@ TEST(Matrix, ShortElementListsReadZeroAndGrow) {
   EXPECT_EQ(flat[2], 1);
 }
 
+TEST(Matrix, FloatCopiesAreNewEachTimeAndTheConstructionCopyStays) {
+  Matrix m;
+  auto first = m.float32array(), second = m.float32array();
+  EXPECT_NE(first.view(), second.view());
+  m.set(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+  EXPECT_EQ(double(m._float32array[1]), 0) << "the constructor's copy is not refreshed";
+  auto now = m.float32array();
+  ASSERT_EQ(now.length(), 16);
+  EXPECT_EQ(double(now[1]), 5);
+  m.fromArray({0.1});
+  EXPECT_EQ(m.float32array().length(), 1);
+  EXPECT_FLOAT_EQ(double(m.float32array()[0]), 0.1f);
+}
+
 TEST(Matrix, Make2DAndScale) {
   Matrix m;
   m.make2D(10, 20);

@@ -95,6 +95,9 @@ TEST(Spatial, SetMatrixRenewsFloatsOnly) {
   m->makeTranslation(9, 9, 9);
   EXPECT_EQ(double(s.floats[12]), 1) << "a copy, not a live view";
   EXPECT_TRUE(s.pos->equals(Vector()));
+  auto kept = s.floats.view();
+  s.set_matrix(nullptr);
+  EXPECT_EQ(s.floats.view(), kept) << "a null matrix keeps the previous floats";
 }
 
 TEST(Spatial, DecomposeOrderForceAndMirror) {
