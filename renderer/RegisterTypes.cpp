@@ -23,12 +23,12 @@ namespace calvane {
 
 void register_types() {
   auto& registry = rt::ClassRegistry::instance();
-  for (const rt::TypeInfo* info : {&Vector::info(), &Vec::info(), &ComponentOrder::info(),
-                                   &Quaternion::info(), &Matrix::info(), &MatrixTransform::info(),
-                                   &Rectangle::info(), &Circle::info(), &Identified::info(),
-                                   &Spatial::info(), &Transform::info(), &Camera::info(),
-                                   &Ray::info(), &projection_type_info(), &fov_type_info(),
-                                   &Color::info(), &ColorHSV::info(), &ColorHSL::info()})
+  for (const rt::TypeInfo* info :
+       {&Vector::info(), &Vec::info(), &ComponentOrder::info(), &Quaternion::info(),
+        &Matrix::info(), &MatrixTransform::info(), &Rectangle::info(), &Circle::info(),
+        &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
+        &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
+        &ColorHSL::info()})
     registry.add(*info);
 }
 

@@ -6,9 +6,13 @@ namespace calvane {
 
 namespace {
 // -1 below -1, 1 above 1, NaN passes through.
-double clamp1(double v) { return v < -1 ? -1 : (v > 1 ? 1 : v); }
+double clamp1(double v) {
+  return v < -1 ? -1 : (v > 1 ? 1 : v);
+}
 // Near a pole when the raw entry is not strictly below 0.99999 in magnitude (NaN included).
-bool near_pole(double raw) { return !(std::fabs(raw) < 0.99999); }
+bool near_pole(double raw) {
+  return !(std::fabs(raw) < 0.99999);
+}
 }  // namespace
 
 EulerAngles euler_from_quaternion(double qx, double qy, double qz, double qw, int order,

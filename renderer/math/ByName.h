@@ -37,6 +37,12 @@ T& need(const rt::Args& a, size_t i, const std::string& message) {
   if (!p) throw Error(message);
   return *p;
 }
+// A required operand of operation `op` of `owner`: a missing one raises
+// "<owner>.<op> <what> was handed in as null".
+template <typename T>
+const T& operand(const rt::Args& a, size_t i, const char* owner, const char* op, const char* what) {
+  return need<T>(a, i, std::string(owner) + "." + op + " " + what + " was handed in as null");
+}
 // The receiver as a value (null for an object that is not shared-owned).
 template <typename T>
 rt::Value self(T& obj) {
@@ -55,7 +61,9 @@ template <typename C>
 using Put = std::function<void(C&, const rt::Value&)>;
 
 // Typed arrays travel by name as their views.
-inline rt::Value float_value(const zerv::api::buffers::Float32Array& a) { return rt::Value(a.view()); }
+inline rt::Value float_value(const zerv::api::buffers::Float32Array& a) {
+  return rt::Value(a.view());
+}
 zerv::api::buffers::Float32Array float_handle(const rt::Value& v);
 
 std::vector<double> numbers(const rt::Value& v);

@@ -13,7 +13,9 @@ bool Circle::point_inside(const Vector& p) const {
   return r >= std::sqrt(dx * dx + dy * dy);
 }
 
-CirclePtr Circle::clone() const { return create(x, y, r); }
+CirclePtr Circle::clone() const {
+  return create(x, y, r);
+}
 
 Circle& Circle::set(std::optional<double> nx, std::optional<double> ny, std::optional<double> nr) {
   x = nx.value_or(x);
@@ -31,7 +33,8 @@ const rt::TypeInfo& Circle::info() {
   using namespace byname;
   static const rt::TypeInfo table =
       rt::TypeBuilder<Circle>("calvane.Circle")
-          .factory([](const rt::Args& a) { return Circle::create(num(a, 0), num(a, 1), num(a, 2)); })
+          .factory(
+              [](const rt::Args& a) { return Circle::create(num(a, 0), num(a, 1), num(a, 2)); })
           .field("x", &Circle::x)
           .field("y", &Circle::y)
           .field("r", &Circle::r)
@@ -50,6 +53,8 @@ const rt::TypeInfo& Circle::info() {
           .build();
   return table;
 }
-const rt::TypeInfo& Circle::type_info() const { return info(); }
+const rt::TypeInfo& Circle::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -32,9 +32,15 @@ double Color::set_channel(double Color::*c, double v) {
   return this->*c;
 }
 
-double Color::set_r(double v) { return set_channel(&Color::r, v); }
-double Color::set_g(double v) { return set_channel(&Color::g, v); }
-double Color::set_b(double v) { return set_channel(&Color::b, v); }
+double Color::set_r(double v) {
+  return set_channel(&Color::r, v);
+}
+double Color::set_g(double v) {
+  return set_channel(&Color::g, v);
+}
+double Color::set_b(double v) {
+  return set_channel(&Color::b, v);
+}
 
 Color& Color::set(std::optional<double> nr, std::optional<double> ng, std::optional<double> nb,
                   std::optional<double> na) {
@@ -46,8 +52,12 @@ Color& Color::set(std::optional<double> nr, std::optional<double> ng, std::optio
   return *this;
 }
 
-double Color::maxRGB() const { return rt::nan_max(r, rt::nan_max(g, b)); }
-double Color::minRGB() const { return rt::nan_min(r, rt::nan_min(g, b)); }
+double Color::maxRGB() const {
+  return rt::nan_max(r, rt::nan_max(g, b));
+}
+double Color::minRGB() const {
+  return rt::nan_min(r, rt::nan_min(g, b));
+}
 
 rt::RecordPtr Color::end_values(const rt::Value& destination,
                                 std::initializer_list<const char*> names) {
@@ -67,9 +77,13 @@ rt::Value Color::tween(std::optional<double> duration, const rt::Value& destinat
                                 overwrite.value_or(true));
 }
 
-ColorPtr Color::clone() const { return create(r, g, b, a); }
+ColorPtr Color::clone() const {
+  return create(r, g, b, a);
+}
 
-Color& Color::rgb(int32_t i) { return from_int(i); }
+Color& Color::rgb(int32_t i) {
+  return from_int(i);
+}
 
 Color& Color::from_int(int32_t i) {
   const double red = (i >> 16) / 255.0;
@@ -122,12 +136,18 @@ Color& Color::fromColorHSV(const ColorHSV& c) {
   const double f = H - i;
   const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - (1 - f) * s);
   switch (static_cast<int>(i) % 6) {
-    case 0: return store_rgb(v, t, p, alpha);
-    case 1: return store_rgb(q, v, p, alpha);
-    case 2: return store_rgb(p, v, t, alpha);
-    case 3: return store_rgb(p, q, v, alpha);
-    case 4: return store_rgb(t, p, v, alpha);
-    default: return store_rgb(v, p, q, alpha);
+    case 0:
+      return store_rgb(v, t, p, alpha);
+    case 1:
+      return store_rgb(q, v, p, alpha);
+    case 2:
+      return store_rgb(p, v, t, alpha);
+    case 3:
+      return store_rgb(p, q, v, alpha);
+    case 4:
+      return store_rgb(t, p, v, alpha);
+    default:
+      return store_rgb(v, p, q, alpha);
   }
 }
 
@@ -196,8 +216,9 @@ rt::TypeInfo build_info() {
       .method("tween",
               [](Color& c, const Args& a) {
                 const Value& overwrite = rt::arg(a, 2);
-                return c.tween(maybe(a, 0), rt::arg(a, 1),
-                               overwrite.is_null() ? std::nullopt : std::optional(overwrite.to_flag()));
+                return c.tween(
+                    maybe(a, 0), rt::arg(a, 1),
+                    overwrite.is_null() ? std::nullopt : std::optional(overwrite.to_flag()));
               })
       .method("clone", [](Color& c, const Args&) { return Value(c.clone()); })
       .method("rgb", [](Color& c, const Args& a) { return self(c.rgb(integer(a, 0, 0xffffff))); })
@@ -205,11 +226,13 @@ rt::TypeInfo build_info() {
       .method("toColorHSV", [](Color& c, const Args&) { return Value(c.toColorHSV()); })
       .method("fromColorHSV",
               [](Color& c, const Args& a) {
-                return self(c.fromColorHSV(need<ColorHSV>(a, 0, "Color.fromColorHSV: a ColorHSV is required")));
+                return self(c.fromColorHSV(
+                    need<ColorHSV>(a, 0, "Color.fromColorHSV: a ColorHSV is required")));
               })
       .method("fromColorHSL",
               [](Color& c, const Args& a) {
-                return self(c.fromColorHSL(need<ColorHSL>(a, 0, "Color.fromColorHSL: a ColorHSL is required")));
+                return self(c.fromColorHSL(
+                    need<ColorHSL>(a, 0, "Color.fromColorHSL: a ColorHSL is required")));
               })
       .method("from_int", [](Color& c, const Args& a) { return self(c.from_int(integer(a, 0))); })
       .method("toString", [](Color& c, const Args&) { return Value(c.toString()); })
@@ -224,6 +247,8 @@ const rt::TypeInfo& Color::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Color::type_info() const { return info(); }
+const rt::TypeInfo& Color::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -37,7 +37,9 @@ ColorHSL& ColorHSL::_refresh() {
   return *this;
 }
 
-Color& ColorHSL::toColor() { return _refresh(); }
+Color& ColorHSL::toColor() {
+  return _refresh();
+}
 
 ColorHSL& ColorHSL::fromColor(const Color& c) {
   const double M = c.maxRGB(), m = c.minRGB();
@@ -62,7 +64,9 @@ ColorHSL& ColorHSL::set(std::optional<double> nh, std::optional<double> ns,
   return _refresh();
 }
 
-ColorPtr ColorHSL::clone() const { return create(h, s, l, a); }
+ColorPtr ColorHSL::clone() const {
+  return create(h, s, l, a);
+}
 
 rt::Value ColorHSL::tween(std::optional<double> duration, const rt::Value& destination,
                           std::optional<bool> overwrite) {
@@ -79,6 +83,8 @@ const rt::TypeInfo& ColorHSL::info() {
       "calvane.ColorHSL", "l", &ColorHSL::l, &ColorHSL::set_l, 1, 1);
   return table;
 }
-const rt::TypeInfo& ColorHSL::type_info() const { return info(); }
+const rt::TypeInfo& ColorHSL::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

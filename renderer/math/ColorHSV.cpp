@@ -38,7 +38,9 @@ ColorHSV& ColorHSV::_refresh() {
   return *this;
 }
 
-Color& ColorHSV::toColor() { return _refresh(); }
+Color& ColorHSV::toColor() {
+  return _refresh();
+}
 
 ColorHSV& ColorHSV::fromColor(const Color& c) {
   const double M = c.maxRGB(), m = c.minRGB();
@@ -62,7 +64,9 @@ ColorHSV& ColorHSV::set(std::optional<double> nh, std::optional<double> ns,
   return _refresh();
 }
 
-ColorPtr ColorHSV::clone() const { return create(h, s, v, a); }
+ColorPtr ColorHSV::clone() const {
+  return create(h, s, v, a);
+}
 
 rt::Value ColorHSV::tween(std::optional<double> duration, const rt::Value& destination,
                           std::optional<bool> overwrite) {
@@ -89,6 +93,8 @@ const rt::TypeInfo& ColorHSV::info() {
       "calvane.ColorHSV", "v", &ColorHSV::v, &ColorHSV::set_v, 0, 1);
   return table;
 }
-const rt::TypeInfo& ColorHSV::type_info() const { return info(); }
+const rt::TypeInfo& ColorHSV::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -20,6 +20,8 @@ const rt::TypeInfo& ComponentOrder::info() {
   }();
   return table;
 }
-const rt::TypeInfo& ComponentOrder::type_info() const { return rt::TypeInfo::empty(); }
+const rt::TypeInfo& ComponentOrder::type_info() const {
+  return rt::TypeInfo::empty();
+}
 
 }  // namespace calvane

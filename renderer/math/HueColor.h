@@ -25,7 +25,8 @@ rt::Value tween(C& self, std::optional<double> duration, const rt::Value& destin
 
 template <typename C>
 rt::TypeInfo build_table(const char* dotted, const char* third, double C::*third_field,
-                         double (C::*third_setter)(double), double default_s, double default_third) {
+                         double (C::*third_setter)(double), double default_s,
+                         double default_third) {
   using namespace byname;
   using rt::Args;
   using rt::Value;

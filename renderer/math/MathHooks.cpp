@@ -10,6 +10,8 @@ rt::Value MathHooks::start_tween(const rt::ObjectPtr& target, double duration,
   return tween(target, duration, properties, overwrite);
 }
 
-void MathHooks::reset() { tween = nullptr; }
+void MathHooks::reset() {
+  tween = nullptr;
+}
 
 }  // namespace calvane

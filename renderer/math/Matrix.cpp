@@ -44,7 +44,9 @@ void product(const double* a, const double* b, double* out) {
   }
   std::memcpy(out, r, sizeof r);
 }
-double truncated3(double v) { return rt::to_int32_nan_min(v * 1000) / 1000.0; }
+double truncated3(double v) {
+  return rt::to_int32_nan_min(v * 1000) / 1000.0;
+}
 }  // namespace
 
 Matrix::Matrix(double n11, double n12, double n13, double n14, double n21, double n22, double n23,
@@ -58,8 +60,8 @@ Matrix::Matrix(double n11, double n12, double n13, double n14, double n21, doubl
 Matrix::~Matrix() = default;
 
 MatrixPtr Matrix::create(const std::array<double, 16>& r) {
-  return std::make_shared<Matrix>(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9],
-                                  r[10], r[11], r[12], r[13], r[14], r[15]);
+  return std::make_shared<Matrix>(r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10],
+                                  r[11], r[12], r[13], r[14], r[15]);
 }
 
 void Matrix::put(size_t i, double v) {
@@ -91,7 +93,9 @@ Matrix& Matrix::set(double n11, double n12, double n13, double n14, double n21, 
   return *this;
 }
 
-Matrix& Matrix::identity() { return set(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1); }
+Matrix& Matrix::identity() {
+  return set(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+}
 
 Matrix& Matrix::copy(const Matrix& m) {
   double e[16];
@@ -106,7 +110,9 @@ MatrixPtr Matrix::clone() const {
   return out;
 }
 
-void Matrix::fromArray(const std::vector<double>& a) { elements = a; }
+void Matrix::fromArray(const std::vector<double>& a) {
+  elements = a;
+}
 
 std::vector<double> Matrix::toArray() const {
   std::vector<double> out(16);
@@ -120,7 +126,9 @@ std::vector<double>& Matrix::flattenToArray(std::vector<double>& flat) const {
   return flat;
 }
 
-std::vector<double> Matrix::flattenToArray() const { return toArray(); }
+std::vector<double> Matrix::flattenToArray() const {
+  return toArray();
+}
 
 std::vector<double>& Matrix::flattenToArrayOffset(std::vector<double>& flat, int offset) const {
   for (int i = 0; i < 16; ++i) {
@@ -152,7 +160,9 @@ zerv::api::buffers::Float32Array Matrix::float32array() const {
 
 // ---- arithmetic ----
 
-Matrix& Matrix::multiply(const Matrix& m) { return multiplyMatrices(*this, m); }
+Matrix& Matrix::multiply(const Matrix& m) {
+  return multiplyMatrices(*this, m);
+}
 
 Matrix& Matrix::multiplyMatrices(const Matrix& a, const Matrix& b) {
   double ea[16], eb[16], r[16];
@@ -256,7 +266,9 @@ Matrix& Matrix::setPosition(const Vector& v) {
   return *this;
 }
 
-VectorPtr Matrix::getPosition() const { return Vector::create(at(12), at(13), at(14), 1); }
+VectorPtr Matrix::getPosition() const {
+  return Vector::create(at(12), at(13), at(14), 1);
+}
 
 Matrix& Matrix::copyPosition(const Matrix& m) {
   const double x = m.at(12), y = m.at(13), z = m.at(14);
@@ -331,16 +343,16 @@ Matrix& Matrix::makeRotationFromEuler(const Vector& v, int order) {
            d * f - c * e * b, -a * d, b, a * c);
       break;
     case 3:
-      rows(c * e, b * e * d - a * f, a * e * d + b * f, c * f, b * f * d + a * e,
-           a * f * d - b * e, -d, b * c, a * c);
+      rows(c * e, b * e * d - a * f, a * e * d + b * f, c * f, b * f * d + a * e, a * f * d - b * e,
+           -d, b * c, a * c);
       break;
     case 4:
-      rows(c * e, b * d - a * c * f, b * c * f + a * d, f, a * e, -b * e, -d * e,
-           a * d * f + b * c, a * c - b * d * f);
+      rows(c * e, b * d - a * c * f, b * c * f + a * d, f, a * e, -b * e, -d * e, a * d * f + b * c,
+           a * c - b * d * f);
       break;
     case 5:
-      rows(c * e, -f, d * e, a * c * f + b * d, a * e, a * d * f - b * c, b * c * f - a * d,
-           b * e, b * d * f + a * c);
+      rows(c * e, -f, d * e, a * c * f + b * d, a * e, a * d * f - b * c, b * c * f - a * d, b * e,
+           b * d * f + a * c);
       break;
     default:
       break;
@@ -484,11 +496,11 @@ Matrix& Matrix::makePerspective(double fov, double aspect, double near, double f
   return makeFrustum(ymin * aspect, ymax * aspect, ymin, ymax, near, far);
 }
 
-Matrix& Matrix::makeOrthographic(double left, double right, double top, double bottom,
-                                 double near, double far) {
+Matrix& Matrix::makeOrthographic(double left, double right, double top, double bottom, double near,
+                                 double far) {
   const double w = right - left, h = top - bottom, p = far - near;
-  return set(2 / w, 0, 0, -((right + left) / w), 0, 2 / h, 0, -((top + bottom) / h), 0, 0,
-             -2 / p, -((far + near) / p), 0, 0, 0, 1);
+  return set(2 / w, 0, 0, -((right + left) / w), 0, 2 / h, 0, -((top + bottom) / h), 0, 0, -2 / p,
+             -((far + near) / p), 0, 0, 0, 1);
 }
 
 // ---- direction vectors ----
@@ -497,12 +509,24 @@ VectorPtr Matrix::column(int c, double sign) const {
   if (sign < 0) return Vector::create(-at(4 * c), -at(4 * c + 1), -at(4 * c + 2));
   return Vector::create(at(4 * c), at(4 * c + 1), at(4 * c + 2));
 }
-VectorPtr Matrix::right() const { return column(0, 1); }
-VectorPtr Matrix::left() const { return column(0, -1); }
-VectorPtr Matrix::up() const { return column(1, 1); }
-VectorPtr Matrix::down() const { return column(1, -1); }
-VectorPtr Matrix::backward() const { return column(2, 1); }
-VectorPtr Matrix::forward() const { return column(2, -1); }
+VectorPtr Matrix::right() const {
+  return column(0, 1);
+}
+VectorPtr Matrix::left() const {
+  return column(0, -1);
+}
+VectorPtr Matrix::up() const {
+  return column(1, 1);
+}
+VectorPtr Matrix::down() const {
+  return column(1, -1);
+}
+VectorPtr Matrix::backward() const {
+  return column(2, 1);
+}
+VectorPtr Matrix::forward() const {
+  return column(2, -1);
+}
 
 // ---- access by name ----
 
@@ -513,13 +537,13 @@ using rt::Value;
 using Builder = rt::TypeBuilder<Matrix>;
 
 const Matrix& mat(const Args& a, size_t i, const char* op) {
-  return need<Matrix>(a, i, std::string("matrix.") + op + " matrix was handed in as null");
+  return operand<Matrix>(a, i, "matrix", op, "matrix");
 }
 const Vector& vec(const Args& a, size_t i, const char* op) {
-  return need<Vector>(a, i, std::string("matrix.") + op + " vector was handed in as null");
+  return operand<Vector>(a, i, "matrix", op, "vector");
 }
 const Quaternion& quat(const Args& a, size_t i, const char* op) {
-  return need<Quaternion>(a, i, std::string("matrix.") + op + " quaternion was handed in as null");
+  return operand<Quaternion>(a, i, "matrix", op, "quaternion");
 }
 std::array<double, 16> sixteen(const Args& a, const Matrix& defaults) {
   std::array<double, 16> rows{};
@@ -642,8 +666,8 @@ void add_operations(Builder& b) {
               })
       .method("multiplyMatrices",
               [](Matrix& m, const Args& a) {
-                return self(
-                    m.multiplyMatrices(mat(a, 0, "multiplyMatrices"), mat(a, 1, "multiplyMatrices")));
+                return self(m.multiplyMatrices(mat(a, 0, "multiplyMatrices"),
+                                               mat(a, 1, "multiplyMatrices")));
               })
       .method("multiplyToArray",
               [](Matrix& m, const Args& a) {
@@ -671,23 +695,24 @@ void add_operations(Builder& b) {
               [](Matrix& m, const Args& a) {
                 return self(m.makeRotationAxis(vec(a, 0, "makeRotationAxis"), num(a, 1)));
               })
-      .method("makeRotationFromEuler",
-              [](Matrix& m, const Args& a) {
-                return self(m.makeRotationFromEuler(vec(a, 0, "makeRotationFromEuler"),
-                                                    integer(a, 1)));
-              })
+      .method(
+          "makeRotationFromEuler",
+          [](Matrix& m, const Args& a) {
+            return self(m.makeRotationFromEuler(vec(a, 0, "makeRotationFromEuler"), integer(a, 1)));
+          })
       .method("makeRotationFromQuaternion",
               [](Matrix& m, const Args& a) {
                 return self(m.makeRotationFromQuaternion(quat(a, 0, "makeRotationFromQuaternion")));
               })
-      .method("lookAt",
-              [](Matrix& m, const Args& a) {
-                return self(m.lookAt(vec(a, 0, "lookAt"), vec(a, 1, "lookAt"), vec(a, 2, "lookAt")));
-              })
+      .method(
+          "lookAt",
+          [](Matrix& m, const Args& a) {
+            return self(m.lookAt(vec(a, 0, "lookAt"), vec(a, 1, "lookAt"), vec(a, 2, "lookAt")));
+          })
       .method("compose",
               [](Matrix& m, const Args& a) {
-                return self(m.compose(vec(a, 0, "compose"), quat(a, 1, "compose"),
-                                      vec(a, 2, "compose")));
+                return self(
+                    m.compose(vec(a, 0, "compose"), quat(a, 1, "compose"), vec(a, 2, "compose")));
               })
       .method("compose_with_origin",
               [](Matrix& m, const Args& a) {
@@ -705,8 +730,7 @@ void add_operations(Builder& b) {
               [](Matrix& m, const Args& a) {
                 return self(m.makePerspective(num(a, 0), num(a, 1), num(a, 2), num(a, 3)));
               })
-      .method("float32array",
-              [](Matrix& m, const Args&) { return float_value(m.float32array()); })
+      .method("float32array", [](Matrix& m, const Args&) { return float_value(m.float32array()); })
       .method("toString", [](Matrix& m, const Args&) { return Value(m.toString()); });
 }
 
@@ -725,8 +749,8 @@ rt::TypeInfo build_info() {
   add_element_names(b);
   add_operations(b);
   std::vector<std::string> listed{"elements", "_float32array"};
-  for (const char* n : {"M11", "M21", "M31", "M41", "M12", "M22", "M32", "M42", "M13", "M23",
-                        "M33", "M43", "M14", "M24", "M34", "M44"})
+  for (const char* n : {"M11", "M21", "M31", "M41", "M12", "M22", "M32", "M42", "M13", "M23", "M33",
+                        "M43", "M14", "M24", "M34", "M44"})
     listed.push_back(n);
   listed.push_back("_transform");
   b.listed(std::move(listed));
@@ -738,6 +762,8 @@ const rt::TypeInfo& Matrix::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Matrix::type_info() const { return info(); }
+const rt::TypeInfo& Matrix::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

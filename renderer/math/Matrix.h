@@ -18,11 +18,13 @@
 namespace calvane {
 
 // The M-properties: the first digit is the column, the second the row (M12 is elements[1]).
-#define CALVANE_MATRIX_PROPERTY(a, b)                                \
-  double get_M##a##b() const { return at(4 * (a - 1) + (b - 1)); } \
-  double set_M##a##b(double v) {                                   \
-    put(4 * (a - 1) + (b - 1), v);                                 \
-    return v;                                                      \
+#define CALVANE_MATRIX_PROPERTY(a, b) \
+  double get_M##a##b() const {        \
+    return at(4 * (a - 1) + (b - 1)); \
+  }                                   \
+  double set_M##a##b(double v) {      \
+    put(4 * (a - 1) + (b - 1), v);    \
+    return v;                         \
   }
 
 class Matrix : public rt::Object {
@@ -33,10 +35,10 @@ class Matrix : public rt::Object {
   std::shared_ptr<MatrixTransform> _transform;
 
   // Entries in row order; the defaults make the identity.
-  explicit Matrix(double n11 = 1, double n12 = 0, double n13 = 0, double n14 = 0,
-                  double n21 = 0, double n22 = 1, double n23 = 0, double n24 = 0,
-                  double n31 = 0, double n32 = 0, double n33 = 1, double n34 = 0,
-                  double n41 = 0, double n42 = 0, double n43 = 0, double n44 = 1);
+  explicit Matrix(double n11 = 1, double n12 = 0, double n13 = 0, double n14 = 0, double n21 = 0,
+                  double n22 = 1, double n23 = 0, double n24 = 0, double n31 = 0, double n32 = 0,
+                  double n33 = 1, double n34 = 0, double n41 = 0, double n42 = 0, double n43 = 0,
+                  double n44 = 1);
   ~Matrix() override;
   static MatrixPtr create() { return std::make_shared<Matrix>(); }
   // Row-order entries.

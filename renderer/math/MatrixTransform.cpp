@@ -32,6 +32,8 @@ const rt::TypeInfo& MatrixTransform::info() {
           .build();
   return table;
 }
-const rt::TypeInfo& MatrixTransform::type_info() const { return info(); }
+const rt::TypeInfo& MatrixTransform::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -32,10 +32,18 @@ double Quaternion::set_one(double Quaternion::*c, Listener Quaternion::*l, doubl
   return this->*c;
 }
 
-double Quaternion::set_x(double v) { return set_one(&Quaternion::x, &Quaternion::listen_x, v); }
-double Quaternion::set_y(double v) { return set_one(&Quaternion::y, &Quaternion::listen_y, v); }
-double Quaternion::set_z(double v) { return set_one(&Quaternion::z, &Quaternion::listen_z, v); }
-double Quaternion::set_w(double v) { return set_one(&Quaternion::w, &Quaternion::listen_w, v); }
+double Quaternion::set_x(double v) {
+  return set_one(&Quaternion::x, &Quaternion::listen_x, v);
+}
+double Quaternion::set_y(double v) {
+  return set_one(&Quaternion::y, &Quaternion::listen_y, v);
+}
+double Quaternion::set_z(double v) {
+  return set_one(&Quaternion::z, &Quaternion::listen_z, v);
+}
+double Quaternion::set_w(double v) {
+  return set_one(&Quaternion::w, &Quaternion::listen_w, v);
+}
 
 void Quaternion::update_euler() {
   if (!euler || ignore_euler || _construct) return;
@@ -68,8 +76,12 @@ Quaternion& Quaternion::set(double nx, double ny, double nz, double nw) {
   bulk(nx, ny, nz, nw, X | Y | Z | W);
   return *this;
 }
-void Quaternion::set_xyzw(double nx, double ny, double nz, double nw) { set(nx, ny, nz, nw); }
-void Quaternion::set_xyz(double nx, double ny, double nz) { bulk(nx, ny, nz, 0, X | Y | Z); }
+void Quaternion::set_xyzw(double nx, double ny, double nz, double nw) {
+  set(nx, ny, nz, nw);
+}
+void Quaternion::set_xyz(double nx, double ny, double nz) {
+  bulk(nx, ny, nz, 0, X | Y | Z);
+}
 
 Quaternion& Quaternion::copy(const Quaternion& q) {
   // each component is read from q just before it is stored
@@ -89,8 +101,12 @@ Quaternion& Quaternion::fromArray(const std::vector<double>& a) {
   return set(at(0), at(1), at(2), at(3));
 }
 
-std::vector<double> Quaternion::toArray() const { return {x, y, z, w}; }
-QuaternionPtr Quaternion::clone() const { return create(x, y, z, w); }
+std::vector<double> Quaternion::toArray() const {
+  return {x, y, z, w};
+}
+QuaternionPtr Quaternion::clone() const {
+  return create(x, y, z, w);
+}
 
 // ---- building rotations ----
 
@@ -162,8 +178,12 @@ Quaternion& Quaternion::inverse() {
   return normalize();
 }
 
-double Quaternion::lengthSq() const { return x * x + y * y + z * z + w * w; }
-double Quaternion::length() const { return std::sqrt(lengthSq()); }
+double Quaternion::lengthSq() const {
+  return x * x + y * y + z * z + w * w;
+}
+double Quaternion::length() const {
+  return std::sqrt(lengthSq());
+}
 
 Quaternion& Quaternion::normalize() {
   const double l = length();
@@ -172,9 +192,13 @@ Quaternion& Quaternion::normalize() {
   return set(x * k, y * k, z * k, w * k);
 }
 
-double Quaternion::dot(const Quaternion& q) const { return x * q.x + y * q.y + z * q.z + w * q.w; }
+double Quaternion::dot(const Quaternion& q) const {
+  return x * q.x + y * q.y + z * q.z + w * q.w;
+}
 
-Quaternion& Quaternion::multiply(const Quaternion& q) { return multiplyQuaternions(*this, q); }
+Quaternion& Quaternion::multiply(const Quaternion& q) {
+  return multiplyQuaternions(*this, q);
+}
 
 Quaternion& Quaternion::multiplyQuaternions(const Quaternion& a, const Quaternion& b) {
   const double ax = a.x, ay = a.y, az = a.z, aw = a.w;
@@ -183,7 +207,9 @@ Quaternion& Quaternion::multiplyQuaternions(const Quaternion& a, const Quaternio
              az * bw + aw * bz + ax * by - ay * bx, aw * bw - ax * bx - ay * by - az * bz);
 }
 
-Quaternion& Quaternion::add(const Quaternion& q) { return addQuaternions(*this, q); }
+Quaternion& Quaternion::add(const Quaternion& q) {
+  return addQuaternions(*this, q);
+}
 
 Quaternion& Quaternion::addQuaternions(const Quaternion& a, const Quaternion& b) {
   set_x(a.x + b.x);
@@ -259,13 +285,15 @@ QuaternionPtr Quaternion::MultiplyScalar(const Quaternion& a, double s) {
   out->multiplyScalar(s);
   return out;
 }
-QuaternionPtr Quaternion::Slerp(const Quaternion& qa, const Quaternion& qb,
-                                const QuaternionPtr& qm, double t) {
+QuaternionPtr Quaternion::Slerp(const Quaternion& qa, const Quaternion& qb, const QuaternionPtr& qm,
+                                double t) {
   qm->copy(qa);
   qm->slerp(qb, t);
   return qm;
 }
-double Quaternion::Dot(const Quaternion& a, const Quaternion& b) { return a.dot(b); }
+double Quaternion::Dot(const Quaternion& a, const Quaternion& b) {
+  return a.dot(b);
+}
 void Quaternion::Listen(Quaternion& q, const Listener& listener) {
   q.listen_x = listener;
   q.listen_y = listener;
@@ -282,10 +310,10 @@ using rt::Value;
 using Builder = rt::TypeBuilder<Quaternion>;
 
 const Quaternion& quat(const Args& a, size_t i, const char* op) {
-  return need<Quaternion>(a, i, std::string("quaternion.") + op + " other was handed in as null");
+  return operand<Quaternion>(a, i, "quaternion", op, "other");
 }
 const Vector& vec(const Args& a, size_t i, const char* op) {
-  return need<Vector>(a, i, std::string("quaternion.") + op + " vector was handed in as null");
+  return operand<Vector>(a, i, "quaternion", op, "vector");
 }
 
 void add_components(Builder& b) {
@@ -301,8 +329,9 @@ void add_components(Builder& b) {
                        Row{"z", &Quaternion::z, &Quaternion::set_z, &Quaternion::listen_z},
                        Row{"w", &Quaternion::w, &Quaternion::set_w, &Quaternion::listen_w}}) {
     b.field(r.name, r.field);
-    b.property(r.name, Get<Quaternion>([r](Quaternion& q) { return Value(q.*r.field); }),
-               Put<Quaternion>([r](Quaternion& q, const Value& v) { (q.*r.setter)(v.to_number()); }));
+    b.property(
+        r.name, Get<Quaternion>([r](Quaternion& q) { return Value(q.*r.field); }),
+        Put<Quaternion>([r](Quaternion& q, const Value& v) { (q.*r.setter)(v.to_number()); }));
     b.method(std::string("set_") + r.name,
              [r](Quaternion& q, const Args& a) { return Value((q.*r.setter)(num(a, 0))); });
     b.field(
@@ -366,14 +395,12 @@ void add_operations(Builder& b) {
       .method("length", [](Quaternion& q, const Args&) { return Value(q.length()); })
       .method("multiplyScalar",
               [](Quaternion& q, const Args& a) { return self(q.multiplyScalar(num(a, 0))); })
-      .method("slerp",
-              [](Quaternion& q, const Args& a) {
-                return self(q.slerp(quat(a, 0, "slerp"), num(a, 1)));
-              })
+      .method("slerp", [](Quaternion& q,
+                          const Args& a) { return self(q.slerp(quat(a, 0, "slerp"), num(a, 1))); })
       .method("equals",
               [](Quaternion& q, const Args& a) { return Value(q.equals(quat(a, 0, "equals"))); })
-      .method("fromArray",
-              [](Quaternion& q, const Args& a) { return self(q.fromArray(numbers(rt::arg(a, 0)))); })
+      .method("fromArray", [](Quaternion& q,
+                              const Args& a) { return self(q.fromArray(numbers(rt::arg(a, 0)))); })
       .method("toArray", [](Quaternion& q, const Args&) { return array_of(q.toArray()); })
       .method("clone", [](Quaternion& q, const Args&) { return Value(q.clone()); })
       .method("toeuler", [](Quaternion& q, const Args&) { return Value(q.toeuler()); })
@@ -384,15 +411,19 @@ void add_operations(Builder& b) {
               })
       .method("toString", [](Quaternion& q, const Args&) { return Value(q.toString()); })
       .static_fn("Add",
-                 [](const Args& a) { return Value(Quaternion::Add(quat(a, 0, "Add"), quat(a, 1, "Add"))); })
-      .static_fn("Multiply",
                  [](const Args& a) {
-                   return Value(Quaternion::Multiply(quat(a, 0, "Multiply"), quat(a, 1, "Multiply")));
+                   return Value(Quaternion::Add(quat(a, 0, "Add"), quat(a, 1, "Add")));
                  })
-      .static_fn("MultiplyScalar",
-                 [](const Args& a) {
-                   return Value(Quaternion::MultiplyScalar(quat(a, 0, "MultiplyScalar"), num(a, 1)));
-                 })
+      .static_fn(
+          "Multiply",
+          [](const Args& a) {
+            return Value(Quaternion::Multiply(quat(a, 0, "Multiply"), quat(a, 1, "Multiply")));
+          })
+      .static_fn(
+          "MultiplyScalar",
+          [](const Args& a) {
+            return Value(Quaternion::MultiplyScalar(quat(a, 0, "MultiplyScalar"), num(a, 1)));
+          })
       .static_fn("Slerp",
                  [](const Args& a) {
                    auto qm = rt::arg(a, 2).object_as<Quaternion>();
@@ -401,7 +432,9 @@ void add_operations(Builder& b) {
                        Quaternion::Slerp(quat(a, 0, "Slerp"), quat(a, 1, "Slerp"), qm, num(a, 3)));
                  })
       .static_fn("Dot",
-                 [](const Args& a) { return Value(Quaternion::Dot(quat(a, 0, "Dot"), quat(a, 1, "Dot"))); })
+                 [](const Args& a) {
+                   return Value(Quaternion::Dot(quat(a, 0, "Dot"), quat(a, 1, "Dot")));
+                 })
       .static_fn("Listen", [](const Args& a) {
         if (auto q = rt::arg(a, 0).object_as<Quaternion>())
           Quaternion::Listen(*q, handler_from_value<double>(rt::arg(a, 1)));
@@ -429,6 +462,8 @@ const rt::TypeInfo& Quaternion::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Quaternion::type_info() const { return info(); }
+const rt::TypeInfo& Quaternion::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "renderer/math/Listener.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/Listener.h"
 #include "runtime/Object.h"
 
 namespace calvane {

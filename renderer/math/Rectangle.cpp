@@ -19,10 +19,18 @@ double Rectangle::set_one(double Rectangle::*c, Listener Rectangle::*l, double v
   return this->*c;
 }
 
-double Rectangle::set_x(double v) { return set_one(&Rectangle::x, &Rectangle::listen_x, v); }
-double Rectangle::set_y(double v) { return set_one(&Rectangle::y, &Rectangle::listen_y, v); }
-double Rectangle::set_w(double v) { return set_one(&Rectangle::w, &Rectangle::listen_w, v); }
-double Rectangle::set_h(double v) { return set_one(&Rectangle::h, &Rectangle::listen_h, v); }
+double Rectangle::set_x(double v) {
+  return set_one(&Rectangle::x, &Rectangle::listen_x, v);
+}
+double Rectangle::set_y(double v) {
+  return set_one(&Rectangle::y, &Rectangle::listen_y, v);
+}
+double Rectangle::set_w(double v) {
+  return set_one(&Rectangle::w, &Rectangle::listen_w, v);
+}
+double Rectangle::set_h(double v) {
+  return set_one(&Rectangle::h, &Rectangle::listen_h, v);
+}
 
 bool Rectangle::point_inside(const Vector& p) const {
   // only "greater than" rejects, so NaN lets a point pass
@@ -38,7 +46,9 @@ bool Rectangle::overlaps(const Rectangle* o) const {
   return o->x + o->w > x && o->y + o->h > y && x + w > o->x && y + h > o->y;
 }
 
-RectanglePtr Rectangle::clone() const { return create(x, y, w, h); }
+RectanglePtr Rectangle::clone() const {
+  return create(x, y, w, h);
+}
 
 bool Rectangle::equal(const Rectangle* o) const {
   return o && x == o->x && y == o->y && w == o->w && h == o->h;
@@ -81,7 +91,8 @@ using rt::Value;
 rt::TypeInfo build_info() {
   using Setter = double (Rectangle::*)(double);
   rt::TypeBuilder<Rectangle> b("calvane.Rectangle");
-  b.factory([](const Args& a) { return Rectangle::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); });
+  b.factory(
+      [](const Args& a) { return Rectangle::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); });
   struct Row {
     const char* name;
     double Rectangle::*field;
@@ -142,6 +153,8 @@ const rt::TypeInfo& Rectangle::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Rectangle::type_info() const { return info(); }
+const rt::TypeInfo& Rectangle::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

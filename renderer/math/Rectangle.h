@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "renderer/math/Listener.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/Listener.h"
 #include "runtime/Object.h"
 
 namespace calvane {

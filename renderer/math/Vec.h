@@ -26,13 +26,29 @@ class Vec : public rt::Object {
 };
 
 // The same operations as C++ operators over vectors (new vectors, w 0).
-inline VectorPtr operator+(const Vector& a, const Vector& b) { return Vec::_add(a, b); }
-inline VectorPtr operator-(const Vector& a, const Vector& b) { return Vec::_subtract(a, b); }
-inline VectorPtr operator*(const Vector& a, const Vector& b) { return Vec::_multiply(a, b); }
-inline VectorPtr operator/(const Vector& a, const Vector& b) { return Vec::_divide(a, b); }
-inline VectorPtr operator+(const Vector& a, double s) { return Vec::_add_scalar(a, s); }
-inline VectorPtr operator-(const Vector& a, double s) { return Vec::_subtract_scalar(a, s); }
-inline VectorPtr operator*(const Vector& a, double s) { return Vec::_multiply_scalar(a, s); }
-inline VectorPtr operator/(const Vector& a, double s) { return Vec::_divide_scalar(a, s); }
+inline VectorPtr operator+(const Vector& a, const Vector& b) {
+  return Vec::_add(a, b);
+}
+inline VectorPtr operator-(const Vector& a, const Vector& b) {
+  return Vec::_subtract(a, b);
+}
+inline VectorPtr operator*(const Vector& a, const Vector& b) {
+  return Vec::_multiply(a, b);
+}
+inline VectorPtr operator/(const Vector& a, const Vector& b) {
+  return Vec::_divide(a, b);
+}
+inline VectorPtr operator+(const Vector& a, double s) {
+  return Vec::_add_scalar(a, s);
+}
+inline VectorPtr operator-(const Vector& a, double s) {
+  return Vec::_subtract_scalar(a, s);
+}
+inline VectorPtr operator*(const Vector& a, double s) {
+  return Vec::_multiply_scalar(a, s);
+}
+inline VectorPtr operator/(const Vector& a, double s) {
+  return Vec::_divide_scalar(a, s);
+}
 
 }  // namespace calvane

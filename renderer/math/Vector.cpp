@@ -21,9 +21,15 @@ double Vector::set_single(double Vector::*c, Listener Vector::*l, double v) {
   return this->*c;
 }
 
-double Vector::set_x(double v) { return set_single(&Vector::x, &Vector::listen_x, v); }
-double Vector::set_y(double v) { return set_single(&Vector::y, &Vector::listen_y, v); }
-double Vector::set_z(double v) { return set_single(&Vector::z, &Vector::listen_z, v); }
+double Vector::set_x(double v) {
+  return set_single(&Vector::x, &Vector::listen_x, v);
+}
+double Vector::set_y(double v) {
+  return set_single(&Vector::y, &Vector::listen_y, v);
+}
+double Vector::set_z(double v) {
+  return set_single(&Vector::z, &Vector::listen_z, v);
+}
 
 void Vector::notify_xyz() {
   // Listener, flag and value are re-read before each call: a listener may silence the rest or
@@ -51,23 +57,35 @@ Vector& Vector::store_xy(double nx, double ny) {
 
 // ---- setting and copying ----
 
-Vector& Vector::copy_from(const Vector& o) { return set(o.x, o.y, o.z, o.w); }
+Vector& Vector::copy_from(const Vector& o) {
+  return set(o.x, o.y, o.z, o.w);
+}
 
 Vector& Vector::set(double nx, double ny, double nz, double nw) {
   w = nw;
   return store_xyz(nx, ny, nz);
 }
 
-Vector& Vector::set_xy(double nx, double ny) { return store_xy(nx, ny); }
-Vector& Vector::set_xyz(double nx, double ny, double nz) { return store_xyz(nx, ny, nz); }
+Vector& Vector::set_xy(double nx, double ny) {
+  return store_xy(nx, ny);
+}
+Vector& Vector::set_xyz(double nx, double ny, double nz) {
+  return store_xyz(nx, ny, nz);
+}
 
-VectorPtr Vector::clone() const { return create(x, y, z, w); }
+VectorPtr Vector::clone() const {
+  return create(x, y, z, w);
+}
 
 // ---- interpolation ----
 
 namespace {
-double clamp_t(double t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
-double weight_of(double weight) { return weight == 0 ? 1e-8 : weight; }
+double clamp_t(double t) {
+  return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
+double weight_of(double weight) {
+  return weight == 0 ? 1e-8 : weight;
+}
 }  // namespace
 
 Vector& Vector::lerp_xy(double tx, double ty, double t) {
@@ -80,7 +98,9 @@ Vector& Vector::lerp_xyz(double tx, double ty, double tz, double t) {
   return store_xyz(x + t * (tx - x), y + t * (ty - y), z + t * (tz - z));
 }
 
-Vector& Vector::lerp(const Vector& o, double t) { return lerp_xyz(o.x, o.y, o.z, t); }
+Vector& Vector::lerp(const Vector& o, double t) {
+  return lerp_xyz(o.x, o.y, o.z, t);
+}
 
 Vector& Vector::weighted_average_xy(double tx, double ty, double weight) {
   weight = weight_of(weight);
@@ -96,10 +116,14 @@ Vector& Vector::weighted_average_xyz(double tx, double ty, double tz, double wei
 // ---- rounding ----
 
 namespace {
-double round_half_up(double c) { return static_cast<double>(rt::round_to_int32(c)); }
+double round_half_up(double c) {
+  return static_cast<double>(rt::round_to_int32(c));
+}
 }  // namespace
 
-Vector& Vector::int_() { return store_xyz(round_half_up(x), round_half_up(y), round_half_up(z)); }
+Vector& Vector::int_() {
+  return store_xyz(round_half_up(x), round_half_up(y), round_half_up(z));
+}
 Vector& Vector::int_x() {
   set_x(round_half_up(x));
   return *this;
@@ -118,17 +142,27 @@ Vector& Vector::int_z() {
 bool Vector::equals(const Vector& o) const {
   return x == o.x && y == o.y && z == o.z && w == o.w;
 }
-double Vector::dot(const Vector& o) const { return x * o.x + y * o.y + z * o.z; }
-double Vector::get_length() const { return std::sqrt(x * x + y * y + z * z); }
-double Vector::get_lengthsq() const { return x * x + y * y + z * z; }
-double Vector::get_angle2D() const { return std::atan2(y, x); }
+double Vector::dot(const Vector& o) const {
+  return x * o.x + y * o.y + z * o.z;
+}
+double Vector::get_length() const {
+  return std::sqrt(x * x + y * y + z * z);
+}
+double Vector::get_lengthsq() const {
+  return x * x + y * y + z * z;
+}
+double Vector::get_angle2D() const {
+  return std::atan2(y, x);
+}
 
 VectorPtr Vector::get_normalized() const {
   double len = get_length();
   return create(x / len, y / len, z / len);
 }
 
-VectorPtr Vector::get_inverted() const { return create(-x, -y, -z); }
+VectorPtr Vector::get_inverted() const {
+  return create(-x, -y, -z);
+}
 
 double Vector::rotationTo(const Vector& o) const {
   double theta = std::atan2(o.x - x, o.y - y);
@@ -152,11 +186,21 @@ Vector& Vector::cross(const Vector& a, const Vector& b) {
   return store_xyz(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-Vector& Vector::invert() { return store_xyz(-x, -y, -z); }
-Vector& Vector::add(const Vector& o) { return store_xyz(x + o.x, y + o.y, z + o.z); }
-Vector& Vector::subtract(const Vector& o) { return store_xyz(x - o.x, y - o.y, z - o.z); }
-Vector& Vector::multiply(const Vector& o) { return store_xyz(x * o.x, y * o.y, z * o.z); }
-Vector& Vector::divide(const Vector& o) { return store_xyz(x / o.x, y / o.y, z / o.z); }
+Vector& Vector::invert() {
+  return store_xyz(-x, -y, -z);
+}
+Vector& Vector::add(const Vector& o) {
+  return store_xyz(x + o.x, y + o.y, z + o.z);
+}
+Vector& Vector::subtract(const Vector& o) {
+  return store_xyz(x - o.x, y - o.y, z - o.z);
+}
+Vector& Vector::multiply(const Vector& o) {
+  return store_xyz(x * o.x, y * o.y, z * o.z);
+}
+Vector& Vector::divide(const Vector& o) {
+  return store_xyz(x / o.x, y / o.y, z / o.z);
+}
 Vector& Vector::add_xyz(double ax, double ay, double az) {
   return store_xyz(x + ax, y + ay, z + az);
 }
@@ -169,9 +213,15 @@ Vector& Vector::multiply_xyz(double ax, double ay, double az) {
 Vector& Vector::divide_xyz(double ax, double ay, double az) {
   return store_xyz(x / ax, y / ay, z / az);
 }
-Vector& Vector::addScalar(double v) { return store_xyz(x + v, y + v, z + v); }
-Vector& Vector::subtractScalar(double v) { return store_xyz(x - v, y - v, z - v); }
-Vector& Vector::multiplyScalar(double v) { return store_xyz(x * v, y * v, z * v); }
+Vector& Vector::addScalar(double v) {
+  return store_xyz(x + v, y + v, z + v);
+}
+Vector& Vector::subtractScalar(double v) {
+  return store_xyz(x - v, y - v, z - v);
+}
+Vector& Vector::multiplyScalar(double v) {
+  return store_xyz(x * v, y * v, z * v);
+}
 Vector& Vector::divideScalar(double v) {
   if (v == 0) return store_xyz(0, 0, 0);
   return store_xyz(x / v, y / v, z / v);
@@ -196,8 +246,12 @@ Vector& Vector::truncate(double max) {
   return multiplyScalar(m);
 }
 
-Vector& Vector::degrees() { return multiplyScalar(rad_to_deg); }
-Vector& Vector::radians() { return multiplyScalar(deg_to_rad); }
+Vector& Vector::degrees() {
+  return multiplyScalar(rad_to_deg);
+}
+Vector& Vector::radians() {
+  return multiplyScalar(deg_to_rad);
+}
 
 // ---- rotations, matrices and Euler angles ----
 
@@ -261,9 +315,15 @@ VectorPtr Vector::MultiplyVector(const Vector& a, const Vector& b) {
 VectorPtr Vector::DivideVector(const Vector& a, const Vector& b) {
   return create(a.x / b.x, a.y / b.y, a.z / b.z);
 }
-VectorPtr Vector::Multiply(const Vector& v, double f) { return create(v.x * f, v.y * f, v.z * f); }
-VectorPtr Vector::Divide(const Vector& v, double f) { return create(v.x / f, v.y / f, v.z / f); }
-VectorPtr Vector::AddScalar(const Vector& v, double f) { return create(v.x + f, v.y + f, v.z + f); }
+VectorPtr Vector::Multiply(const Vector& v, double f) {
+  return create(v.x * f, v.y * f, v.z * f);
+}
+VectorPtr Vector::Divide(const Vector& v, double f) {
+  return create(v.x / f, v.y / f, v.z / f);
+}
+VectorPtr Vector::AddScalar(const Vector& v, double f) {
+  return create(v.x + f, v.y + f, v.z + f);
+}
 VectorPtr Vector::SubtractScalar(const Vector& v, double f) {
   return create(v.x - f, v.y - f, v.z - f);
 }
@@ -272,7 +332,9 @@ VectorPtr Vector::Cross(const Vector& a, const Vector& b) {
   out->cross(a, b);
   return out;
 }
-double Vector::RotationTo(const Vector& a, const Vector& b) { return a.rotationTo(b); }
+double Vector::RotationTo(const Vector& a, const Vector& b) {
+  return a.rotationTo(b);
+}
 void Vector::Listen(Vector& v, const Listener& listener) {
   v.listen_x = listener;
   v.listen_y = listener;
@@ -299,13 +361,13 @@ using rt::Value;
 // Operations other than the four that check (add, subtract, multiply, divide) raise the same
 // kind of message rather than reading through a missing vector.
 const Vector& vec(const Args& a, size_t i, const char* op) {
-  return need<Vector>(a, i, std::string("vector.") + op + " other was handed in as null");
+  return operand<Vector>(a, i, "vector", op, "other");
 }
 const Quaternion& quat(const Args& a, size_t i, const char* op) {
-  return need<Quaternion>(a, i, std::string("vector.") + op + " quaternion was handed in as null");
+  return operand<Quaternion>(a, i, "vector", op, "quaternion");
 }
 const Matrix& mat(const Args& a, size_t i, const char* op) {
-  return need<Matrix>(a, i, std::string("vector.") + op + " matrix was handed in as null");
+  return operand<Matrix>(a, i, "vector", op, "matrix");
 }
 
 using Builder = rt::TypeBuilder<Vector>;
@@ -318,9 +380,7 @@ void add_vector_ops(Builder& b) {
                           {"multiply", &Vector::multiply},
                           {"divide", &Vector::divide},
                           {"copy_from", &Vector::copy_from}}) {
-    b.method(name, [name, op](Vector& v, const Args& a) {
-      return self((v.*op)(vec(a, 0, name)));
-    });
+    b.method(name, [name, op](Vector& v, const Args& a) { return self((v.*op)(vec(a, 0, name))); });
   }
   using Scalar = Vector& (Vector::*)(double);
   for (auto [name, op] : {std::pair<const char*, Scalar>{"addScalar", &Vector::addScalar},
@@ -356,7 +416,8 @@ void add_vector_ops(Builder& b) {
                           {"MultiplyVector", &Vector::MultiplyVector},
                           {"DivideVector", &Vector::DivideVector},
                           {"Cross", &Vector::Cross}}) {
-    b.static_fn(name, [name, fn](const Args& a) { return Value(fn(vec(a, 0, name), vec(a, 1, name))); });
+    b.static_fn(name,
+                [name, fn](const Args& a) { return Value(fn(vec(a, 0, name), vec(a, 1, name))); });
   }
   using WithScalar = VectorPtr (*)(const Vector&, double);
   for (auto [name, fn] : {std::pair<const char*, WithScalar>{"Multiply", &Vector::Multiply},
@@ -374,9 +435,8 @@ void add_vector_ops(Builder& b) {
 
 rt::TypeInfo build_info() {
   Builder b("calvane.Vector");
-  b.factory([](const Args& a) {
-     return Vector::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3));
-   })
+  b.factory(
+       [](const Args& a) { return Vector::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); })
       .field("x", &Vector::x)
       .field("y", &Vector::y)
       .field("z", &Vector::z)
@@ -408,15 +468,14 @@ rt::TypeInfo build_info() {
            [](Vector& v, const Args& a) {
              return self(v.set(num(a, 0), num(a, 1), num(a, 2), num(a, 3)));
            })
-      .method("set_xy", [](Vector& v, const Args& a) { return self(v.set_xy(num(a, 0), num(a, 1))); })
-      .method("set_xyz",
-              [](Vector& v, const Args& a) {
-                return self(v.set_xyz(num(a, 0), num(a, 1), num(a, 2)));
-              })
-      .method("lerp_xy",
-              [](Vector& v, const Args& a) {
-                return self(v.lerp_xy(num(a, 0), num(a, 1), num(a, 2)));
-              })
+      .method("set_xy",
+              [](Vector& v, const Args& a) { return self(v.set_xy(num(a, 0), num(a, 1))); })
+      .method(
+          "set_xyz",
+          [](Vector& v, const Args& a) { return self(v.set_xyz(num(a, 0), num(a, 1), num(a, 2))); })
+      .method(
+          "lerp_xy",
+          [](Vector& v, const Args& a) { return self(v.lerp_xy(num(a, 0), num(a, 1), num(a, 2))); })
       .method("lerp_xyz",
               [](Vector& v, const Args& a) {
                 return self(v.lerp_xyz(num(a, 0), num(a, 1), num(a, 2), num(a, 3)));
@@ -477,10 +536,11 @@ rt::TypeInfo build_info() {
                     v.setEulerFromQuaternion(quat(a, 0, "setEulerFromQuaternion"), integer(a, 1)));
               })
       .method("toString", [](Vector& v, const Args&) { return Value(v.toString()); })
-      .static_fn("RotationTo",
-                 [](const Args& a) {
-                   return Value(Vector::RotationTo(vec(a, 0, "RotationTo"), vec(a, 1, "RotationTo")));
-                 })
+      .static_fn(
+          "RotationTo",
+          [](const Args& a) {
+            return Value(Vector::RotationTo(vec(a, 0, "RotationTo"), vec(a, 1, "RotationTo")));
+          })
       .static_fn("Listen",
                  [](const Args& a) {
                    auto v = rt::arg(a, 0).object_as<Vector>();
@@ -497,6 +557,8 @@ const rt::TypeInfo& Vector::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Vector::type_info() const { return info(); }
+const rt::TypeInfo& Vector::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

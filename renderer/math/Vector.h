@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "renderer/math/Listener.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/Listener.h"
 #include "runtime/Object.h"
 
 namespace calvane {

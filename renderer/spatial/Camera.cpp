@@ -145,9 +145,15 @@ double Camera::set_projection_number(const char* key, double Camera::*field, dou
   return x;
 }
 
-double Camera::set_aspect(double x) { return set_projection_number("aspect", &Camera::aspect, x); }
-double Camera::set_near(double x) { return set_projection_number("near", &Camera::near, x); }
-double Camera::set_far(double x) { return set_projection_number("far", &Camera::far, x); }
+double Camera::set_aspect(double x) {
+  return set_projection_number("aspect", &Camera::aspect, x);
+}
+double Camera::set_near(double x) {
+  return set_projection_number("near", &Camera::near, x);
+}
+double Camera::set_far(double x) {
+  return set_projection_number("far", &Camera::far, x);
+}
 
 double Camera::set_zoom(double z) {
   if (z < minimum_zoom) z = minimum_zoom;
@@ -217,8 +223,12 @@ const RectanglePtr& Camera::set_viewport(RectanglePtr r) {
   return viewport;
 }
 
-const QuaternionPtr& Camera::get_rotation() const { return transform->get_rotation(); }
-const VectorPtr& Camera::get_scale() const { return transform->get_scale(); }
+const QuaternionPtr& Camera::get_rotation() const {
+  return transform->get_rotation();
+}
+const VectorPtr& Camera::get_scale() const {
+  return transform->get_scale();
+}
 
 const QuaternionPtr& Camera::set_rotation(QuaternionPtr q) {
   transform->set_rotation(std::move(q));
@@ -230,9 +240,15 @@ const VectorPtr& Camera::set_scale(VectorPtr v) {
   return transform->get_scale();
 }
 
-void Camera::_pos_changed(double) { set_pos(get_pos()); }
-void Camera::_center_changed(double) { set_center(get_center()); }
-void Camera::on_transform_cleaned(Transform&) { transform_dirty = true; }
+void Camera::_pos_changed(double) {
+  set_pos(get_pos());
+}
+void Camera::_center_changed(double) {
+  set_center(get_center());
+}
+void Camera::on_transform_cleaned(Transform&) {
+  transform_dirty = true;
+}
 
 // ---- per frame ----
 
@@ -359,8 +375,9 @@ void add_fields(Builder& b) {
   }
   b.field("name", &Camera::name)
       .field("viewport", &Camera::viewport)
-      .property("viewport", Get<Camera>([](Camera& c) { return Value(c.get_viewport()); }),
-                Put<Camera>([](Camera& c, const Value& v) { c.set_viewport(object<Rectangle>(v)); }))
+      .property(
+          "viewport", Get<Camera>([](Camera& c) { return Value(c.get_viewport()); }),
+          Put<Camera>([](Camera& c, const Value& v) { c.set_viewport(object<Rectangle>(v)); }))
       .field("center", &Camera::center)
       .property("center", Get<Camera>([](Camera& c) { return Value(c.get_center()); }),
                 Put<Camera>([](Camera& c, const Value& v) { c.set_center(object<Vector>(v)); }))
@@ -392,10 +409,12 @@ void add_fields(Builder& b) {
       .field("up", &Camera::up)
       .field("projection_float32array",
              Get<Camera>([](Camera& c) { return float_value(c.projection_float32array); }),
-             Put<Camera>([](Camera& c, const Value& v) { c.projection_float32array = float_handle(v); }))
+             Put<Camera>(
+                 [](Camera& c, const Value& v) { c.projection_float32array = float_handle(v); }))
       .field("view_inverse_float32array",
              Get<Camera>([](Camera& c) { return float_value(c.view_inverse_float32array); }),
-             Put<Camera>([](Camera& c, const Value& v) { c.view_inverse_float32array = float_handle(v); }))
+             Put<Camera>(
+                 [](Camera& c, const Value& v) { c.view_inverse_float32array = float_handle(v); }))
       .field("fov_y", &Camera::fov_y)
       .field("transform_dirty", &Camera::transform_dirty)
       .field("projection_dirty", &Camera::projection_dirty)
@@ -405,18 +424,21 @@ void add_fields(Builder& b) {
   Get<Camera> scale = [](Camera& c) { return Value(c.get_scale()); };
   Put<Camera> set_scale = [](Camera& c, const Value& v) { c.set_scale(object<Vector>(v)); };
   Get<Camera> rotation = [](Camera& c) { return Value(c.get_rotation()); };
-  Put<Camera> set_rotation = [](Camera& c, const Value& v) { c.set_rotation(object<Quaternion>(v)); };
+  Put<Camera> set_rotation = [](Camera& c, const Value& v) {
+    c.set_rotation(object<Quaternion>(v));
+  };
   b.field("scale", scale, set_scale).property("scale", scale, set_scale);
   b.field("rotation", rotation, set_rotation).property("rotation", rotation, set_rotation);
 }
 
 void add_operations(Builder& b) {
   using Plain = void (Camera::*)();
-  for (auto [name, op] : {std::pair<const char*, Plain>{"process", &Camera::process},
-                          {"update_look_at", &Camera::update_look_at},
-                          {"update_view_matrix", &Camera::update_view_matrix},
-                          {"update_projection_matrix", &Camera::update_projection_matrix},
-                          {"apply_default_camera_options", &Camera::apply_default_camera_options}}) {
+  for (auto [name, op] :
+       {std::pair<const char*, Plain>{"process", &Camera::process},
+        {"update_look_at", &Camera::update_look_at},
+        {"update_view_matrix", &Camera::update_view_matrix},
+        {"update_projection_matrix", &Camera::update_projection_matrix},
+        {"apply_default_camera_options", &Camera::apply_default_camera_options}}) {
     b.method(name, [op](Camera& c, const Args&) {
       (c.*op)();
       return Value();
@@ -431,9 +453,9 @@ void add_operations(Builder& b) {
     b.method(name, [name, op](Camera& c, const Args& a) { return Value((c.*op)(point(a, name))); });
   }
   using ToScreen = VectorPtr (Camera::*)(const Vector&, RectanglePtr);
-  for (auto [name, op] :
-       {std::pair<const char*, ToScreen>{"persepective_world_to_screen", &Camera::persepective_world_to_screen},
-        {"world_point_to_screen", &Camera::world_point_to_screen}}) {
+  for (auto [name, op] : {std::pair<const char*, ToScreen>{"persepective_world_to_screen",
+                                                           &Camera::persepective_world_to_screen},
+                          {"world_point_to_screen", &Camera::world_point_to_screen}}) {
     b.method(name, [name, op](Camera& c, const Args& a) {
       return Value((c.*op)(point(a, name), object<Rectangle>(rt::arg(a, 1))));
     });
@@ -456,7 +478,9 @@ void add_operations(Builder& b) {
     });
   }
   b.method("screen_point_to_ray",
-           [](Camera& c, const Args& a) { return Value(c.screen_point_to_ray(point(a, "screen_point_to_ray"))); })
+           [](Camera& c, const Args& a) {
+             return Value(c.screen_point_to_ray(point(a, "screen_point_to_ray")));
+           })
       .method("on_transform_cleaned",
               [](Camera& c, const Args& a) {
                 if (auto t = object<Transform>(rt::arg(a, 0))) c.on_transform_cleaned(*t);
@@ -470,13 +494,18 @@ void add_operations(Builder& b) {
       .method("default_camera_options",
               [](Camera&, const Args&) { return Value(Camera::default_camera_options()); })
       .method("set_target",
-              [](Camera& c, const Args& a) { return Value(c.set_target(object<Vector>(rt::arg(a, 0)))); })
+              [](Camera& c, const Args& a) {
+                return Value(c.set_target(object<Vector>(rt::arg(a, 0))));
+              })
       .method("set_fov_type",
               [](Camera& c, const Args& a) {
-                return enum_value(c.set_fov_type(fov_type_of(rt::arg(a, 0)).value_or(FOVType::horizontal)));
+                return enum_value(
+                    c.set_fov_type(fov_type_of(rt::arg(a, 0)).value_or(FOVType::horizontal)));
               })
       .method("set_center",
-              [](Camera& c, const Args& a) { return Value(c.set_center(object<Vector>(rt::arg(a, 0)))); })
+              [](Camera& c, const Args& a) {
+                return Value(c.set_center(object<Vector>(rt::arg(a, 0))));
+              })
       .method("get_center", [](Camera& c, const Args&) { return Value(c.get_center()); })
       .method("get_pos", [](Camera& c, const Args&) { return Value(c.get_pos()); })
       .method("get_rotation", [](Camera& c, const Args&) { return Value(c.get_rotation()); })
@@ -491,9 +520,12 @@ void add_operations(Builder& b) {
                 return Value(c.set_rotation(object<Quaternion>(rt::arg(a, 0))));
               })
       .method("set_scale",
-              [](Camera& c, const Args& a) { return Value(c.set_scale(object<Vector>(rt::arg(a, 0)))); })
-      .method("set_pos",
-              [](Camera& c, const Args& a) { return Value(c.set_pos(object<Vector>(rt::arg(a, 0)))); })
+              [](Camera& c, const Args& a) {
+                return Value(c.set_scale(object<Vector>(rt::arg(a, 0))));
+              })
+      .method(
+          "set_pos",
+          [](Camera& c, const Args& a) { return Value(c.set_pos(object<Vector>(rt::arg(a, 0)))); })
       .method("_pos_changed",
               [](Camera& c, const Args& a) {
                 c._pos_changed(num(a, 0));
@@ -507,15 +539,41 @@ void add_operations(Builder& b) {
 
 rt::TypeInfo build_info() {
   Builder b("calvane.Camera");
-  b.factory([](const Args& a) { return Camera::create(rt::Convert<rt::RecordPtr>::from(rt::arg(a, 0))); });
+  b.factory([](const Args& a) {
+    return Camera::create(rt::Convert<rt::RecordPtr>::from(rt::arg(a, 0)));
+  });
   add_fields(b);
   add_operations(b);
-  b.listed({"name", "viewport", "center", "zoom", "near", "far", "fov", "fov_type", "aspect",
-            "target", "pos", "scale", "rotation", "transform", "minimum_zoom",
-            "projection_matrix", "view_matrix", "view_matrix_inverse", "look_at_matrix",
-            "options", "projection", "up", "projection_float32array",
-            "view_inverse_float32array", "fov_y", "transform_dirty", "projection_dirty",
-            "look_at_dirty", "_setup", "_refresh_pos"});
+  b.listed({"name",
+            "viewport",
+            "center",
+            "zoom",
+            "near",
+            "far",
+            "fov",
+            "fov_type",
+            "aspect",
+            "target",
+            "pos",
+            "scale",
+            "rotation",
+            "transform",
+            "minimum_zoom",
+            "projection_matrix",
+            "view_matrix",
+            "view_matrix_inverse",
+            "look_at_matrix",
+            "options",
+            "projection",
+            "up",
+            "projection_float32array",
+            "view_inverse_float32array",
+            "fov_y",
+            "transform_dirty",
+            "projection_dirty",
+            "look_at_dirty",
+            "_setup",
+            "_refresh_pos"});
   return b.build();
 }
 }  // namespace
@@ -524,6 +582,8 @@ const rt::TypeInfo& Camera::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Camera::type_info() const { return info(); }
+const rt::TypeInfo& Camera::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -47,16 +47,20 @@ rt::TypeInfo build_table(const char* dotted, const Values& values) {
     }
     throw Error("Invalid constructor");
   });
-  for (const auto& v : values)
-    b.static_fn(v->name, [v](const rt::Args&) { return rt::Value(v); });
-  b.field("index", std::function<rt::Value(EnumValue&)>([](EnumValue& e) { return rt::Value(e.index); }))
+  for (const auto& v : values) b.static_fn(v->name, [v](const rt::Args&) { return rt::Value(v); });
+  b.field("index",
+          std::function<rt::Value(EnumValue&)>([](EnumValue& e) { return rt::Value(e.index); }))
       .method("toString", [](EnumValue& e, const rt::Args&) { return rt::Value(e.toString()); });
   return b.build();
 }
 }  // namespace
 
-rt::Value enum_value(ProjectionType v) { return rt::Value(projection_values()[static_cast<int>(v)]); }
-rt::Value enum_value(FOVType v) { return rt::Value(fov_values()[static_cast<int>(v)]); }
+rt::Value enum_value(ProjectionType v) {
+  return rt::Value(projection_values()[static_cast<int>(v)]);
+}
+rt::Value enum_value(FOVType v) {
+  return rt::Value(fov_values()[static_cast<int>(v)]);
+}
 
 std::optional<ProjectionType> projection_type_of(const rt::Value& v) {
   auto i = index_of(v, projection_values());

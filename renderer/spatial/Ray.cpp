@@ -50,6 +50,8 @@ const rt::TypeInfo& Ray::info() {
           .build();
   return table;
 }
-const rt::TypeInfo& Ray::type_info() const { return info(); }
+const rt::TypeInfo& Ray::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

@@ -58,9 +58,15 @@ const MatrixPtr& Spatial::set_matrix(MatrixPtr m) {
   return matrix;
 }
 
-void Spatial::propagate_pos(const VectorPtr& v) { call_back(*this, pos_changed, v); }
-void Spatial::propagate_rotation(const QuaternionPtr& q) { call_back(*this, rotation_changed, q); }
-void Spatial::propagate_scale(const VectorPtr& v) { call_back(*this, scale_changed, v); }
+void Spatial::propagate_pos(const VectorPtr& v) {
+  call_back(*this, pos_changed, v);
+}
+void Spatial::propagate_rotation(const QuaternionPtr& q) {
+  call_back(*this, rotation_changed, q);
+}
+void Spatial::propagate_scale(const VectorPtr& v) {
+  call_back(*this, scale_changed, v);
+}
 
 const VectorPtr& Spatial::set_pos(VectorPtr v) {
   pos = std::move(v);
@@ -89,9 +95,15 @@ const VectorPtr& Spatial::set_scale(VectorPtr v) {
   return scale;
 }
 
-void Spatial::_pos_change(double) { set_pos(pos); }
-void Spatial::_scale_change(double) { set_scale(scale); }
-void Spatial::_rotation_change(double) { set_rotation(rotation); }
+void Spatial::_pos_change(double) {
+  set_pos(pos);
+}
+void Spatial::_scale_change(double) {
+  set_scale(scale);
+}
+void Spatial::_rotation_change(double) {
+  set_rotation(rotation);
+}
 
 // ---- access by name ----
 
@@ -122,8 +134,9 @@ rt::TypeInfo build_info() {
       .field("_setup", &Spatial::_setup)
       .property("pos", Get<Spatial>([](Spatial& s) { return Value(s.pos); }),
                 Put<Spatial>([](Spatial& s, const Value& v) { s.set_pos(object<Vector>(v)); }))
-      .property("rotation", Get<Spatial>([](Spatial& s) { return Value(s.rotation); }),
-                Put<Spatial>([](Spatial& s, const Value& v) { s.set_rotation(object<Quaternion>(v)); }))
+      .property(
+          "rotation", Get<Spatial>([](Spatial& s) { return Value(s.rotation); }),
+          Put<Spatial>([](Spatial& s, const Value& v) { s.set_rotation(object<Quaternion>(v)); }))
       .property("scale", Get<Spatial>([](Spatial& s) { return Value(s.scale); }),
                 Put<Spatial>([](Spatial& s, const Value& v) { s.set_scale(object<Vector>(v)); }))
       .property("matrix", &Spatial::get_matrix, &Spatial::set_matrix);
@@ -142,7 +155,9 @@ rt::TypeInfo build_info() {
               })
       .method("get_matrix", [](Spatial& s, const Args&) { return Value(s.get_matrix()); })
       .method("set_matrix",
-              [](Spatial& s, const Args& a) { return Value(s.set_matrix(object<Matrix>(rt::arg(a, 0)))); })
+              [](Spatial& s, const Args& a) {
+                return Value(s.set_matrix(object<Matrix>(rt::arg(a, 0))));
+              })
       .method("propagate_pos",
               [](Spatial& s, const Args& a) {
                 s.propagate_pos(object<Vector>(rt::arg(a, 0)));
@@ -158,14 +173,17 @@ rt::TypeInfo build_info() {
                 s.propagate_scale(object<Vector>(rt::arg(a, 0)));
                 return Value();
               })
-      .method("set_pos",
-              [](Spatial& s, const Args& a) { return Value(s.set_pos(object<Vector>(rt::arg(a, 0)))); })
+      .method(
+          "set_pos",
+          [](Spatial& s, const Args& a) { return Value(s.set_pos(object<Vector>(rt::arg(a, 0)))); })
       .method("set_rotation",
               [](Spatial& s, const Args& a) {
                 return Value(s.set_rotation(object<Quaternion>(rt::arg(a, 0))));
               })
       .method("set_scale",
-              [](Spatial& s, const Args& a) { return Value(s.set_scale(object<Vector>(rt::arg(a, 0)))); })
+              [](Spatial& s, const Args& a) {
+                return Value(s.set_scale(object<Vector>(rt::arg(a, 0))));
+              })
       .method("_pos_change",
               [](Spatial& s, const Args& a) {
                 s._pos_change(num(a, 0));
@@ -181,8 +199,8 @@ rt::TypeInfo build_info() {
                 s._rotation_change(num(a, 0));
                 return Value();
               })
-      .listed({"pos", "rotation", "scale", "matrix", "floats", "ignore_listeners",
-               "auto_decompose", "pos_changed", "rotation_changed", "scale_changed", "_setup"});
+      .listed({"pos", "rotation", "scale", "matrix", "floats", "ignore_listeners", "auto_decompose",
+               "pos_changed", "rotation_changed", "scale_changed", "_setup"});
   return b.build();
 }
 }  // namespace
@@ -191,6 +209,8 @@ const rt::TypeInfo& Spatial::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Spatial::type_info() const { return info(); }
+const rt::TypeInfo& Spatial::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

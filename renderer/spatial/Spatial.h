@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "platform/api/buffers/Float32Array.h"
+#include "renderer/math/Forward.h"
 #include "renderer/math/Listener.h"
 #include "runtime/Handler.h"
-#include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 
 namespace calvane {

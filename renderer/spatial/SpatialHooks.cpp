@@ -5,7 +5,9 @@ namespace calvane {
 std::function<ScreenSize()> SpatialHooks::screen_size;
 std::function<void(int, bool)> SpatialHooks::render_state;
 
-ScreenSize SpatialHooks::screen() { return screen_size ? screen_size() : ScreenSize{}; }
+ScreenSize SpatialHooks::screen() {
+  return screen_size ? screen_size() : ScreenSize{};
+}
 
 void SpatialHooks::reset() {
   screen_size = nullptr;

@@ -101,7 +101,9 @@ void Transform::on_local_scale_change(const VectorPtr& v) {
   notify(*this, &Transform::_scale_handlers, v);
 }
 
-void Transform::on_parent_cleaned(Transform&) { set_dirty(true); }
+void Transform::on_parent_cleaned(Transform&) {
+  set_dirty(true);
+}
 
 const SpatialPtr& Transform::set_local(SpatialPtr l) {
   if (l) {
@@ -150,16 +152,21 @@ TransformPtr Transform::live_parent() const {
 
 namespace {
 const SpatialPtr& need_local(const Transform& t, const char* op) {
-  if (!t.local) throw Error("Transform." + std::string(op) + ": " + t.toString() + " was destroyed");
+  if (!t.local)
+    throw Error("Transform." + std::string(op) + ": " + t.toString() + " was destroyed");
   return t.local;
 }
 }  // namespace
 
-const VectorPtr& Transform::get_pos() const { return need_local(*this, "get_pos")->pos; }
+const VectorPtr& Transform::get_pos() const {
+  return need_local(*this, "get_pos")->pos;
+}
 const QuaternionPtr& Transform::get_rotation() const {
   return need_local(*this, "get_rotation")->rotation;
 }
-const VectorPtr& Transform::get_scale() const { return need_local(*this, "get_scale")->scale; }
+const VectorPtr& Transform::get_scale() const {
+  return need_local(*this, "get_scale")->scale;
+}
 const VectorPtr& Transform::set_pos(VectorPtr v) {
   return need_local(*this, "set_pos")->set_pos(std::move(v));
 }
@@ -236,9 +243,15 @@ const SpatialPtr& Transform::get_world() {
 
 // ---- handler lists ----
 
-void Transform::propagate_clean() { notify(*this, &Transform::_clean_handlers, *this); }
-void Transform::propagate_dirty() { notify(*this, &Transform::_dirty_handlers, *this); }
-void Transform::propagate_pos(const VectorPtr& v) { notify(*this, &Transform::_pos_handlers, v); }
+void Transform::propagate_clean() {
+  notify(*this, &Transform::_clean_handlers, *this);
+}
+void Transform::propagate_dirty() {
+  notify(*this, &Transform::_dirty_handlers, *this);
+}
+void Transform::propagate_pos(const VectorPtr& v) {
+  notify(*this, &Transform::_pos_handlers, v);
+}
 void Transform::propagate_rotation(const QuaternionPtr& q) {
   notify(*this, &Transform::_rotation_handlers, q);
 }
@@ -252,25 +265,45 @@ void Transform::propagate_parent(const TransformPtr& p) {
   notify(*this, &Transform::_parent_handlers, p);
 }
 
-void Transform::listen(const TransformHandler& h) { add_to(_clean_handlers, h); }
-bool Transform::unlisten(const TransformHandler& h) { return remove_from(_clean_handlers, h); }
-void Transform::listen_dirty(const TransformHandler& h) { add_to(_dirty_handlers, h); }
+void Transform::listen(const TransformHandler& h) {
+  add_to(_clean_handlers, h);
+}
+bool Transform::unlisten(const TransformHandler& h) {
+  return remove_from(_clean_handlers, h);
+}
+void Transform::listen_dirty(const TransformHandler& h) {
+  add_to(_dirty_handlers, h);
+}
 bool Transform::unlisten_dirty(const TransformHandler& h) {
   return remove_from(_dirty_handlers, h);
 }
-void Transform::listen_pos(const VectorHandler& h) { add_to(_pos_handlers, h); }
-bool Transform::unlisten_pos(const VectorHandler& h) { return remove_from(_pos_handlers, h); }
-void Transform::listen_scale(const VectorHandler& h) { add_to(_scale_handlers, h); }
-bool Transform::unlisten_scale(const VectorHandler& h) { return remove_from(_scale_handlers, h); }
-void Transform::listen_rotation(const QuaternionHandler& h) { add_to(_rotation_handlers, h); }
+void Transform::listen_pos(const VectorHandler& h) {
+  add_to(_pos_handlers, h);
+}
+bool Transform::unlisten_pos(const VectorHandler& h) {
+  return remove_from(_pos_handlers, h);
+}
+void Transform::listen_scale(const VectorHandler& h) {
+  add_to(_scale_handlers, h);
+}
+bool Transform::unlisten_scale(const VectorHandler& h) {
+  return remove_from(_scale_handlers, h);
+}
+void Transform::listen_rotation(const QuaternionHandler& h) {
+  add_to(_rotation_handlers, h);
+}
 bool Transform::unlisten_rotation(const QuaternionHandler& h) {
   return remove_from(_rotation_handlers, h);
 }
-void Transform::listen_origin(const VectorHandler& h) { add_to(_origin_handlers, h); }
+void Transform::listen_origin(const VectorHandler& h) {
+  add_to(_origin_handlers, h);
+}
 bool Transform::unlisten_origin(const VectorHandler& h) {
   return remove_from(_origin_handlers, h);
 }
-void Transform::listen_parent(const ParentHandler& h) { add_to(_parent_handlers, h); }
+void Transform::listen_parent(const ParentHandler& h) {
+  add_to(_parent_handlers, h);
+}
 bool Transform::unlisten_parent(const ParentHandler& h) {
   return remove_from(_parent_handlers, h);
 }
@@ -307,7 +340,8 @@ void add_list(Builder& b, const char* name, std::shared_ptr<rt::HandlerList<A>> 
 }
 
 template <typename A>
-void add_listening(Builder& b, const char* on, const char* off, void (Transform::*listen)(const rt::Handler<A>&),
+void add_listening(Builder& b, const char* on, const char* off,
+                   void (Transform::*listen)(const rt::Handler<A>&),
                    bool (Transform::*unlisten)(const rt::Handler<A>&)) {
   b.method(on, [listen](Transform& t, const Args& a) {
     (t.*listen)(handler_from_value<A>(rt::arg(a, 0)));
@@ -320,15 +354,18 @@ void add_listening(Builder& b, const char* on, const char* off, void (Transform:
 
 // pos, rotation and scale go through their accessors in both modes.
 template <typename T>
-void add_local_part(Builder& b, const char* name, const std::shared_ptr<T>& (Transform::*get)() const,
+void add_local_part(Builder& b, const char* name,
+                    const std::shared_ptr<T>& (Transform::*get)() const,
                     const std::shared_ptr<T>& (Transform::*set)(std::shared_ptr<T>)) {
   Get<Transform> getter = [get](Transform& t) { return Value((t.*get)()); };
   Put<Transform> setter = [set](Transform& t, const Value& v) { (t.*set)(object<T>(v)); };
   b.property(name, getter, setter);
   b.field(name, getter, setter);
-  b.method(std::string("get_") + name, [get](Transform& t, const Args&) { return Value((t.*get)()); });
-  b.method(std::string("set_") + name,
-           [set](Transform& t, const Args& a) { return Value((t.*set)(object<T>(rt::arg(a, 0)))); });
+  b.method(std::string("get_") + name,
+           [get](Transform& t, const Args&) { return Value((t.*get)()); });
+  b.method(std::string("set_") + name, [set](Transform& t, const Args& a) {
+    return Value((t.*set)(object<T>(rt::arg(a, 0))));
+  });
 }
 
 void add_fields(Builder& b) {
@@ -340,17 +377,21 @@ void add_fields(Builder& b) {
            if (a == &t) throw Error("Transform.parent: a transform cannot be its own ancestor");
          t.parent = p;
        })
-      .property("parent", Get<Transform>([](Transform& t) { return Value(t.get_parent()); }),
-                Put<Transform>([](Transform& t, const Value& v) { t.set_parent(object<Transform>(v)); }))
+      .property(
+          "parent", Get<Transform>([](Transform& t) { return Value(t.get_parent()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_parent(object<Transform>(v)); }))
       .field("local", &Transform::local)
-      .property("local", Get<Transform>([](Transform& t) { return Value(t.get_local()); }),
-                Put<Transform>([](Transform& t, const Value& v) { t.set_local(object<Spatial>(v)); }))
+      .property(
+          "local", Get<Transform>([](Transform& t) { return Value(t.get_local()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_local(object<Spatial>(v)); }))
       .field("world", &Transform::world)
-      .property("world", Get<Transform>([](Transform& t) { return Value(t.get_world()); }),
-                Put<Transform>([](Transform& t, const Value& v) { t.set_world(object<Spatial>(v)); }))
+      .property(
+          "world", Get<Transform>([](Transform& t) { return Value(t.get_world()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_world(object<Spatial>(v)); }))
       .field("origin", &Transform::origin)
-      .property("origin", Get<Transform>([](Transform& t) { return Value(t.get_origin()); }),
-                Put<Transform>([](Transform& t, const Value& v) { t.set_origin(object<Vector>(v)); }))
+      .property(
+          "origin", Get<Transform>([](Transform& t) { return Value(t.get_origin()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_origin(object<Vector>(v)); }))
       .field("dirty", &Transform::dirty)
       .property("dirty", Get<Transform>([](Transform& t) { return Value(t.dirty); }),
                 Put<Transform>([](Transform& t, const Value& v) { t.set_dirty(v.to_flag()); }))
@@ -385,26 +426,28 @@ void add_operations(Builder& b) {
     });
   }
   using WithVector = void (Transform::*)(const VectorPtr&);
-  for (auto [name, op] : {std::pair<const char*, WithVector>{"on_local_pos_change", &Transform::on_local_pos_change},
-                          {"on_local_scale_change", &Transform::on_local_scale_change},
-                          {"propagate_pos", &Transform::propagate_pos},
-                          {"propagate_scale", &Transform::propagate_scale},
-                          {"propagate_origin", &Transform::propagate_origin}}) {
+  for (auto [name, op] :
+       {std::pair<const char*, WithVector>{"on_local_pos_change", &Transform::on_local_pos_change},
+        {"on_local_scale_change", &Transform::on_local_scale_change},
+        {"propagate_pos", &Transform::propagate_pos},
+        {"propagate_scale", &Transform::propagate_scale},
+        {"propagate_origin", &Transform::propagate_origin}}) {
     b.method(name, [op](Transform& t, const Args& a) {
       (t.*op)(object<Vector>(rt::arg(a, 0)));
       return Value();
     });
   }
   using WithQuaternion = void (Transform::*)(const QuaternionPtr&);
-  for (auto [name, op] :
-       {std::pair<const char*, WithQuaternion>{"on_local_rotation_change", &Transform::on_local_rotation_change},
-        {"propagate_rotation", &Transform::propagate_rotation}}) {
+  for (auto [name, op] : {std::pair<const char*, WithQuaternion>{
+                              "on_local_rotation_change", &Transform::on_local_rotation_change},
+                          {"propagate_rotation", &Transform::propagate_rotation}}) {
     b.method(name, [op](Transform& t, const Args& a) {
       (t.*op)(object<Quaternion>(rt::arg(a, 0)));
       return Value();
     });
   }
-  b.method("set_dirty", [](Transform& t, const Args& a) { return Value(t.set_dirty(rt::arg(a, 0).to_flag())); })
+  b.method("set_dirty",
+           [](Transform& t, const Args& a) { return Value(t.set_dirty(rt::arg(a, 0).to_flag())); })
       .method("on_parent_cleaned",
               [](Transform& t, const Args&) {
                 t.set_dirty(true);
@@ -412,13 +455,19 @@ void add_operations(Builder& b) {
               })
       .method("get_local", [](Transform& t, const Args&) { return Value(t.get_local()); })
       .method("set_local",
-              [](Transform& t, const Args& a) { return Value(t.set_local(object<Spatial>(rt::arg(a, 0)))); })
+              [](Transform& t, const Args& a) {
+                return Value(t.set_local(object<Spatial>(rt::arg(a, 0))));
+              })
       .method("get_world", [](Transform& t, const Args&) { return Value(t.get_world()); })
       .method("set_world",
-              [](Transform& t, const Args& a) { return Value(t.set_world(object<Spatial>(rt::arg(a, 0)))); })
+              [](Transform& t, const Args& a) {
+                return Value(t.set_world(object<Spatial>(rt::arg(a, 0))));
+              })
       .method("get_origin", [](Transform& t, const Args&) { return Value(t.get_origin()); })
       .method("set_origin",
-              [](Transform& t, const Args& a) { return Value(t.set_origin(object<Vector>(rt::arg(a, 0)))); })
+              [](Transform& t, const Args& a) {
+                return Value(t.set_origin(object<Vector>(rt::arg(a, 0))));
+              })
       .method("get_parent", [](Transform& t, const Args&) { return Value(t.get_parent()); })
       .method("set_parent",
               [](Transform& t, const Args& a) {
@@ -450,10 +499,27 @@ rt::TypeInfo build_info() {
   b.factory([](const Args&) { return Transform::create(); });
   add_fields(b);
   add_operations(b);
-  b.listed({"parent", "local", "world", "origin", "dirty", "pos", "rotation", "scale",
-            "_origin_undo_matrix", "_pos_matrix", "_rotation_matrix", "_setup", "_cleaning",
-            "_clean_handlers", "_dirty_handlers", "_pos_handlers", "_rotation_handlers",
-            "_scale_handlers", "_origin_handlers", "_parent_handlers", "_destroying"});
+  b.listed({"parent",
+            "local",
+            "world",
+            "origin",
+            "dirty",
+            "pos",
+            "rotation",
+            "scale",
+            "_origin_undo_matrix",
+            "_pos_matrix",
+            "_rotation_matrix",
+            "_setup",
+            "_cleaning",
+            "_clean_handlers",
+            "_dirty_handlers",
+            "_pos_handlers",
+            "_rotation_handlers",
+            "_scale_handlers",
+            "_origin_handlers",
+            "_parent_handlers",
+            "_destroying"});
   return b.build();
 }
 }  // namespace
@@ -462,6 +528,8 @@ const rt::TypeInfo& Transform::info() {
   static const rt::TypeInfo table = build_info();
   return table;
 }
-const rt::TypeInfo& Transform::type_info() const { return info(); }
+const rt::TypeInfo& Transform::type_info() const {
+  return info();
+}
 
 }  // namespace calvane

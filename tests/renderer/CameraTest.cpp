@@ -46,7 +46,9 @@ void expect_xy(const Vector& v, double x, double y) {
   EXPECT_NEAR(v.x, x, 1e-9);
   EXPECT_NEAR(v.y, y, 1e-9);
 }
-double entry(const Matrix& m, int r, int c) { return m.at(4 * (c - 1) + (r - 1)); }
+double entry(const Matrix& m, int r, int c) {
+  return m.at(4 * (c - 1) + (r - 1));
+}
 rt::RecordPtr perspective(std::initializer_list<std::pair<std::string, rt::Value>> more = {}) {
   auto r = rt::Record::make(more);
   r->set("projection", calvane::enum_value(ProjectionType::perspective));
@@ -254,7 +256,8 @@ TEST_F(CameraTest, RayThroughScreenPoints) {
   EXPECT_NEAR(std::fabs(r.dir->z), 1000, 1e-6);
 
   screen(960, 640);
-  auto small = Camera::create(rt::Record::make({{"viewport", Rectangle::create(10, 10, 100, 100)}}));
+  auto small =
+      Camera::create(rt::Record::make({{"viewport", Rectangle::create(10, 10, 100, 100)}}));
   auto ray = small->screen_point_to_ray(Vector(480, 320));
   EXPECT_TRUE(ray->viewport->equal(Rectangle::create(0, 0, 960, 640).get()));
   try {
@@ -278,7 +281,8 @@ TEST_F(CameraTest, ByNameAccessorsAndEnumerations) {
   auto type = rt::ClassRegistry::instance().find("calvane.ProjectionType");
   ASSERT_NE(type, nullptr);
   auto ortho = type->factory({rt::Value("ortho")});
-  EXPECT_EQ(std::static_pointer_cast<calvane::EnumValue>(ortho)->toString(), "ProjectionType.ortho");
+  EXPECT_EQ(std::static_pointer_cast<calvane::EnumValue>(ortho)->toString(),
+            "ProjectionType.ortho");
   EXPECT_THROW(type->factory({rt::Value("sideways")}), calvane::Error);
   EXPECT_THROW(type->factory({rt::Value("ortho"), rt::Value(1)}), calvane::Error);
 }

@@ -90,8 +90,8 @@ TEST(Color, FromHsvTable) {
     double h, s, v, r, g, b;
   };
   const std::vector<Case> cases = {
-      {30, 0.5, 0.8, 0.8, 0.6, 0.4}, {360, 1, 1, 1, 0, 0},  {0, 1, 1, 1, 0, 0},
-      {-60, 1, 1, 1, 0, 1},          {300, 1, 1, 1, 0, 1},  {123, 0, 0.7, 0.7, 0.7, 0.7},
+      {30, 0.5, 0.8, 0.8, 0.6, 0.4}, {360, 1, 1, 1, 0, 0}, {0, 1, 1, 1, 0, 0},
+      {-60, 1, 1, 1, 0, 1},          {300, 1, 1, 1, 0, 1}, {123, 0, 0.7, 0.7, 0.7, 0.7},
   };
   for (const Case& k : cases) {
     Color c;
@@ -113,8 +113,10 @@ TEST(Color, FromHslTable) {
     double h, s, l, r, g, b;
   };
   const std::vector<Case> cases = {
-      {210, 0.5, 0.25, 0.125, 0.25, 0.375}, {0, 1, 0.5, 1, 0, 0},
-      {-300, 1, 0.5, 1, 1, 0},               {60, 1, 0.5, 1, 1, 0},
+      {210, 0.5, 0.25, 0.125, 0.25, 0.375},
+      {0, 1, 0.5, 1, 0, 0},
+      {-300, 1, 0.5, 1, 1, 0},
+      {60, 1, 0.5, 1, 1, 0},
       {45, 0, 0.3, 0.3, 0.3, 0.3},
   };
   for (const Case& k : cases) {
@@ -157,9 +159,9 @@ TEST(ColorHSV, RgbToHueSaturationTable) {
   struct Case {
     double r, g, b, h, s, third;
   };
-  const std::vector<Case> hsv = {{1, 1, 0, 60, 1, 1},     {0, 1, 1, 180, 1, 1},
-                                 {1, 0, 1, 300, 1, 1},     {0.8, 0.6, 0.4, 30, 0.5, 0.8},
-                                 {0, 0, 0, 0, 0, 0},       {0.5, 0.5, 0.5, 0, 0, 0.5}};
+  const std::vector<Case> hsv = {{1, 1, 0, 60, 1, 1},  {0, 1, 1, 180, 1, 1},
+                                 {1, 0, 1, 300, 1, 1}, {0.8, 0.6, 0.4, 30, 0.5, 0.8},
+                                 {0, 0, 0, 0, 0, 0},   {0.5, 0.5, 0.5, 0, 0, 0.5}};
   for (const Case& k : hsv) {
     auto c = Color(k.r, k.g, k.b).toColorHSV();
     EXPECT_NEAR(c->h, k.h, 1e-9);
@@ -178,7 +180,8 @@ TEST(ColorHSV, RgbToHueSaturationTable) {
     expect_rgb(*c, k.r, k.g, k.b);
   }
   auto via_hsv = ColorHSV(200, 0.4, 0.6).toColorHSL();
-  expect_rgb(*via_hsv, ColorHSV(200, 0.4, 0.6).r, ColorHSV(200, 0.4, 0.6).g, ColorHSV(200, 0.4, 0.6).b);
+  expect_rgb(*via_hsv, ColorHSV(200, 0.4, 0.6).r, ColorHSV(200, 0.4, 0.6).g,
+             ColorHSV(200, 0.4, 0.6).b);
 }
 
 TEST(ColorHSV, PlainFieldWriteDoesNotRefresh) {

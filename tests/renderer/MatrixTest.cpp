@@ -16,8 +16,12 @@ using calvane::Vector;
 
 namespace {
 // Entry (row r, column c), counted from 1.
-double entry(const Matrix& m, int r, int c) { return m.at(4 * (c - 1) + (r - 1)); }
-Matrix counting() { return Matrix(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16); }
+double entry(const Matrix& m, int r, int c) {
+  return m.at(4 * (c - 1) + (r - 1));
+}
+Matrix counting() {
+  return Matrix(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+}
 void expect_point(const Matrix& m, Vector&& p, double x, double y, double z) {
   p.transform(m);
   EXPECT_NEAR(p.x, x, 1e-12);
@@ -149,8 +153,7 @@ TEST(Matrix, BuildersMapPoints) {
       {"rotation z", [h](Matrix& m) { m.makeRotationZ(h); }, 1, 0, 0, 0, 1, 0},
       {"rotation x", [h](Matrix& m) { m.makeRotationX(h); }, 0, 1, 0, 0, 0, 1},
       {"rotation y", [h](Matrix& m) { m.makeRotationY(h); }, 0, 0, 1, 1, 0, 0},
-      {"axis z", [h](Matrix& m) { m.makeRotationAxis(Vector(0, 0, 1), h); }, 1, 0, 0, 0,
-       1, 0},
+      {"axis z", [h](Matrix& m) { m.makeRotationAxis(Vector(0, 0, 1), h); }, 1, 0, 0, 0, 1, 0},
       {"translation", [](Matrix& m) { m.makeTranslation(1, 2, 3); }, 1, 1, 1, 2, 3, 4},
       {"scale", [](Matrix& m) { m.makeScale(1, 2, 3); }, 1, 1, 1, 1, 2, 3},
       {"compose_with_origin passes position through the rotation",

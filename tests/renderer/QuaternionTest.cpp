@@ -70,8 +70,7 @@ TEST(Quaternion, BulkRuleTellsTwiceAroundOneRefresh) {
   };
   q.ignore_euler = true;
   q.set(0, 0, s45, c45);
-  EXPECT_EQ(log.calls,
-            (std::vector<std::string>{"x", "y", "z", "w", "euler", "x", "y", "z", "w"}));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"x", "y", "z", "w", "euler", "x", "y", "z", "w"}));
   EXPECT_FALSE(q.ignore_euler);
   EXPECT_EQ(refreshes, 1);
 }
@@ -83,11 +82,14 @@ TEST(Quaternion, WhichListenersEachOperationTells) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"set_xyz never tells w", [](Quaternion& q) { q.set_xyz(1, 2, 3); },
+      {"set_xyz never tells w",
+       [](Quaternion& q) { q.set_xyz(1, 2, 3); },
        {"x", "y", "z", "x", "y", "z"}},
-      {"conjugate never tells w", [](Quaternion& q) { q.conjugate(); },
+      {"conjugate never tells w",
+       [](Quaternion& q) { q.conjugate(); },
        {"x", "y", "z", "x", "y", "z"}},
-      {"multiplyScalar once each", [](Quaternion& q) { q.multiplyScalar(2); },
+      {"multiplyScalar once each",
+       [](Quaternion& q) { q.multiplyScalar(2); },
        {"x", "y", "z", "w"}},
       {"bad Euler order still tells twice",
        [](Quaternion& q) { q.setFromEuler(Vector(1, 2, 3), 6); },

@@ -20,11 +20,11 @@ TEST(Rectangle, PointInsideTable) {
     bool inside;
   };
   const std::vector<Case> cases = {
-      {0, 0, 10, 10, 0, 0, true},       {0, 0, 10, 10, 10, 10, true},
-      {0, 0, 10, 10, 10, 0, true},      {0, 0, 10, 10, 5, 5, true},
+      {0, 0, 10, 10, 0, 0, true},          {0, 0, 10, 10, 10, 10, true},
+      {0, 0, 10, 10, 10, 0, true},         {0, 0, 10, 10, 5, 5, true},
       {0, 0, 10, 10, 10.000001, 5, false}, {0, 0, 10, 10, -0.000001, 5, false},
-      {0, 0, 0, 10, 0, 5, true},        {0, 0, 0, 10, 0.1, 5, false},
-      {0, 0, -1, 10, 0, 5, false},      {0, 0, 10, -1, 5, 0, false},
+      {0, 0, 0, 10, 0, 5, true},           {0, 0, 0, 10, 0.1, 5, false},
+      {0, 0, -1, 10, 0, 5, false},         {0, 0, 10, -1, 5, 0, false},
   };
   for (const Case& c : cases) {
     Rectangle r(c.rx, c.ry, c.rw, c.rh);

@@ -203,10 +203,21 @@ TEST(Transform, WorldMatrixComposition) {
   };
   Case cases[] = {
       {"identity", Vector(), Vector(), Vector(1, 1, 1), 0, {1, 2, 3}, {1, 2, 3}},
-      {"origin lands on pos", Vector(10, 20), Vector(5, 5), Vector(1, 1, 1), 0, {5, 5, 0}, {10, 20, 0}},
+      {"origin lands on pos",
+       Vector(10, 20),
+       Vector(5, 5),
+       Vector(1, 1, 1),
+       0,
+       {5, 5, 0},
+       {10, 20, 0}},
       {"zero point", Vector(10, 20), Vector(5, 5), Vector(1, 1, 1), 0, {0, 0, 0}, {5, 15, 0}},
-      {"scale after rotation, along parent axes", Vector(), Vector(), Vector(2, 1, 1), M_PI / 2,
-       {1, 0, 0}, {0, 1, 0}},
+      {"scale after rotation, along parent axes",
+       Vector(),
+       Vector(),
+       Vector(2, 1, 1),
+       M_PI / 2,
+       {1, 0, 0},
+       {0, 1, 0}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,7 +262,7 @@ TEST(Transform, ThreeLevelsReachOneLevelPerRead) {
   c->get_world();
   a->get_pos()->set_x(10);
   expect_maps(*c, 0, 0, 0, 0, 0, 0);  // only c and b are looked at: the stale placement
-  b->get_world();                      // cleans a, which marks b, which is cleaned
+  b->get_world();                     // cleans a, which marks b, which is cleaned
   expect_maps(*c, 0, 0, 0, 10, 0, 0);
 }
 

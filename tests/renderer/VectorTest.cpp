@@ -70,17 +70,22 @@ TEST(Vector, NotificationRulesByOperation) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"set notifies x y z only, w silently", [](Vector& v) { v.set(1, 2, 3, 4); },
+      {"set notifies x y z only, w silently",
+       [](Vector& v) { v.set(1, 2, 3, 4); },
        {"x=1", "y=2", "z=3"}},
       {"w alone notifies nothing", [](Vector& v) { v.w = 7; }, {}},
       {"set_xy leaves z alone", [](Vector& v) { v.set_xy(1, 2); }, {"x=1", "y=2"}},
-      {"divide_xyz without arguments still notifies", [](Vector& v) { v.divide_xyz(); },
+      {"divide_xyz without arguments still notifies",
+       [](Vector& v) { v.divide_xyz(); },
        {"x=5", "y=6", "z=7"}},
-      {"divideScalar by 0 gives zeros", [](Vector& v) { v.divideScalar(0); },
+      {"divideScalar by 0 gives zeros",
+       [](Vector& v) { v.divideScalar(0); },
        {"x=0", "y=0", "z=0"}},
-      {"set_length notifies twice", [](Vector& v) { v.set_xyz(3, 4, 0), v.set_length(5); },
+      {"set_length notifies twice",
+       [](Vector& v) { v.set_xyz(3, 4, 0), v.set_length(5); },
        {"x=3", "y=4", "z=0", "x=0.6", "y=0.8", "z=0", "x=3", "y=4", "z=0"}},
-      {"lerp -1 changes nothing but notifies", [](Vector& v) { v.lerp(Vector(0, 0, 0), -1); },
+      {"lerp -1 changes nothing but notifies",
+       [](Vector& v) { v.lerp(Vector(0, 0, 0), -1); },
        {"x=5", "y=6", "z=7"}},
       {"set_xyz calls in order", [](Vector& v) { v.set_xyz(1, 2, 3); }, {"x=1", "y=2", "z=3"}},
   };
@@ -139,7 +144,8 @@ TEST(Vector, ArithmeticResultsTable) {
       {"weighted average 1 jumps", [](Vector& v) { v.weighted_average_xy(10, 20, 1); }, 10, 20, 7},
       {"weighted average 10 moves a tenth",
        [](Vector& v) { v.weighted_average_xyz(15, 16, 17, 10); }, 6, 7, 8},
-      {"weight 0 counts as 1e-8", [](Vector& v) { v.set_xyz(0, 0, 0).weighted_average_xy(1, 0, 0); },
+      {"weight 0 counts as 1e-8",
+       [](Vector& v) { v.set_xyz(0, 0, 0).weighted_average_xy(1, 0, 0); },
        (1e-8 - 1) * 0 / 1e-8 + 1 / 1e-8, 0, 0},
       {"int rounds halves up", [](Vector& v) { v.set_xyz(2.5, -2.5, -1.5).int_(); }, 3, -2, -1},
       {"normalize zero stays zero", [](Vector& v) { v.set_xyz(0, 0, 0).normalize(); }, 0, 0, 0},
@@ -207,9 +213,9 @@ TEST(Vector, ByNameAccess) {
   expect_xyzw(*v, 1, 0, 3, 0);
   std::vector<double> told;
   rt::set(*v, "listen_x", rt::Value(rt::Function([&](const rt::Args& a) {
-            told.push_back(a[0].as_number());
-            return rt::Value();
-          })));
+    told.push_back(a[0].as_number());
+    return rt::Value();
+  })));
   rt::set(*v, "x", rt::Value(9), rt::Access::Property);
   rt::set(*v, "x", rt::Value(8), rt::Access::Plain);
   EXPECT_EQ(told, std::vector<double>{9});
@@ -219,8 +225,7 @@ TEST(Vector, ByNameAccess) {
   EXPECT_EQ(rt::get(*v, "lengthsq").as_number(), 0);
   EXPECT_EQ(rt::fields_of(*v),
             (std::vector<std::string>{"x", "y", "z", "w", "length", "lengthsq", "angle2D",
-                                      "normalized", "inverted", "ignore_listeners",
-                                      "_construct"}));
+                                      "normalized", "inverted", "ignore_listeners", "_construct"}));
   // add refuses null before changing anything
   v->set(1, 2, 3, 4);
   try {
