@@ -175,7 +175,8 @@ Matrix& Matrix::multiplyMatrices(const Matrix& a, const Matrix& b) {
 
 Matrix& Matrix::multiplyToArray(const Matrix& a, const Matrix& b, std::vector<double>& r) {
   multiplyMatrices(a, b);
-  return flattenToArray(r), *this;
+  flattenToArray(r);
+  return *this;
 }
 
 Matrix& Matrix::multiplyScalar(double s) {

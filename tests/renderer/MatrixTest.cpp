@@ -68,6 +68,10 @@ TEST(Matrix, ProductsReadBeforeWriting) {
   ba.multiplyMatrices(b, a);
   EXPECT_NE(ab.elements, ba.elements);
   expect_point(ab, Vector(0, 0, 0), 3 * std::cos(0.5), 3 * std::sin(0.5), 0);
+  std::vector<double> flat{9};
+  Matrix out;
+  out.multiplyToArray(a, b, flat);
+  EXPECT_EQ(flat, ab.elements);
   b.multiplyMatrices(a, b);  // this = a x this
   EXPECT_EQ(b.elements, ab.elements);
 }
