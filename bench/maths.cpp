@@ -63,3 +63,15 @@ static void WorldMatrixThroughParentChain(benchmark::State& state) {
   }
 }
 BENCHMARK(WorldMatrixThroughParentChain)->Arg(1)->Arg(8)->Arg(32);
+
+// One component write on a transform's position: the vector's listener, the spatial record's
+// callback and the transform's dirty flag.
+static void TransformPositionChange(benchmark::State& state) {
+  auto t = Transform::create();
+  double x = 0;
+  for (auto _ : state) {
+    t->get_pos()->set_x(x += 1);
+    benchmark::DoNotOptimize(t->dirty);
+  }
+}
+BENCHMARK(TransformPositionChange);

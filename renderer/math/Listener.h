@@ -44,6 +44,13 @@ rt::Handler<Args...> guarded(C* obj, const LifeToken& life) {
       });
 }
 
+// Whether `h` is `Method` bound to `obj` (by guarded or rt::Handler::bind).
+template <auto Method, typename... Args, typename C>
+bool is_bound(const rt::Handler<Args...>& h, const C* obj) {
+  return h.owner() == obj &&
+         h.key() == reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
+}
+
 // ---- handlers seen by name: a handler reads as a function value, a function value written by
 // name becomes a handler (anything else clears it) ----
 namespace detail {

@@ -10,6 +10,15 @@ namespace calvane {
 
 namespace {
 // The callback rule: present and not ignored; called through a copy.
+// True when all of the object's listeners already are `Method` of `s`: hooking again would
+// only rebuild the same handlers (this runs on every component change).
+template <auto Method, typename T>
+bool hooked(const Spatial* s, const T& target, std::initializer_list<const Listener T::*> fields) {
+  for (const Listener T::*f : fields)
+    if (!is_bound<Method, double>(target.*f, s)) return false;
+  return true;
+}
+
 template <typename H, typename A>
 void call_back(const Spatial& s, const H& callback, const A& arg) {
   if (!callback || s.ignore_listeners) return;
@@ -71,7 +80,9 @@ void Spatial::propagate_scale(const VectorPtr& v) {
 const VectorPtr& Spatial::set_pos(VectorPtr v) {
   pos = std::move(v);
   if (!pos) return pos;
-  Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
+  if (!hooked<&Spatial::_pos_change>(this, *pos,
+                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+    Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
   VectorPtr current = pos;  // the callback may replace the field
   call_back(*this, pos_changed, current);
   return pos;
@@ -80,7 +91,10 @@ const VectorPtr& Spatial::set_pos(VectorPtr v) {
 const QuaternionPtr& Spatial::set_rotation(QuaternionPtr q) {
   rotation = std::move(q);
   if (!rotation) return rotation;
-  Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
+  if (!hooked<&Spatial::_rotation_change>(this, *rotation,
+                                          {&Quaternion::listen_x, &Quaternion::listen_y,
+                                           &Quaternion::listen_z, &Quaternion::listen_w}))
+    Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
   QuaternionPtr current = rotation;
   call_back(*this, rotation_changed, current);
   return rotation;
@@ -89,7 +103,9 @@ const QuaternionPtr& Spatial::set_rotation(QuaternionPtr q) {
 const VectorPtr& Spatial::set_scale(VectorPtr v) {
   scale = std::move(v);
   if (!scale) return scale;
-  Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
+  if (!hooked<&Spatial::_scale_change>(this, *scale,
+                                       {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+    Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
   VectorPtr current = scale;
   call_back(*this, scale_changed, current);
   return scale;

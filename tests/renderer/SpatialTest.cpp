@@ -81,6 +81,22 @@ TEST(Spatial, ReplacedObjectsStillReportTheCurrentOne) {
   EXPECT_TRUE(calls.names.empty());
 }
 
+TEST(Spatial, HookingOverwritesAForeignListener) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  int foreign = 0;
+  s.pos->listen_y = [&](double) { ++foreign; };
+  s.pos->set_y(1);
+  EXPECT_EQ(foreign, 1);
+  EXPECT_TRUE(calls.names.empty());
+  s.set_pos(s.pos);
+  calls.names.clear();
+  s.pos->set_y(2);
+  EXPECT_EQ(foreign, 1);
+  EXPECT_EQ(calls.names, std::vector<std::string>{"pos"});
+}
+
 TEST(Spatial, SetMatrixRenewsFloatsOnly) {
   Spatial s;
   Calls calls;
