@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/Number.h"
+#include "runtime/Random.h"
 #include "runtime/Reflect.h"
 
 namespace vesk::utils {
@@ -26,6 +27,22 @@ bool GeometryUtils::crossing_test(double px, double py, size_t n,
   return inside;
 }
 
+calvane::VectorPtr GeometryUtils::random_point_in_unit_circle() const {
+  const double r = std::sqrt(rt::Random::instance().next_double());
+  const double angle = (2 * rt::Random::instance().next_double() - 1) * two_pi;
+  return calvane::Vector::create(std::cos(angle) * r, std::sin(angle) * r, 0, 0);
+}
+
+calvane::VectorPtr GeometryUtils::intersect_ray_plane(const calvane::Vector& origin,
+                                                      const calvane::Vector& direction,
+                                                      const calvane::Vector& normal,
+                                                      const calvane::Vector& point) const {
+  const calvane::Vector diff(point.x - origin.x, point.y - origin.y, point.z - origin.z);
+  const double t = diff.dot(normal) / direction.dot(normal);
+  const calvane::VectorPtr step = calvane::Vector::Multiply(direction, t);
+  return calvane::Vector::create(origin.x + step->x, origin.y + step->y, origin.z + step->z, 0);
+}
+
 const rt::TypeInfo& GeometryUtils::type_info() const {
   static const rt::TypeInfo info =
       rt::TypeBuilder<GeometryUtils>("vesk.utils.GeometryUtils")
@@ -35,6 +52,25 @@ const rt::TypeInfo& GeometryUtils::type_info() const {
                     return rt::Value(g.segments_for_smooth_circle(
                         rt::arg(a, 0).to_number(),
                         rt::Convert<std::optional<double>>::from(rt::arg(a, 1))));
+                  })
+          .method("random_point_in_unit_circle",
+                  [](GeometryUtils& g, const rt::Args&) {
+                    return rt::Value(g.random_point_in_unit_circle());
+                  })
+          .method("point_in_polygon",
+                  [](GeometryUtils& g, const rt::Args& a) {
+                    std::vector<calvane::VectorPtr> verts;
+                    if (rt::arg(a, 2).is_array())
+                      for (const rt::Value& v : *rt::arg(a, 2).as_array())
+                        verts.push_back(v.object_as<calvane::Vector>());
+                    return rt::Value(g.point_in_polygon(rt::arg(a, 0).object_as<calvane::Vector>(),
+                                                        rt::arg(a, 1).object_as<calvane::Vector>(),
+                                                        verts));
+                  })
+          .method("intersect_ray_plane",
+                  [](GeometryUtils& g, const rt::Args& a) {
+                    auto v = [&a](size_t i) { return rt::arg(a, i).object_as<calvane::Vector>(); };
+                    return rt::Value(g.intersect_ray_plane(*v(0), *v(1), *v(2), *v(3)));
                   })
           .build();
   return info;

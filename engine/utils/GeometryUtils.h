@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/math/Vector.h"
 #include "runtime/Object.h"
 
 namespace vesk::utils {
@@ -56,6 +57,14 @@ class GeometryUtils : public rt::Object {
     return test_polygon(
         *point, offset.get(), verts, [](const P& p) -> const auto& { return *p; });
   }
+
+  // A uniformly distributed point of the unit disc (z and w 0), from the general random source.
+  virtual calvane::VectorPtr random_point_in_unit_circle() const;
+  // Where the ray meets the plane (w 0); no test on the ray's direction or side.
+  virtual calvane::VectorPtr intersect_ray_plane(const calvane::Vector& origin,
+                                                 const calvane::Vector& direction,
+                                                 const calvane::Vector& normal,
+                                                 const calvane::Vector& point) const;
 
   const rt::TypeInfo& type_info() const override;
 };

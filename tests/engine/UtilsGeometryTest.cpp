@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/utils/GeometryUtils.h"
+#include "renderer/math/Vector.h"
+#include "runtime/Reflect.h"
 
 using vesk::utils::GeometryUtils;
 
@@ -59,4 +62,54 @@ TEST(UtilsGeometry, SegmentsForASmoothCircle) {
   EXPECT_EQ(g.segments_for_smooth_circle(32, 2), 11);
   EXPECT_EQ(g.segments_for_smooth_circle(0), 0);
   EXPECT_EQ(g.segments_for_smooth_circle(0.039), 0);
+}
+
+TEST(UtilsGeometry, RandomPointsStayInsideTheUnitDisc) {
+  GeometryUtils g;
+  bool left = false, right = false, up = false, down = false;
+  for (int i = 0; i < 2000; ++i) {
+    calvane::VectorPtr p = g.random_point_in_unit_circle();
+    EXPECT_LT(std::hypot(p->x, p->y), 1);
+    EXPECT_EQ(p->z, 0);
+    EXPECT_EQ(p->w, 0);
+    left |= p->x < -0.5;
+    right |= p->x > 0.5;
+    down |= p->y < -0.5;
+    up |= p->y > 0.5;
+  }
+  EXPECT_TRUE(left && right && up && down);
+}
+
+TEST(UtilsGeometry, RayMeetsPlaneEvenBehindItsOrigin) {
+  GeometryUtils g;
+  const calvane::Vector origin(0, 0, 10), normal(0, 0, 1), point(0, 0, 0);
+  for (double dz : {-1.0, 1.0}) {
+    calvane::VectorPtr hit =
+        g.intersect_ray_plane(origin, calvane::Vector(0, 0, dz), normal, point);
+    EXPECT_EQ(hit->x, 0);
+    EXPECT_EQ(hit->y, 0);
+    EXPECT_EQ(hit->z, 0);
+    EXPECT_EQ(hit->w, 0);
+  }
+  calvane::VectorPtr slanted =
+      g.intersect_ray_plane(calvane::Vector(1, 2, 4), calvane::Vector(1, 0, -2), normal, point);
+  EXPECT_EQ(slanted->x, 3);
+  EXPECT_EQ(slanted->z, 0);
+  EXPECT_TRUE(
+      std::isinf(g.intersect_ray_plane(origin, calvane::Vector(1, 0, 0), normal, point)->x) ||
+      std::isnan(g.intersect_ray_plane(origin, calvane::Vector(1, 0, 0), normal, point)->x));
+}
+
+TEST(UtilsGeometry, VectorsByName) {
+  auto g = std::make_shared<GeometryUtils>();
+  rt::Array square;
+  for (const Pt& p : kSquare) square.push_back(rt::Value(calvane::Vector::create(p.x, p.y)));
+  EXPECT_TRUE(
+      rt::call(*g, "point_in_polygon",
+               {rt::Value(calvane::Vector::create(5, 5)), rt::Value(), rt::Value::array(square)})
+          .as_bool());
+  EXPECT_FALSE(rt::call(*g, "point_in_polygon",
+                        {rt::Value(calvane::Vector::create(5, 5)),
+                         rt::Value(calvane::Vector::create(10, 0)), rt::Value::array(square)})
+                   .as_bool());
 }
