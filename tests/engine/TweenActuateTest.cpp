@@ -3,8 +3,10 @@
 #include "engine/core/Emitter.h"
 #include "engine/core/Ev.h"
 #include "engine/tween/Actuate.h"
+#include "engine/tween/TweenHooks.h"
 #include "engine/tween/TweenTimer.h"
 #include "engine/tween/easing/Easing.h"
+#include "renderer/math/Color.h"
 #include "tests/engine/TweenFixture.h"
 
 using vesk::tween::Actuate;
@@ -319,4 +321,18 @@ TEST_F(TweenTest, SettingsChainByName) {
   EXPECT_EQ(thing->x, 50);
   frame(1.5);
   EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, ColoursTweenThemselvesThroughTheInstalledHook) {
+  vesk::tween::TweenHooks::install();
+  auto colour = calvane::Color::create(1, 1, 1, 1);
+  rt::Value handle = colour->tween(2, rt::Value(rt::Record::make({{"a", 0}})));
+  ASSERT_TRUE(handle.is_object());
+  frame(1);
+  EXPECT_DOUBLE_EQ(colour->a, 0.25);  // default ease-out at half way
+  frame(2);
+  EXPECT_EQ(colour->a, 0);
+  EXPECT_EQ(colour->r, 1);
+  vesk::tween::TweenHooks::uninstall();
+  EXPECT_TRUE(colour->tween(1, rt::Value(rt::Record::make({{"a", 1}}))).is_null());
 }
