@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "renderer/math/Matrix.h"
+#include "renderer/spatial/Spatial.h"
 #include "runtime/Number.h"
 #include "runtime/Random.h"
 #include "runtime/Reflect.h"
@@ -25,6 +27,16 @@ bool GeometryUtils::crossing_test(double px, double py, size_t n,
     yj = yi;
   }
   return inside;
+}
+
+bool GeometryUtils::point_in_world_outline(const calvane::Vector& point,
+                                           const std::vector<calvane::VectorPtr>& local_positions,
+                                           calvane::Transform& transform) const {
+  return crossing_test(point.x, point.y, local_positions.size(), [&](size_t k) {
+    calvane::VectorPtr world = local_positions[k]->clone();
+    world->transform(*transform.get_world()->matrix);
+    return std::pair<double, double>(world->x, world->y);
+  });
 }
 
 calvane::VectorPtr GeometryUtils::random_point_in_unit_circle() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
 #include "runtime/Object.h"
 
 namespace vesk::utils {
@@ -57,6 +58,13 @@ class GeometryUtils : public rt::Object {
     return test_polygon(
         *point, offset.get(), verts, [](const P& p) -> const auto& { return *p; });
   }
+
+  // The outline test in world space: the local positions, placed by the transform's world
+  // matrix (brought up to date first), tested against a point in world coordinates. Each edge
+  // transforms copies of both of its end points; nothing is kept between edges or calls.
+  virtual bool point_in_world_outline(const calvane::Vector& point,
+                                      const std::vector<calvane::VectorPtr>& local_positions,
+                                      calvane::Transform& transform) const;
 
   // A uniformly distributed point of the unit disc (z and w 0), from the general random source.
   virtual calvane::VectorPtr random_point_in_unit_circle() const;

@@ -6,6 +6,8 @@
 
 #include "engine/utils/GeometryUtils.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 
 using vesk::utils::GeometryUtils;
@@ -112,4 +114,16 @@ TEST(UtilsGeometry, VectorsByName) {
                         {rt::Value(calvane::Vector::create(5, 5)),
                          rt::Value(calvane::Vector::create(10, 0)), rt::Value::array(square)})
                    .as_bool());
+}
+
+TEST(UtilsGeometry, WorldOutlineFollowsTheTransform) {
+  GeometryUtils g;
+  std::vector<calvane::VectorPtr> quad;
+  for (const Pt& p : kSquare) quad.push_back(calvane::Vector::create(p.x, p.y));
+  auto transform = calvane::Transform::create();
+  transform->get_local()->pos->set_xy(100, 50);
+  EXPECT_TRUE(g.point_in_world_outline(calvane::Vector(105, 55, 42), quad, *transform));
+  EXPECT_FALSE(g.point_in_world_outline(calvane::Vector(5, 5), quad, *transform));
+  EXPECT_EQ(quad[0]->x, 0);  // the local positions are not changed
+  EXPECT_FALSE(g.point_in_world_outline(calvane::Vector(0, 0), {}, *transform));
 }
