@@ -5,6 +5,7 @@
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
 #include "platform/RegisterTypes.h"
+#include "renderer/RegisterTypes.h"
 #include "runtime/RegisterTypes.h"
 
 // The program starts the engine through its application entry. Until the game's own class is
@@ -12,6 +13,7 @@
 int main() {
   rt::register_types();
   zerv::register_types();
+  calvane::register_types();
   vesk::register_types();
   int status = 0;
   try {

@@ -19,11 +19,15 @@
 #include "engine/core/States.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
+#include "engine/tween/RegisterTypes.h"
+#include "engine/utils/RegisterTypes.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
 
 void register_types() {
+  tween::register_types();
+  utils::register_types();
   auto& registry = rt::ClassRegistry::instance();
   registry.add(Emitter::type_table());
   registry.add(ID::type_table());
@@ -45,6 +49,7 @@ void register_types() {
   registry.add(Input(nullptr).type_info());
   registry.add(Physics(nullptr).type_info());
   registry.add(Cursor(nullptr).type_info());
+  registry.add(Screen::create(nullptr, 0, 0)->type_info());
   registry.add(KeyEvent().type_info());
   registry.add(MouseEvent().type_info());
   registry.add(TouchEvent().type_info());

@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
+#include "engine/utils/Utils.h"
 #include "platform/Zerv.h"
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
@@ -78,6 +79,7 @@ CoreServices CoreServices::defaults() {
   s.input = [](Core& c) { return std::make_shared<Input>(&c); };
   s.physics = [](Core& c) { return std::make_shared<Physics>(&c); };
   s.screen = [](Core& c, int w, int h) { return Screen::create(&c, w, h); };
+  s.utils = [](Core& c) { return std::make_shared<utils::Utils>(&c); };
   return s;
 }
 

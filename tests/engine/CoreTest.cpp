@@ -51,6 +51,7 @@ TEST_F(CoreStart, HeadlessInitMakesServicesInOrderThenReadiesTheGame) {
   EXPECT_EQ(Vesk::renderer, nullptr);
   EXPECT_EQ(Vesk::camera, nullptr);
   EXPECT_EQ(game->app, core.get());
+  ASSERT_NE(Vesk::utils, nullptr);
 }
 
 TEST_F(CoreStart, EachUpdateRunsTheServicesThenTheEventThenTheGame) {
