@@ -1,0 +1,90 @@
+#include "platform/native/NativeBridge.h"
+
+#include <SDL.h>
+
+#include <cstdarg>
+#include <map>
+#include <memory>
+
+namespace zerv::native {
+namespace {
+
+double sdl_seconds() {
+  static const Uint64 start = SDL_GetPerformanceCounter();
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+NativeBridge defaults() {
+  NativeBridge b;
+  b.load = [](const std::string&, const std::string&, int) { return rt::Value(); };
+  b.send = [](const rt::Value&) {};
+  b.log = [](int level, const std::string& message) {
+    if (level <= 1) SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+  };
+  b.timestamp = sdl_seconds;
+  return b;
+}
+
+}  // namespace
+
+NativeBridge& NativeBridge::instance() {
+  static NativeBridge bridge = defaults();
+  return bridge;
+}
+
+void NativeBridge::reset() { instance() = defaults(); }
+
+std::string entry_name(const std::string& name, int argc) {
+  if (argc < 0 || argc > 5) return name + "__MULT";
+  return name + "__" + std::to_string(argc);
+}
+
+std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(EntryList entries) {
+  auto table = std::make_shared<std::map<std::string, rt::Function>>();
+  for (auto& [name, body] : entries) (*table)[name] = std::move(body);
+  return [table](const std::string&, const std::string& name, int argc) {
+    auto it = table->find(entry_name(name, argc));
+    return it == table->end() ? rt::Value() : rt::Value(it->second);
+  };
+}
+
+rt::Value load_entry(const std::string& name, int argc) {
+  auto& b = NativeBridge::instance();
+  return b.load ? b.load("zerv", name, argc) : rt::Value();
+}
+
+rt::Value call_entry(const rt::Value& slot, const rt::Args& args) {
+  if (!slot.is_function()) throw NullFunctionPointer();
+  return slot.call(args);
+}
+
+void send_event(const rt::Value& event) {
+  auto& b = NativeBridge::instance();
+  if (b.send) b.send(event);
+}
+
+void log(int level, const std::string& message) {
+  auto& b = NativeBridge::instance();
+  if (b.log) b.log(level, message);
+}
+
+std::string format(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
+  va_end(args);
+  return out;
+}
+
+double timestamp() {
+  auto& b = NativeBridge::instance();
+  return b.timestamp ? b.timestamp() : sdl_seconds();
+}
+
+}  // namespace zerv::native

@@ -1,0 +1,52 @@
+#pragma once
+// What the windowing, input and OpenGL natives need of the platform core, as replaceable slots:
+// finding a registered entry point, handing a platform event to the platform's handler, the
+// native log and the native clock. The core installs its own at start-up; tests install fakes.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace zerv::native {
+
+// Entry points as registered: full name ("name__N" or "name__MULT") and body.
+using EntryList = std::vector<std::pair<std::string, rt::Function>>;
+
+struct NativeBridge {
+  // (library, base name, argument count; -1 for "__MULT") -> the callable, or null.
+  std::function<rt::Value(const std::string&, const std::string&, int)> load;
+  std::function<void(const rt::Value&)> send;
+  // Level 1 error, 2 information, 3 verbose.
+  std::function<void(int, const std::string&)> log;
+  // Seconds on the native clock.
+  std::function<double()> timestamp;
+
+  static NativeBridge& instance();
+  // Back to the defaults: nothing found, events dropped, errors to SDL's log, SDL's clock.
+  static void reset();
+};
+
+// The full registered name of an entry point: "name__N" for 0 to 5 arguments, else "name__MULT".
+std::string entry_name(const std::string& name, int argc);
+// A loader answering from the given entry lists (the native bodies, or a test's fakes).
+std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(EntryList entries);
+
+rt::Value load_entry(const std::string& name, int argc);
+
+// Raised when an entry point that failed to load is called.
+class NullFunctionPointer : public std::runtime_error {
+ public:
+  NullFunctionPointer() : std::runtime_error("Null Function Pointer") {}
+};
+// Calls a loaded entry point with its arguments; an empty slot raises NullFunctionPointer.
+rt::Value call_entry(const rt::Value& slot, const rt::Args& args);
+void send_event(const rt::Value& event);
+void log(int level, const std::string& message);
+// printf-style formatting into a std::string for log lines.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+double timestamp();
+
+}  // namespace zerv::native
