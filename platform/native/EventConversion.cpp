@@ -289,7 +289,7 @@ void gamepad_close_all() {
 }
 
 EntryList input_entry_points() {
-  auto int_arg = [](const rt::Args& a, size_t i) { return rt::Convert<int>::from(rt::arg(a, i)); };
+  auto int_arg = arg_int;
   return {
       {"zerv_gamepad_open__1",
        [=](const rt::Args& a) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "runtime/Reflect.h"
+
 #include <cstdarg>
 #include <map>
 #include <memory>
@@ -80,6 +82,19 @@ std::string format(const char* fmt, ...) {
   if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, args);
   va_end(args);
   return out;
+}
+
+int arg_int(const rt::Args& args, size_t i) { return rt::Convert<int>::from(rt::arg(args, i)); }
+
+bool arg_bool(const rt::Args& args, size_t i) {
+  const rt::Value& v = rt::arg(args, i);
+  if (v.is_bool()) return v.as_bool();
+  return v.is_number() && v.as_number() != 0;
+}
+
+std::string arg_string(const rt::Args& args, size_t i) {
+  const rt::Value& v = rt::arg(args, i);
+  return v.is_string() ? v.as_string() : std::string();
 }
 
 double timestamp() {

@@ -49,4 +49,10 @@ void log(int level, const std::string& message);
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 double timestamp();
 
+// Argument conversions of the entry-point bodies: numbers truncated to 32-bit integers (null
+// reads 0), booleans by truth (true or a non-zero number), strings as given (others "").
+int arg_int(const rt::Args& args, size_t i);
+bool arg_bool(const rt::Args& args, size_t i);
+std::string arg_string(const rt::Args& args, size_t i);
+
 }  // namespace zerv::native
