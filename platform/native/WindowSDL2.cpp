@@ -2,7 +2,12 @@
 
 #include "platform/native/WindowSDL2.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/native/EventConversion.h"
 #include "platform/native/GLEntryPoints.h"
@@ -26,6 +31,26 @@ struct Module {
 Module& module() {
   static Module m;
   return m;
+}
+
+// The OpenGL driver stays mapped until the process ends, even after SDL unloads it: what the
+// driver keeps allocated at exit is then still attributed to it (and not to an unknown module)
+// by the leak checker, and a later context does not reload it.
+void pin_gl_driver() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        for (const char* part : {"libGL", "libEGL", "libglapi", "_dri.so", "libgallium", "libLLVM"}) {
+          if (name.find(part) != std::string::npos) {
+            static_cast<std::vector<std::string>*>(out)->push_back(name);
+            break;
+          }
+        }
+        return 0;
+      },
+      &names);
+  for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 void read_flag(const rt::RecordPtr& r, const char* name, bool& out) {
@@ -241,6 +266,7 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
       return fail();
     }
     log(2, "/ zerv / GLEW init ok");
+    pin_gl_driver();
     zerv::native::GLState::instance().ready = true;
   }
   // No program icon resource on this platform: the desktop's default icon stays.

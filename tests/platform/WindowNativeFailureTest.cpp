@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/native/EventConversion.h"
+#include "platform/native/GLEntryPoints.h"
+#include "platform/native/WindowEntryPoints.h"
+#include "platform/native/WindowSDL2.h"
+#include "platform/native/window/Windowing.h"
+#include "platform/windowing/Windowing.h"
+#include "tests/platform/PlatformFakes.h"
+
+namespace {
+
+// SDL's dummy video driver has no OpenGL, so every window creation fails there.
+class WindowOnDummyDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    zerv::native::EntryList all = zerv::native::window_entry_points();
+    for (auto& e : zerv::native::gl_entry_points()) all.push_back(e);
+    auto& bridge = zerv::native::NativeBridge::instance();
+    bridge.load = zerv::native::loader_over(all);
+    bridge.log = [this](int level, const std::string& line) { logged.emplace_back(level, line); };
+    zerv::core::native::window::Windowing::reset();
+  }
+  void TearDown() override {
+    zerv::window::WindowSDL2::shutdown_module();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    zerv::native::NativeBridge::reset();
+    zerv::core::native::window::Windowing::reset();
+  }
+  bool logged_line(const std::string& prefix) const {
+    for (const auto& [level, line] : logged)
+      if (level == 1 && line.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  std::vector<std::pair<int, std::string>> logged;
+};
+
+TEST_F(WindowOnDummyDriver, CreationFailsThroughTheCallbackAndTheLog) {
+  rt::Args reply;
+  int calls = 0;
+  rt::Value create = zerv::native::load_entry("zerv_window_create", 3);
+  create.call({rt::Record::make(), rt::Record::make(), rt::Value(rt::Function([&](const rt::Args& a) {
+                 reply = a;
+                 ++calls;
+                 return rt::Value();
+               }))});
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(reply.size(), 3u);
+  EXPECT_TRUE(reply[0].is_null());
+  EXPECT_EQ(reply[1], rt::Value(-1));
+  EXPECT_TRUE(reply[2].is_null());
+  EXPECT_TRUE(logged_line("/ zerv / window failed to create for platform, cannot recover : "));
+}
+
+TEST_F(WindowOnDummyDriver, TheServiceRegistersAWindowWithoutHandle) {
+  fakes::FakePlatform platform;
+  zerv::system::window::Windowing windowing(&platform);
+  auto w = windowing.create(rt::Record::make({{"title", "Ostrevel"}}));
+  EXPECT_TRUE(w->handle.is_null());
+  EXPECT_TRUE(w->closed);
+  // Calls on the failed window reach no native window and raise nothing.
+  w->set_title("x");
+  w->render();
+  w->destroy();
+}
+
+TEST_F(WindowOnDummyDriver, EntryPointsIgnoreUnknownHandlesAndAnswerDefinedDisplays) {
+  for (const rt::Value& h : {rt::Value(), rt::Value(0), rt::Value(12345.0), rt::Value("x")}) {
+    zerv::native::load_entry("zerv_window_set_size", 3).call({h, 10, 10});
+    zerv::native::load_entry("zerv_window_destroy_window", 1).call({h});
+  }
+  auto bounds = zerv::native::load_entry("zerv_desktop_get_display_bounds", 1).call({99});
+  EXPECT_EQ(bounds.as_record()->get("width"), rt::Value(0));
+  EXPECT_EQ(zerv::native::load_entry("zerv_desktop_get_display_name", 1).call({99}),
+            rt::Value(""));
+  EXPECT_EQ(zerv::native::load_entry("zerv_desktop_get_display_mode_count", 1).call({99}),
+            rt::Value(0));
+}
+
+TEST_F(WindowOnDummyDriver, OpenGLEntryPointsRefuseWithoutAContext) {
+  rt::Value clear = zerv::native::load_entry("zerv_gl_clear", 1);
+  EXPECT_THROW(clear.call({16384}), zerv::native::GLDataError);
+  EXPECT_TRUE(zerv::native::load_entry("zerv_gl_get_context_attributes", 0).call({}).is_null());
+  EXPECT_TRUE(zerv::native::load_entry("zerv_gl_get_shader_precision_format", 2).call({1, 2}).is_null());
+}
+
+TEST(WindowDestroyRecord, CarriesSecondsAndNoDetail) {
+  auto r = zerv::native::destroy_event_record(4, 1.5).as_record();
+  EXPECT_EQ(r->get("type"), rt::Value(5));
+  auto w = r->get("window").as_record();
+  EXPECT_EQ(w->get("type"), rt::Value(16));
+  EXPECT_EQ(w->get("window_id"), rt::Value(4));
+  EXPECT_EQ(w->get("timestamp"), rt::Value(1.5));
+  EXPECT_TRUE(w->get("event").is_null());
+}
+
+}  // namespace
