@@ -208,6 +208,10 @@ std::shared_ptr<H> create(E e, rt::Args args = {}) {
 
 }  // namespace
 
+GLView GLView::of(const api::buffers::ArrayBufferView& view) {
+  return GLView{view.buffer ? rt::Value(view.buffer) : rt::Value(), view.byteOffset, view.byteLength};
+}
+
 const GL_FFI::EntryInfo& GL_FFI::info(Entry e) { return kEntries[static_cast<int>(e)]; }
 
 rt::Value GL_FFI::load(const std::string& name, int argumentCount) {

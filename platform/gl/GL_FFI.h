@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/buffers/ArrayBufferView.h"
 #include "platform/gl/GLObject.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
@@ -19,8 +20,33 @@ struct GLView {
   rt::Value buffer;
   int byteOffset = 0;
   int byteLength = 0;
+
+  // A typed view crosses as its buffer (not advanced by the offset), offset and length.
+  static GLView of(const api::buffers::ArrayBufferView& view);
 };
-using OptView = std::optional<GLView>;
+
+// A view parameter that may be absent: a typed array or view, a GLView, or nothing.
+class OptView {
+ public:
+  OptView() = default;
+  OptView(std::nullopt_t) {}
+  OptView(std::nullptr_t) {}
+  OptView(GLView view) : _view(std::move(view)) {}
+  OptView(const api::buffers::ArrayBufferViewPtr& view) {
+    if (view) _view = GLView::of(*view);
+  }
+  // The typed handles (Float32Array and the others) convert to their view.
+  template <typename T, typename = std::enable_if_t<
+                            std::is_convertible_v<const T&, const api::buffers::ArrayBufferViewPtr&> &&
+                            !std::is_same_v<T, api::buffers::ArrayBufferViewPtr>>>
+  OptView(const T& handle) : OptView(static_cast<const api::buffers::ArrayBufferViewPtr&>(handle)) {}
+
+  explicit operator bool() const { return _view.has_value(); }
+  const GLView* operator->() const { return &*_view; }
+
+ private:
+  std::optional<GLView> _view;
+};
 
 class GL_FFI {
  public:

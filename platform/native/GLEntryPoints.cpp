@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/buffers/ArrayBuffer.h"
 #include "runtime/Reflect.h"
 
 namespace zerv::native {
@@ -19,7 +20,6 @@ void GLState::reset() {
   GLState& s = instance();
   s.ready = false;
   s.context_attributes = rt::Value();
-  s.byte_storage = nullptr;
   s.framebuffer_available = nullptr;
 }
 
@@ -63,12 +63,9 @@ Data data_at(const char* entry, A a, size_t i, bool writable = false) {
     d.copy = v.as_string();
     base = reinterpret_cast<uint8_t*>(d.copy.data());
     size = d.copy.size();
-  } else if (!v.is_null()) {
-    auto& resolve = GLState::instance().byte_storage;
-    if (auto span = resolve ? resolve(v) : std::nullopt) {
-      base = span->data;
-      size = span->size;
-    }
+  } else if (auto bytes = v.object_as<zerv::api::buffers::ArrayBuffer>()) {
+    base = bytes->data();
+    size = static_cast<size_t>(bytes->get_length());
   }
   if (!base && writable) {
     throw GLDataError(

@@ -13,11 +13,6 @@
 
 namespace zerv::native {
 
-struct ByteSpan {
-  uint8_t* data = nullptr;
-  size_t size = 0;
-};
-
 // Raised when byte data given to an entry point cannot be used: not bytes, a range outside its
 // storage, or shorter than what OpenGL would read or write.
 class GLDataError : public std::runtime_error {
@@ -30,8 +25,6 @@ struct GLState {
   bool ready = false;
   // The context-attributes record, null until the shared context exists.
   rt::Value context_attributes;
-  // Finds the bytes of a byte-array value (strings are handled by the entry points).
-  std::function<std::optional<ByteSpan>(const rt::Value&)> byte_storage;
   // Whether framebuffer objects can be used; by default read from GLEW.
   std::function<bool()> framebuffer_available;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/api/buffers/Float32Array.h"
 #include "platform/gl/GL_FFI.h"
 #include "tests/platform/PlatformFakes.h"
 
@@ -56,6 +57,12 @@ TEST_F(GlCallLayer, ViewsCrossAsTriples) {
   EXPECT_EQ(gl.calls[2].args, (rt::Args{3, false, storage, 64, 64, 4}));
   EXPECT_EQ(gl.calls[3].args, (rt::Args{3, true, storage, 0, 16, 2}));
   EXPECT_EQ(gl.calls[4].args, (rt::Args{1, 0, 2, 4, 4, 0, 3, 5, storage, 16, 64}));
+
+  // A typed array 64 bytes into its buffer crosses as the whole buffer, 64, 64.
+  auto buffer = zerv::api::buffers::ArrayBuffer::_new(256);
+  zerv::api::buffers::Float32Array matrix(buffer, 64, 16);
+  GL_FFI::uniformMatrix4fv(rt::Value(3), false, matrix);
+  EXPECT_EQ(gl.calls[5].args, (rt::Args{3, false, rt::Value(buffer), 64, 64, 4}));
 }
 
 TEST_F(GlCallLayer, HandleLifecycle) {

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "platform/api/buffers/Float32Array.h"
+#include "platform/api/buffers/Uint8Array.h"
 #include "platform/gl/GL_FFI.h"
 #include "platform/native/EventConversion.h"
 #include "platform/native/GLEntryPoints.h"
@@ -20,14 +22,13 @@ using zerv::modules::opengl::native::GLView;
 
 namespace {
 
-// Byte storage as the typed arrays will hand it over.
-struct Bytes : rt::Object {
-  explicit Bytes(size_t n) : data(n, 0) {}
-  std::vector<uint8_t> data;
-};
+using zerv::api::buffers::ArrayBuffer;
+using zerv::api::buffers::Float32Array;
+using zerv::api::buffers::Uint8Array;
 
-GLView view_of(const std::shared_ptr<Bytes>& b, int offset = 0, int length = -1) {
-  return GLView{rt::Value(b), offset, length < 0 ? static_cast<int>(b->data.size()) : length};
+// A view claiming a range of its own choosing over the buffer, checked by the native side.
+GLView raw_view(const std::shared_ptr<ArrayBuffer>& b, int offset, int length) {
+  return GLView{rt::Value(b), offset, length};
 }
 
 class RealWindow : public ::testing::Test {
@@ -39,12 +40,6 @@ class RealWindow : public ::testing::Test {
     zerv::native::NativeBridge::instance().load = zerv::native::loader_over(all);
     zerv::native::NativeBridge::instance().log = [](int level, const std::string& line) {
       logged().emplace_back(level, line);
-    };
-    zerv::native::GLState::instance().byte_storage =
-        [](const rt::Value& v) -> std::optional<zerv::native::ByteSpan> {
-      auto b = v.object_as<Bytes>();
-      if (!b) return std::nullopt;
-      return zerv::native::ByteSpan{b->data.data(), b->data.size()};
     };
     zerv::core::native::window::Windowing::reset();
     GL::load_all();
@@ -70,9 +65,9 @@ class RealWindow : public ::testing::Test {
     return lines;
   }
   static std::array<int, 4> pixel(int x, int y) {
-    auto px = std::make_shared<Bytes>(4);
-    GL::readPixels(x, y, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, view_of(px));
-    return {px->data[0], px->data[1], px->data[2], px->data[3]};
+    Uint8Array px(4);
+    GL::readPixels(x, y, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, px);
+    return {px[0], px[1], px[2], px[3]};
   }
   static std::shared_ptr<zerv::modules::opengl::native::GLProgram> program(const char* fragment) {
     auto vs = GL::createShader(GL::VERTEX_SHADER);
@@ -144,29 +139,28 @@ TEST_F(RealWindow, ClearsToAColourReadsItBackAndSwaps) {
 }
 
 TEST_F(RealWindow, ShortBuffersAreRefusedBeforeOpenGLTouchesThem) {
-  auto small = std::make_shared<Bytes>(15);
-  EXPECT_THROW(GL::readPixels(0, 0, 2, 2, GL::RGBA, GL::UNSIGNED_BYTE, view_of(small)),
+  Uint8Array small(15);
+  EXPECT_THROW(GL::readPixels(0, 0, 2, 2, GL::RGBA, GL::UNSIGNED_BYTE, small),
                zerv::native::GLDataError);
   // A view that claims more than its storage holds.
-  EXPECT_THROW(GL::readPixels(0, 0, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, view_of(small, 12, 4)),
+  EXPECT_THROW(GL::readPixels(0, 0, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE,
+                              raw_view(small.view()->buffer, 12, 4)),
                zerv::native::GLDataError);
   EXPECT_THROW(GL::readPixels(0, 0, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, std::nullopt),
                zerv::native::GLDataError);
   auto tex = GL::createTexture();
   GL::bindTexture(GL::TEXTURE_2D, tex);
   // 3 RGB rows of 3 pixels with 4-byte row alignment need 12 + 12 + 9 = 33 bytes.
-  auto rgb = std::make_shared<Bytes>(32);
   EXPECT_THROW(GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, 3, 3, 0, GL::RGB, GL::UNSIGNED_BYTE,
-                              view_of(rgb)),
+                              Uint8Array(32)),
                zerv::native::GLDataError);
-  auto enough = std::make_shared<Bytes>(33);
-  GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, 3, 3, 0, GL::RGB, GL::UNSIGNED_BYTE, view_of(enough));
+  GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, 3, 3, 0, GL::RGB, GL::UNSIGNED_BYTE, Uint8Array(33));
   GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 8, 8, 0, GL::RGBA, GL::UNSIGNED_BYTE, std::nullopt);
   EXPECT_THROW(GL::texSubImage2D(GL::TEXTURE_2D, 0, 0, 0, 2, 2, GL::RGBA, GL::UNSIGNED_BYTE,
-                                 view_of(small)),
+                                 small),
                zerv::native::GLDataError);
-  EXPECT_THROW(GL::vertexAttrib4fv(0, view_of(small, 0, 12)), zerv::native::GLDataError);
-  GL::vertexAttrib4fv(0, view_of(std::make_shared<Bytes>(16)));
+  EXPECT_THROW(GL::vertexAttrib4fv(0, Float32Array(3)), zerv::native::GLDataError);
+  GL::vertexAttrib4fv(0, Float32Array(4));
   GL::deleteTexture(tex);
   EXPECT_EQ(GL::getError(), GL::NO_ERROR);
 }
@@ -182,9 +176,7 @@ TEST_F(RealWindow, AMissingUniformLocationLeavesLocationZeroAlone) {
   const rt::Value missing = GL::getUniformLocation(p, "missing");
   GL::uniform4f(missing, 9, 9, 9, 9);
   GL::uniform1f(missing, 9);
-  auto v = std::make_shared<Bytes>(16);
-  std::memset(v->data.data(), 0, 16);
-  GL::uniform4fv(missing, view_of(v));
+  GL::uniform4fv(missing, Float32Array(4));
   EXPECT_EQ(GL::getError(), GL::NO_ERROR);
   rt::Value now = GL::getUniform(p, tint);
   ASSERT_TRUE(now.is_array());
