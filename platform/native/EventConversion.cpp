@@ -232,25 +232,25 @@ rt::Value destroy_event_record(int window_id, double timestamp) {
 
 void convert_input_event(const SDL_Event& event) {
   rt::Value r = input_event_record(event);
-  if (!r.is_null()) send_event(r);
+  if (!r.is_null()) emit_event(r);
 }
 
 void convert_window_event(const SDL_Event& event) {
   rt::Value r = window_event_record(event);
-  if (!r.is_null()) send_event(r);
+  if (!r.is_null()) emit_event(r);
 }
 
 void controller_start() {
   if (g_controllers_started) return;
   g_controllers_started = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    log(1, format("/ zerv / Could not initialize controller for SDL : %s\n", SDL_GetError()));
+    write_log(1, format("/ zerv / Could not initialize controller for SDL : %s\n", SDL_GetError()));
   }
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
-    log(1, format("/ zerv / Could not initialize joystick for SDL : %s\n", SDL_GetError()));
+    write_log(1, format("/ zerv / Could not initialize joystick for SDL : %s\n", SDL_GetError()));
   }
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-    log(2, format("/ zerv / warning only / Could not initialize haptic feedback for SDL. This is "
+    write_log(2, format("/ zerv / warning only / Could not initialize haptic feedback for SDL. This is "
                   "not critical. : %s\n",
                   SDL_GetError()));
   }
@@ -291,27 +291,27 @@ void gamepad_close_all() {
 EntryList input_entry_points() {
   auto int_arg = arg_int;
   return {
-      {"zerv_gamepad_open__1",
+      {"zerv_gamepad_open", 1,
        [=](const rt::Args& a) {
          gamepad_open(int_arg(a, 0));
          return rt::Value();
        }},
-      {"zerv_gamepad_close__1",
+      {"zerv_gamepad_close", 1,
        [=](const rt::Args& a) {
          gamepad_close(int_arg(a, 0));
          return rt::Value();
        }},
-      {"zerv_input_text_start__0",
+      {"zerv_input_text_start", 0,
        [](const rt::Args&) {
          SDL_StartTextInput();
          return rt::Value();
        }},
-      {"zerv_input_text_stop__0",
+      {"zerv_input_text_stop", 0,
        [](const rt::Args&) {
          SDL_StopTextInput();
          return rt::Value();
        }},
-      {"zerv_input_text_rect__4",
+      {"zerv_input_text_rect", 4,
        [=](const rt::Args& a) {
          SDL_Rect r{int_arg(a, 0), int_arg(a, 1), int_arg(a, 2), int_arg(a, 3)};
          SDL_SetTextInputRect(&r);

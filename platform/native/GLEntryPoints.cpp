@@ -111,7 +111,7 @@ bool fbo_available() {
 }
 bool fbo_or_log(const char* name) {
   if (fbo_available()) return true;
-  log(1, std::string("zerv / framebuffer object extension not found. / ") + name);
+  write_log(1, std::string("zerv / framebuffer object extension not found. / ") + name);
   return false;
 }
 
@@ -232,11 +232,11 @@ class Builder {
   EntryList list;
 
   void add(const char* name, int argc, rt::Function body) {
-    list.push_back({entry_name(name, argc), guarded(std::move(body))});
+    list.push_back({name, argc, guarded(std::move(body))});
   }
   // Entry points that make no OpenGL call may run before a context exists.
   void add_plain(const char* name, int argc, rt::Function body) {
-    list.push_back({entry_name(name, argc), std::move(body)});
+    list.push_back({name, argc, std::move(body)});
   }
 
  private:

@@ -44,7 +44,7 @@ std::string entry_name(const std::string& name, int argc) {
 
 std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(EntryList entries) {
   auto table = std::make_shared<std::map<std::string, rt::Function>>();
-  for (auto& [name, body] : entries) (*table)[name] = std::move(body);
+  for (auto& e : entries) (*table)[entry_name(e.name, e.argc)] = std::move(e.body);
   return [table](const std::string&, const std::string& name, int argc) {
     auto it = table->find(entry_name(name, argc));
     return it == table->end() ? rt::Value() : rt::Value(it->second);
@@ -61,12 +61,12 @@ rt::Value call_entry(const rt::Value& slot, const rt::Args& args) {
   return slot.call(args);
 }
 
-void send_event(const rt::Value& event) {
+void emit_event(const rt::Value& event) {
   auto& b = NativeBridge::instance();
   if (b.send) b.send(event);
 }
 
-void log(int level, const std::string& message) {
+void write_log(int level, const std::string& message) {
   auto& b = NativeBridge::instance();
   if (b.log) b.log(level, message);
 }
@@ -97,7 +97,7 @@ std::string arg_string(const rt::Args& args, size_t i) {
   return v.is_string() ? v.as_string() : std::string();
 }
 
-double timestamp() {
+double clock_seconds() {
   auto& b = NativeBridge::instance();
   return b.timestamp ? b.timestamp() : sdl_seconds();
 }

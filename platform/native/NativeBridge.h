@@ -12,8 +12,14 @@
 
 namespace zerv::native {
 
-// Entry points as registered: full name ("name__N" or "name__MULT") and body.
-using EntryList = std::vector<std::pair<std::string, rt::Function>>;
+// An entry point as the registry takes it: base name, argument count (-1 for "__MULT", when the
+// body receives one array of its arguments) and body.
+struct EntryPoint {
+  std::string name;
+  int argc;
+  rt::Function body;
+};
+using EntryList = std::vector<EntryPoint>;
 
 struct NativeBridge {
   // (library, base name, argument count; -1 for "__MULT") -> the callable, or null.
@@ -43,11 +49,11 @@ class NullFunctionPointer : public std::runtime_error {
 };
 // Calls a loaded entry point with its arguments; an empty slot raises NullFunctionPointer.
 rt::Value call_entry(const rt::Value& slot, const rt::Args& args);
-void send_event(const rt::Value& event);
-void log(int level, const std::string& message);
+void emit_event(const rt::Value& event);
+void write_log(int level, const std::string& message);
 // printf-style formatting into a std::string for log lines.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-double timestamp();
+double clock_seconds();
 
 // Argument conversions of the entry-point bodies: numbers truncated to 32-bit integers (null
 // reads 0), booleans by truth (true or a non-zero number), strings as given (others "").

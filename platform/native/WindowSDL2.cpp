@@ -18,7 +18,7 @@ namespace zerv::window {
 namespace {
 
 using zerv::native::format;
-using zerv::native::log;
+using zerv::native::write_log;
 
 struct Module {
   bool video_initialised = false;
@@ -149,7 +149,7 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   if (!m.video_initialised) {
     m.video_initialised = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      log(1, format("/ zerv / could not initialize Video for SDL : %s\n", SDL_GetError()));
+      write_log(1, format("/ zerv / could not initialize Video for SDL : %s\n", SDL_GetError()));
       return fail();
     }
   }
@@ -162,8 +162,8 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   }
 
   const NativeRenderConfig& r = render_config;
-  log(3, format("x:%d y:%d width:%d height:%d", config.x, config.y, config.width, config.height));
-  log(3, format("red:%d green:%d blue:%d alpha:%d depth:%d stencil:%d major:%d minor:%d "
+  write_log(3, format("x:%d y:%d width:%d height:%d", config.x, config.y, config.width, config.height));
+  write_log(3, format("red:%d green:%d blue:%d alpha:%d depth:%d stencil:%d major:%d minor:%d "
                 "profile:%d aa:%d",
                 r.red_bits, r.green_bits, r.blue_bits, r.alpha_bits, r.depth_bits,
                 r.stencil_bits, r.major, r.minor, r.profile, r.antialiasing));
@@ -193,7 +193,7 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   sdl_window = SDL_CreateWindow(config.title.c_str(), config.x, config.y, config.width,
                                 config.height, flags);
   if (!sdl_window) {
-    log(1, format("/ zerv / window failed to create for platform, cannot recover : %s\n",
+    write_log(1, format("/ zerv / window failed to create for platform, cannot recover : %s\n",
                   SDL_GetError()));
     return fail();
   }
@@ -202,28 +202,28 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   id = static_cast<int>(SDL_GetWindowID(sdl_window));
 
   if (!m.context) {
-    log(2, "/ zerv / attempting to create a GL context...");
+    write_log(2, "/ zerv / attempting to create a GL context...");
     m.context = SDL_GL_CreateContext(sdl_window);
     if (!m.context) {
-      log(1, format("/ zerv / failed to create GL context for windowing (window id %d): %s\n", id,
+      write_log(1, format("/ zerv / failed to create GL context for windowing (window id %d): %s\n", id,
                     SDL_GetError()));
-      log(1, "/ zerv / trying again in a safer mode (no AA)");
+      write_log(1, "/ zerv / trying again in a safer mode (no AA)");
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
       render_config.antialiasing = 0;
       m.context = SDL_GL_CreateContext(sdl_window);
       if (!m.context) {
-        log(1, format("/ zerv / failed to create GL context without AA (window id  %d): %s\n", id,
+        write_log(1, format("/ zerv / failed to create GL context without AA (window id  %d): %s\n", id,
                       SDL_GetError()));
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         m.context = SDL_GL_CreateContext(sdl_window);
         if (m.context) {
-          log(1, format("/ zerv / diagnostic test with no stencil/depth passed, meaning your "
+          write_log(1, format("/ zerv / diagnostic test with no stencil/depth passed, meaning your "
                         "stencil/depth bit combo is invalid (requested stencil:%d, depth:%d)\n",
                         render_config.stencil_bits, render_config.depth_bits));
         } else {
-          log(1, format("/ zerv / diagnostic test with no stencil/depth failed as well %s\n",
+          write_log(1, format("/ zerv / diagnostic test with no stencil/depth failed as well %s\n",
                         SDL_GetError()));
         }
         return fail();
@@ -256,16 +256,16 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
                           {"antialias", got.antialiasing != 0},
                           {"premultipliedAlpha", false},
                           {"preserveDrawingBuffer", false}});
-    log(2, format("/ zerv / success in creating GL context for window %d\n", id));
+    write_log(2, format("/ zerv / success in creating GL context for window %d\n", id));
 
     glewExperimental = GL_TRUE;
     const GLenum err = glewInit();
     if (err != GLEW_OK) {
-      log(1, format("/ zerv / failed to init glew?! %s\n",
+      write_log(1, format("/ zerv / failed to init glew?! %s\n",
                     reinterpret_cast<const char*>(glewGetErrorString(err))));
       return fail();
     }
-    log(2, "/ zerv / GLEW init ok");
+    write_log(2, "/ zerv / GLEW init ok");
     pin_gl_driver();
     zerv::native::GLState::instance().ready = true;
   }
@@ -313,7 +313,7 @@ void WindowSDL2::destroy() {
   if (sdl_window) SDL_DestroyWindow(sdl_window);
   sdl_window = nullptr;
   if (module().current == this) module().current = nullptr;
-  zerv::native::send_event(zerv::native::destroy_event_record(id, zerv::native::timestamp()));
+  zerv::native::emit_event(zerv::native::destroy_event_record(id, zerv::native::clock_seconds()));
 }
 
 #define ZERV_UNLESS_CLOSED \

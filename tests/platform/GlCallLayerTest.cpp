@@ -163,3 +163,29 @@ TEST(GlHandles, TextAndInvalidation) {
 }
 
 }  // namespace
+
+#include "platform/native/GLEntryPoints.h"
+
+namespace {
+
+TEST(GlEntryPoints, EverySlotHasANativeBodyUnderItsNameAndCount) {
+  auto entries = zerv::native::gl_entry_points();
+  EXPECT_EQ(entries.size(), 133u);
+  auto load = zerv::native::loader_over(entries);
+  for (int i = 0; i < GL_FFI::entry_count; ++i) {
+    const auto& e = GL_FFI::info(static_cast<GL_FFI::Entry>(i));
+    EXPECT_TRUE(load("zerv", e.name, e.argc).is_function()) << e.name;
+  }
+  EXPECT_TRUE(load("zerv", "zerv_gl_get_buffer_parameter", 2).is_function());
+}
+
+TEST(GlEntryPoints, ImageSizesFollowTheRowAlignment) {
+  using zerv::native::gl_image_bytes;
+  EXPECT_EQ(gl_image_bytes(3, 3, GL_FFI::RGB, GL_FFI::UNSIGNED_BYTE, 4), 33u);
+  EXPECT_EQ(gl_image_bytes(3, 3, GL_FFI::RGB, GL_FFI::UNSIGNED_BYTE, 1), 27u);
+  EXPECT_EQ(gl_image_bytes(2, 2, GL_FFI::RGBA, GL_FFI::FLOAT, 4), 64u);
+  EXPECT_EQ(gl_image_bytes(5, 1, GL_FFI::RGB, GL_FFI::UNSIGNED_SHORT_5_6_5, 8), 10u);
+  EXPECT_EQ(gl_image_bytes(0, 7, GL_FFI::RGBA, GL_FFI::UNSIGNED_BYTE, 4), 0u);
+}
+
+}  // namespace
