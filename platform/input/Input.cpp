@@ -214,7 +214,7 @@ void Input::_update_mousestate() {
   advance(mouse_button_released);
 }
 
-const rt::TypeInfo& Input::type_info() const {
+const rt::TypeInfo& Input::class_info() {
   static const rt::TypeInfo info = [] {
     rt::TypeBuilder<Input> b("zerv.system.input.Input");
     b.field("touch_count", &Input::touch_count);

@@ -89,7 +89,8 @@ class Input : public rt::Object {
   virtual void update();
   virtual void destroy();
 
-  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& class_info();
+  const rt::TypeInfo& type_info() const override { return class_info(); }
 
  protected:
   virtual void _update_mousestate();

@@ -125,6 +125,8 @@ void Window::swap() {
 void Window::destroy() {
   closed = true;
   if (!has_handle()) return;
+  // The registry may hold the last reference: stay alive until the native side is done.
+  auto self = weak_from_this().lock();
   system->remove(this);
   system->module->destroy_window(*this);
   handle = rt::Value();
