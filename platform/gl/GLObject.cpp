@@ -12,13 +12,27 @@ std::string GLObject::text(const char* prefix) const {
   return std::string(prefix) + std::to_string(id) + ")";
 }
 
-std::string GLObject::toString() const { return text("GLObject("); }
-std::string GLBO::toString() const { return text("GLBuffer("); }
-std::string GLTO::toString() const { return text("GLTexture("); }
-std::string GLPO::toString() const { return text("GLProgram("); }
-std::string GLSO::toString() const { return text("GLShader("); }
-std::string GLFBO::toString() const { return text("GLFramebuffer("); }
-std::string GLRBO::toString() const { return text("GLRenderbuffer("); }
+std::string GLObject::toString() const {
+  return text("GLObject(");
+}
+std::string GLBO::toString() const {
+  return text("GLBuffer(");
+}
+std::string GLTO::toString() const {
+  return text("GLTexture(");
+}
+std::string GLPO::toString() const {
+  return text("GLProgram(");
+}
+std::string GLSO::toString() const {
+  return text("GLShader(");
+}
+std::string GLFBO::toString() const {
+  return text("GLFramebuffer(");
+}
+std::string GLRBO::toString() const {
+  return text("GLRenderbuffer(");
+}
 
 namespace {
 
@@ -49,13 +63,19 @@ rt::TypeInfo handle_type(const char* name) {
   using H = HandleType<O>;
   auto handle = [](const rt::Args& a) { return rt::arg(a, 0).template object_as<O>(); };
   rt::TypeBuilder<rt::Object> b(std::string(kPrefix) + "_GL." + name + "_Impl_");
-  b.static_fn("_new", [](const rt::Args& a) { return rt::Value(H::_new(rt::Convert<int>::from(rt::arg(a, 0)))); });
-  b.static_fn("fromInt", [](const rt::Args& a) { return rt::Value(H::fromInt(rt::Convert<int>::from(rt::arg(a, 0)))); });
-  b.static_fn("fromDynamic", [](const rt::Args& a) { return rt::Value(H::fromDynamic(rt::arg(a, 0))); });
+  b.static_fn("_new", [](const rt::Args& a) {
+    return rt::Value(H::_new(rt::Convert<int>::from(rt::arg(a, 0))));
+  });
+  b.static_fn("fromInt", [](const rt::Args& a) {
+    return rt::Value(H::fromInt(rt::Convert<int>::from(rt::arg(a, 0))));
+  });
+  b.static_fn("fromDynamic",
+              [](const rt::Args& a) { return rt::Value(H::fromDynamic(rt::arg(a, 0))); });
   for (const char* n : {"get_id", "toInt", "toDynamic", "toNullInt"}) {
     b.static_fn(n, [handle](const rt::Args& a) { return rt::Value(H::get_id(handle(a))); });
   }
-  b.static_fn("get_invalidated", [handle](const rt::Args& a) { return rt::Value(H::get_invalidated(handle(a))); });
+  b.static_fn("get_invalidated",
+              [handle](const rt::Args& a) { return rt::Value(H::get_invalidated(handle(a))); });
   b.static_fn("set_invalidated", [handle](const rt::Args& a) {
     return rt::Value(H::set_invalidated(handle(a), rt::arg(a, 1).to_flag()));
   });
@@ -94,7 +114,8 @@ const rt::TypeInfo& GLPO::class_info() {
     i.fields.push_back({"shaders",
                         [](rt::Object& o) {
                           rt::Array a;
-                          for (const auto& s : static_cast<GLPO&>(o).shaders) a.push_back(rt::Value(s));
+                          for (const auto& s : static_cast<GLPO&>(o).shaders)
+                            a.push_back(rt::Value(s));
                           return rt::Value::array(std::move(a));
                         },
                         {}});
@@ -105,8 +126,8 @@ const rt::TypeInfo& GLPO::class_info() {
 
 std::vector<const rt::TypeInfo*> handle_type_infos() {
   static const rt::TypeInfo infos[] = {
-      handle_type<GLBO>("GLBuffer"),   handle_type<GLTO>("GLTexture"),
-      handle_type<GLPO>("GLProgram"),  handle_type<GLSO>("GLShader"),
+      handle_type<GLBO>("GLBuffer"),       handle_type<GLTO>("GLTexture"),
+      handle_type<GLPO>("GLProgram"),      handle_type<GLSO>("GLShader"),
       handle_type<GLFBO>("GLFramebuffer"), handle_type<GLRBO>("GLRenderbuffer")};
   std::vector<const rt::TypeInfo*> out;
   for (const auto& i : infos) out.push_back(&i);

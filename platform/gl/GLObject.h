@@ -28,13 +28,13 @@ class GLObject : public rt::Object {
   std::string text(const char* prefix) const;
 };
 
-#define ZERV_GL_HANDLE_CLASS(Name)                                           \
-  class Name : public GLObject {                                             \
-   public:                                                                   \
-    using GLObject::GLObject;                                                \
-    std::string toString() const override;                                   \
-    static const rt::TypeInfo& class_info();                                 \
-    const rt::TypeInfo& type_info() const override { return class_info(); }  \
+#define ZERV_GL_HANDLE_CLASS(Name)                                          \
+  class Name : public GLObject {                                            \
+   public:                                                                  \
+    using GLObject::GLObject;                                               \
+    std::string toString() const override;                                  \
+    static const rt::TypeInfo& class_info();                                \
+    const rt::TypeInfo& type_info() const override { return class_info(); } \
   };
 
 ZERV_GL_HANDLE_CLASS(GLBO)
@@ -69,13 +69,17 @@ struct HandleType {
   using Ptr = std::shared_ptr<O>;
   static Ptr _new(int id) { return std::make_shared<O>(id); }
   static Ptr fromInt(int id) { return std::make_shared<O>(id); }
-  static Ptr fromDynamic(const rt::Value& v) { return std::make_shared<O>(rt::Convert<int>::from(v)); }
+  static Ptr fromDynamic(const rt::Value& v) {
+    return std::make_shared<O>(rt::Convert<int>::from(v));
+  }
   static int get_id(const Ptr& h) { return h ? h->id : 0; }
   static int toInt(const Ptr& h) { return get_id(h); }
   static int toDynamic(const Ptr& h) { return get_id(h); }
   static int toNullInt(const Ptr& h) { return get_id(h); }
   static bool get_invalidated(const Ptr& h) { return h && h->invalidated; }
-  static bool set_invalidated(const Ptr& h, bool value) { return h ? h->set_invalidated(value) : value; }
+  static bool set_invalidated(const Ptr& h, bool value) {
+    return h ? h->set_invalidated(value) : value;
+  }
 };
 
 // The six handle-type tables, for the platform's class registration.

@@ -162,9 +162,15 @@ rt::Value call(E e, rt::Args args) {
   return fn.call(args);
 }
 
-int as_int(const rt::Value& v) { return v.is_number() ? rt::Convert<int>::from(v) : 0; }
-bool as_bool(const rt::Value& v) { return v.is_bool() ? v.as_bool() : as_int(v) != 0; }
-std::string as_string(const rt::Value& v) { return v.is_string() ? v.as_string() : std::string(); }
+int as_int(const rt::Value& v) {
+  return v.is_number() ? rt::Convert<int>::from(v) : 0;
+}
+bool as_bool(const rt::Value& v) {
+  return v.is_bool() ? v.as_bool() : as_int(v) != 0;
+}
+std::string as_string(const rt::Value& v) {
+  return v.is_string() ? v.as_string() : std::string();
+}
 
 void push_view(rt::Args& args, const OptView& view) {
   if (view) {
@@ -209,10 +215,13 @@ std::shared_ptr<H> create(E e, rt::Args args = {}) {
 }  // namespace
 
 GLView GLView::of(const api::buffers::ArrayBufferView& view) {
-  return GLView{view.buffer ? rt::Value(view.buffer) : rt::Value(), view.byteOffset, view.byteLength};
+  return GLView{view.buffer ? rt::Value(view.buffer) : rt::Value(), view.byteOffset,
+                view.byteLength};
 }
 
-const GL_FFI::EntryInfo& GL_FFI::info(Entry e) { return kEntries[static_cast<int>(e)]; }
+const GL_FFI::EntryInfo& GL_FFI::info(Entry e) {
+  return kEntries[static_cast<int>(e)];
+}
 
 rt::Value GL_FFI::load(const std::string& name, int argumentCount) {
   try {
@@ -234,36 +243,72 @@ rt::Value& GL_FFI::slot(Entry e) {
 }
 
 // ---- scalar operations ----
-void GL_FFI::activeTexture(int texture) { call(E::zerv_gl_active_texture, {texture}); }
-void GL_FFI::blendEquation(int mode) { call(E::zerv_gl_blend_equation, {mode}); }
-void GL_FFI::clear(int mask) { call(E::zerv_gl_clear, {mask}); }
-void GL_FFI::clearStencil(int s) { call(E::zerv_gl_clear_stencil, {s}); }
-void GL_FFI::cullFace(int mode) { call(E::zerv_gl_cull_face, {mode}); }
-void GL_FFI::depthFunc(int func) { call(E::zerv_gl_depth_func, {func}); }
-void GL_FFI::disable(int cap) { call(E::zerv_gl_disable, {cap}); }
+void GL_FFI::activeTexture(int texture) {
+  call(E::zerv_gl_active_texture, {texture});
+}
+void GL_FFI::blendEquation(int mode) {
+  call(E::zerv_gl_blend_equation, {mode});
+}
+void GL_FFI::clear(int mask) {
+  call(E::zerv_gl_clear, {mask});
+}
+void GL_FFI::clearStencil(int s) {
+  call(E::zerv_gl_clear_stencil, {s});
+}
+void GL_FFI::cullFace(int mode) {
+  call(E::zerv_gl_cull_face, {mode});
+}
+void GL_FFI::depthFunc(int func) {
+  call(E::zerv_gl_depth_func, {func});
+}
+void GL_FFI::disable(int cap) {
+  call(E::zerv_gl_disable, {cap});
+}
 void GL_FFI::disableVertexAttribArray(int index) {
   call(E::zerv_gl_disable_vertex_attrib_array, {index});
 }
-void GL_FFI::enable(int cap) { call(E::zerv_gl_enable, {cap}); }
+void GL_FFI::enable(int cap) {
+  call(E::zerv_gl_enable, {cap});
+}
 void GL_FFI::enableVertexAttribArray(int index) {
   call(E::zerv_gl_enable_vertex_attrib_array, {index});
 }
-void GL_FFI::frontFace(int mode) { call(E::zerv_gl_front_face, {mode}); }
-void GL_FFI::generateMipmap(int target) { call(E::zerv_gl_generate_mipmap, {target}); }
-void GL_FFI::stencilMask(int mask) { call(E::zerv_gl_stencil_mask, {mask}); }
-void GL_FFI::clearDepth(double depth) { call(E::zerv_gl_clear_depth, {depth}); }
-void GL_FFI::lineWidth(double width) { call(E::zerv_gl_line_width, {width}); }
-void GL_FFI::depthMask(bool flag) { call(E::zerv_gl_depth_mask, {flag}); }
+void GL_FFI::frontFace(int mode) {
+  call(E::zerv_gl_front_face, {mode});
+}
+void GL_FFI::generateMipmap(int target) {
+  call(E::zerv_gl_generate_mipmap, {target});
+}
+void GL_FFI::stencilMask(int mask) {
+  call(E::zerv_gl_stencil_mask, {mask});
+}
+void GL_FFI::clearDepth(double depth) {
+  call(E::zerv_gl_clear_depth, {depth});
+}
+void GL_FFI::lineWidth(double width) {
+  call(E::zerv_gl_line_width, {width});
+}
+void GL_FFI::depthMask(bool flag) {
+  call(E::zerv_gl_depth_mask, {flag});
+}
 void GL_FFI::blendEquationSeparate(int modeRGB, int modeAlpha) {
   call(E::zerv_gl_blend_equation_separate, {modeRGB, modeAlpha});
 }
-void GL_FFI::blendFunc(int sfactor, int dfactor) { call(E::zerv_gl_blend_func, {sfactor, dfactor}); }
-void GL_FFI::hint(int target, int mode) { call(E::zerv_gl_hint, {target, mode}); }
-void GL_FFI::pixelStorei(int pname, int param) { call(E::zerv_gl_pixel_storei, {pname, param}); }
+void GL_FFI::blendFunc(int sfactor, int dfactor) {
+  call(E::zerv_gl_blend_func, {sfactor, dfactor});
+}
+void GL_FFI::hint(int target, int mode) {
+  call(E::zerv_gl_hint, {target, mode});
+}
+void GL_FFI::pixelStorei(int pname, int param) {
+  call(E::zerv_gl_pixel_storei, {pname, param});
+}
 void GL_FFI::stencilMaskSeparate(int face, int mask) {
   call(E::zerv_gl_stencil_mask_separate, {face, mask});
 }
-void GL_FFI::depthRange(double zNear, double zFar) { call(E::zerv_gl_depth_range, {zNear, zFar}); }
+void GL_FFI::depthRange(double zNear, double zFar) {
+  call(E::zerv_gl_depth_range, {zNear, zFar});
+}
 void GL_FFI::polygonOffset(double factor, double units) {
   call(E::zerv_gl_polygon_offset, {factor, units});
 }
@@ -315,9 +360,15 @@ void GL_FFI::clearColor(double red, double green, double blue, double alpha) {
 void GL_FFI::colorMask(bool red, bool green, bool blue, bool alpha) {
   call(E::zerv_gl_color_mask, {red, green, blue, alpha});
 }
-void GL_FFI::finish() { call(E::zerv_gl_finish, {}); }
-void GL_FFI::flush() { call(E::zerv_gl_flush, {}); }
-void GL_FFI::vertexAttrib1f(int index, double x) { call(E::zerv_gl_vertex_attrib1f, {index, x}); }
+void GL_FFI::finish() {
+  call(E::zerv_gl_finish, {});
+}
+void GL_FFI::flush() {
+  call(E::zerv_gl_flush, {});
+}
+void GL_FFI::vertexAttrib1f(int index, double x) {
+  call(E::zerv_gl_vertex_attrib1f, {index, x});
+}
 void GL_FFI::vertexAttrib2f(int index, double x, double y) {
   call(E::zerv_gl_vertex_attrib2f, {index, x, y});
 }
@@ -371,18 +422,42 @@ void GL_FFI::bufferData(int target, const OptView& data, int usage) {
 void GL_FFI::bufferSubData(int target, int offset, const OptView& data) {
   with_view(E::zerv_gl_buffer_sub_data, {target, offset}, data);
 }
-void GL_FFI::uniform1fv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform1fv, {l}, d); }
-void GL_FFI::uniform2fv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform2fv, {l}, d); }
-void GL_FFI::uniform3fv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform3fv, {l}, d); }
-void GL_FFI::uniform4fv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform4fv, {l}, d); }
-void GL_FFI::uniform1iv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform1iv, {l}, d); }
-void GL_FFI::uniform2iv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform2iv, {l}, d); }
-void GL_FFI::uniform3iv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform3iv, {l}, d); }
-void GL_FFI::uniform4iv(const rt::Value& l, const OptView& d) { with_view(E::zerv_gl_uniform4iv, {l}, d); }
-void GL_FFI::vertexAttrib1fv(int i, const OptView& v) { with_view(E::zerv_gl_vertex_attrib1fv, {i}, v); }
-void GL_FFI::vertexAttrib2fv(int i, const OptView& v) { with_view(E::zerv_gl_vertex_attrib2fv, {i}, v); }
-void GL_FFI::vertexAttrib3fv(int i, const OptView& v) { with_view(E::zerv_gl_vertex_attrib3fv, {i}, v); }
-void GL_FFI::vertexAttrib4fv(int i, const OptView& v) { with_view(E::zerv_gl_vertex_attrib4fv, {i}, v); }
+void GL_FFI::uniform1fv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform1fv, {l}, d);
+}
+void GL_FFI::uniform2fv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform2fv, {l}, d);
+}
+void GL_FFI::uniform3fv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform3fv, {l}, d);
+}
+void GL_FFI::uniform4fv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform4fv, {l}, d);
+}
+void GL_FFI::uniform1iv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform1iv, {l}, d);
+}
+void GL_FFI::uniform2iv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform2iv, {l}, d);
+}
+void GL_FFI::uniform3iv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform3iv, {l}, d);
+}
+void GL_FFI::uniform4iv(const rt::Value& l, const OptView& d) {
+  with_view(E::zerv_gl_uniform4iv, {l}, d);
+}
+void GL_FFI::vertexAttrib1fv(int i, const OptView& v) {
+  with_view(E::zerv_gl_vertex_attrib1fv, {i}, v);
+}
+void GL_FFI::vertexAttrib2fv(int i, const OptView& v) {
+  with_view(E::zerv_gl_vertex_attrib2fv, {i}, v);
+}
+void GL_FFI::vertexAttrib3fv(int i, const OptView& v) {
+  with_view(E::zerv_gl_vertex_attrib3fv, {i}, v);
+}
+void GL_FFI::vertexAttrib4fv(int i, const OptView& v) {
+  with_view(E::zerv_gl_vertex_attrib4fv, {i}, v);
+}
 void GL_FFI::uniformMatrix2fv(const rt::Value& l, bool transpose, const OptView& d) {
   with_view(E::zerv_gl_uniform_matrix, {l, transpose}, d, {2});
 }
@@ -402,8 +477,8 @@ void GL_FFI::texSubImage2D(int target, int level, int xoffset, int yoffset, int 
   with_view(E::zerv_gl_tex_sub_image_2d,
             {target, level, xoffset, yoffset, width, height, format, type}, pixels);
 }
-void GL_FFI::compressedTexImage2D(int target, int level, int internalformat, int width,
-                                  int height, int border, const OptView& data) {
+void GL_FFI::compressedTexImage2D(int target, int level, int internalformat, int width, int height,
+                                  int border, const OptView& data) {
   with_view(E::zerv_gl_compressed_tex_image_2d,
             {target, level, internalformat, width, height, border}, data);
 }
@@ -430,7 +505,9 @@ void GL_FFI::bindRenderbuffer(int target, const std::shared_ptr<GLRenderbuffer>&
 void GL_FFI::bindTexture(int target, const std::shared_ptr<GLTexture>& t) {
   call(E::zerv_gl_bind_texture, {target, id_of(t)});
 }
-void GL_FFI::useProgram(const std::shared_ptr<GLProgram>& p) { call(E::zerv_gl_use_program, {id_of(p)}); }
+void GL_FFI::useProgram(const std::shared_ptr<GLProgram>& p) {
+  call(E::zerv_gl_use_program, {id_of(p)});
+}
 void GL_FFI::attachShader(const std::shared_ptr<GLProgram>& p, const std::shared_ptr<GLShader>& s) {
   p->shaders.push_back(s);
   call(E::zerv_gl_attach_shader, {p->id, s->id});
@@ -442,8 +519,12 @@ void GL_FFI::bindAttribLocation(const std::shared_ptr<GLProgram>& p, int index,
                                 const std::string& name) {
   call(E::zerv_gl_bind_attrib_location, {p->id, index, name});
 }
-void GL_FFI::compileShader(const std::shared_ptr<GLShader>& s) { call(E::zerv_gl_compile_shader, {s->id}); }
-void GL_FFI::linkProgram(const std::shared_ptr<GLProgram>& p) { call(E::zerv_gl_link_program, {p->id}); }
+void GL_FFI::compileShader(const std::shared_ptr<GLShader>& s) {
+  call(E::zerv_gl_compile_shader, {s->id});
+}
+void GL_FFI::linkProgram(const std::shared_ptr<GLProgram>& p) {
+  call(E::zerv_gl_link_program, {p->id});
+}
 void GL_FFI::validateProgram(const std::shared_ptr<GLProgram>& p) {
   call(E::zerv_gl_validate_program, {p->id});
 }
@@ -458,35 +539,57 @@ void GL_FFI::framebufferTexture2D(int target, int attachment, int textarget,
                                   const std::shared_ptr<GLTexture>& t, int level) {
   call(E::zerv_gl_framebuffer_texture2D, {target, attachment, textarget, t->id, level});
 }
-void GL_FFI::deleteBuffer(const std::shared_ptr<GLBuffer>& h) { delete_handle(E::zerv_gl_delete_buffer, h); }
+void GL_FFI::deleteBuffer(const std::shared_ptr<GLBuffer>& h) {
+  delete_handle(E::zerv_gl_delete_buffer, h);
+}
 void GL_FFI::deleteFramebuffer(const std::shared_ptr<GLFramebuffer>& h) {
   delete_handle(E::zerv_gl_delete_framebuffer, h);
 }
-void GL_FFI::deleteProgram(const std::shared_ptr<GLProgram>& h) { delete_handle(E::zerv_gl_delete_program, h); }
+void GL_FFI::deleteProgram(const std::shared_ptr<GLProgram>& h) {
+  delete_handle(E::zerv_gl_delete_program, h);
+}
 void GL_FFI::deleteRenderbuffer(const std::shared_ptr<GLRenderbuffer>& h) {
   delete_handle(E::zerv_gl_delete_render_buffer, h);
 }
-void GL_FFI::deleteShader(const std::shared_ptr<GLShader>& h) { delete_handle(E::zerv_gl_delete_shader, h); }
-void GL_FFI::deleteTexture(const std::shared_ptr<GLTexture>& h) { delete_handle(E::zerv_gl_delete_texture, h); }
-bool GL_FFI::isBuffer(const std::shared_ptr<GLBuffer>& h) { return is_handle(E::zerv_gl_is_buffer, h); }
+void GL_FFI::deleteShader(const std::shared_ptr<GLShader>& h) {
+  delete_handle(E::zerv_gl_delete_shader, h);
+}
+void GL_FFI::deleteTexture(const std::shared_ptr<GLTexture>& h) {
+  delete_handle(E::zerv_gl_delete_texture, h);
+}
+bool GL_FFI::isBuffer(const std::shared_ptr<GLBuffer>& h) {
+  return is_handle(E::zerv_gl_is_buffer, h);
+}
 bool GL_FFI::isFramebuffer(const std::shared_ptr<GLFramebuffer>& h) {
   return is_handle(E::zerv_gl_is_framebuffer, h);
 }
-bool GL_FFI::isProgram(const std::shared_ptr<GLProgram>& h) { return is_handle(E::zerv_gl_is_program, h); }
+bool GL_FFI::isProgram(const std::shared_ptr<GLProgram>& h) {
+  return is_handle(E::zerv_gl_is_program, h);
+}
 bool GL_FFI::isRenderbuffer(const std::shared_ptr<GLRenderbuffer>& h) {
   return is_handle(E::zerv_gl_is_renderbuffer, h);
 }
-bool GL_FFI::isShader(const std::shared_ptr<GLShader>& h) { return is_handle(E::zerv_gl_is_shader, h); }
-bool GL_FFI::isTexture(const std::shared_ptr<GLTexture>& h) { return is_handle(E::zerv_gl_is_texture, h); }
-std::shared_ptr<GLBuffer> GL_FFI::createBuffer() { return create<GLBO>(E::zerv_gl_create_buffer); }
+bool GL_FFI::isShader(const std::shared_ptr<GLShader>& h) {
+  return is_handle(E::zerv_gl_is_shader, h);
+}
+bool GL_FFI::isTexture(const std::shared_ptr<GLTexture>& h) {
+  return is_handle(E::zerv_gl_is_texture, h);
+}
+std::shared_ptr<GLBuffer> GL_FFI::createBuffer() {
+  return create<GLBO>(E::zerv_gl_create_buffer);
+}
 std::shared_ptr<GLFramebuffer> GL_FFI::createFramebuffer() {
   return create<GLFBO>(E::zerv_gl_create_framebuffer);
 }
-std::shared_ptr<GLProgram> GL_FFI::createProgram() { return create<GLPO>(E::zerv_gl_create_program); }
+std::shared_ptr<GLProgram> GL_FFI::createProgram() {
+  return create<GLPO>(E::zerv_gl_create_program);
+}
 std::shared_ptr<GLRenderbuffer> GL_FFI::createRenderbuffer() {
   return create<GLRBO>(E::zerv_gl_create_render_buffer);
 }
-std::shared_ptr<GLTexture> GL_FFI::createTexture() { return create<GLTO>(E::zerv_gl_create_texture); }
+std::shared_ptr<GLTexture> GL_FFI::createTexture() {
+  return create<GLTO>(E::zerv_gl_create_texture);
+}
 std::shared_ptr<GLShader> GL_FFI::createShader(int type) {
   return create<GLSO>(E::zerv_gl_create_shader, {type});
 }
@@ -495,7 +598,9 @@ std::shared_ptr<GLShader> GL_FFI::createShader(int type) {
 int GL_FFI::checkFramebufferStatus(int target) {
   return as_int(call(E::zerv_gl_check_framebuffer_status, {target}));
 }
-int GL_FFI::getError() { return as_int(call(E::zerv_gl_get_error, {})); }
+int GL_FFI::getError() {
+  return as_int(call(E::zerv_gl_get_error, {}));
+}
 int GL_FFI::getAttribLocation(const std::shared_ptr<GLProgram>& p, const std::string& name) {
   return as_int(call(E::zerv_gl_get_attrib_location, {p->id, name}));
 }
@@ -508,7 +613,9 @@ int GL_FFI::getShaderParameter(const std::shared_ptr<GLShader>& s, int pname) {
 int GL_FFI::getVertexAttribOffset(int index, int pname) {
   return as_int(call(E::zerv_gl_get_vertex_attrib_offset, {index, pname}));
 }
-bool GL_FFI::isEnabled(int cap) { return as_bool(call(E::zerv_gl_is_enabled, {cap})); }
+bool GL_FFI::isEnabled(int cap) {
+  return as_bool(call(E::zerv_gl_is_enabled, {cap}));
+}
 std::string GL_FFI::getProgramInfoLog(const std::shared_ptr<GLProgram>& p) {
   return as_string(call(E::zerv_gl_get_program_info_log, {p->id}));
 }
@@ -518,7 +625,9 @@ std::string GL_FFI::getShaderInfoLog(const std::shared_ptr<GLShader>& s) {
 std::string GL_FFI::getShaderSource(const std::shared_ptr<GLShader>& s) {
   return as_string(call(E::zerv_gl_get_shader_source, {s->id}));
 }
-std::string GL_FFI::versionString() { return as_string(call(E::zerv_gl_version, {})); }
+std::string GL_FFI::versionString() {
+  return as_string(call(E::zerv_gl_version, {}));
+}
 rt::Value GL_FFI::getActiveAttrib(const std::shared_ptr<GLProgram>& p, int index) {
   return call(E::zerv_gl_get_active_attrib, {p->id, index});
 }
@@ -540,7 +649,9 @@ rt::Value GL_FFI::getRenderbufferParameter(int target, int pname) {
 rt::Value GL_FFI::getFramebufferAttachmentParameter(int target, int attachment, int pname) {
   return call(E::zerv_gl_get_framebuffer_attachment_parameter, {target, attachment, pname});
 }
-rt::Value GL_FFI::getParameter(int pname) { return call(E::zerv_gl_get_parameter, {pname}); }
+rt::Value GL_FFI::getParameter(int pname) {
+  return call(E::zerv_gl_get_parameter, {pname});
+}
 rt::Value GL_FFI::getShaderPrecisionFormat(int shadertype, int precisiontype) {
   return call(E::zerv_gl_get_shader_precision_format, {shadertype, precisiontype});
 }
@@ -550,7 +661,9 @@ rt::Value GL_FFI::getTexParameter(int target, int pname) {
 rt::Value GL_FFI::getVertexAttrib(int index, int pname) {
   return call(E::zerv_gl_get_vertex_attrib, {index, pname});
 }
-rt::Value GL_FFI::getContextAttributes() { return call(E::zerv_gl_get_context_attributes, {}); }
+rt::Value GL_FFI::getContextAttributes() {
+  return call(E::zerv_gl_get_context_attributes, {});
+}
 std::vector<std::string> GL_FFI::getSupportedExtensions() {
   rt::Value names = rt::Value::array();
   call(E::zerv_gl_get_supported_extensions, {names});
@@ -563,7 +676,9 @@ std::vector<std::shared_ptr<GLShader>>& GL_FFI::getAttachedShaders(
     const std::shared_ptr<GLProgram>& program) {
   return program->shaders;
 }
-rt::Value GL_FFI::getExtension(const std::string&) { return {}; }
+rt::Value GL_FFI::getExtension(const std::string&) {
+  return {};
+}
 
 const rt::TypeInfo& GL_FFI::class_info() {
   static const rt::TypeInfo info = [] {

@@ -12,7 +12,9 @@
 namespace zerv::system::input {
 namespace {
 
-bool has(const Input::StateMap& m, int key) { return m.find(key) != m.end(); }
+bool has(const Input::StateMap& m, int key) {
+  return m.find(key) != m.end();
+}
 
 bool has_inner(const Input::GamepadMap& m, int gamepad, int button) {
   auto it = m.find(gamepad);
@@ -51,15 +53,33 @@ Input::Input(PlatformServices* app) : app(app) {
 
 Input::~Input() = default;
 
-bool Input::keypressed(int code) const { return has(key_code_pressed, code); }
-bool Input::keyreleased(int code) const { return has(key_code_released, code); }
-bool Input::keydown(int code) const { return has(key_code_down, code); }
-bool Input::scanpressed(int code) const { return has(scan_code_pressed, code); }
-bool Input::scanreleased(int code) const { return has(scan_code_released, code); }
-bool Input::scandown(int code) const { return has(scan_code_down, code); }
-bool Input::mousepressed(int button) const { return has(mouse_button_pressed, button); }
-bool Input::mousereleased(int button) const { return has(mouse_button_released, button); }
-bool Input::mousedown(int button) const { return has(mouse_button_down, button); }
+bool Input::keypressed(int code) const {
+  return has(key_code_pressed, code);
+}
+bool Input::keyreleased(int code) const {
+  return has(key_code_released, code);
+}
+bool Input::keydown(int code) const {
+  return has(key_code_down, code);
+}
+bool Input::scanpressed(int code) const {
+  return has(scan_code_pressed, code);
+}
+bool Input::scanreleased(int code) const {
+  return has(scan_code_released, code);
+}
+bool Input::scandown(int code) const {
+  return has(scan_code_down, code);
+}
+bool Input::mousepressed(int button) const {
+  return has(mouse_button_pressed, button);
+}
+bool Input::mousereleased(int button) const {
+  return has(mouse_button_released, button);
+}
+bool Input::mousedown(int button) const {
+  return has(mouse_button_down, button);
+}
 bool Input::gamepadpressed(int gamepad, int button) const {
   return has_inner(gamepad_button_pressed, gamepad, button);
 }
@@ -76,16 +96,15 @@ double Input::gamepadaxis(int gamepad, int axis) const {
   return a == it->second.end() ? 0 : a->second;
 }
 
-#define ZERV_HOST(call)                                   \
-  do {                                                    \
-    if (app) {                                            \
+#define ZERV_HOST(call)                                     \
+  do {                                                      \
+    if (app) {                                              \
       if (InputHooks* host = app->input_host()) host->call; \
-    }                                                     \
+    }                                                       \
   } while (0)
 
 void Input::dispatch_key_down_event(int keycode, int scancode, bool repeat,
-                                    const types::ModState& mod, double timestamp,
-                                    int window_id) {
+                                    const types::ModState& mod, double timestamp, int window_id) {
   if (!repeat) {
     key_code_pressed[keycode] = false;
     key_code_down[keycode] = true;
@@ -114,8 +133,7 @@ void Input::dispatch_mouse_move_event(int x, int y, int xrel, int yrel, double t
   ZERV_HOST(onmousemove(x, y, xrel, yrel, timestamp, window_id));
 }
 
-void Input::dispatch_mouse_down_event(int x, int y, int button, double timestamp,
-                                      int window_id) {
+void Input::dispatch_mouse_down_event(int x, int y, int button, double timestamp, int window_id) {
   mouse_button_pressed[button] = false;
   mouse_button_down[button] = true;
   ZERV_HOST(onmousedown(x, y, button, timestamp, window_id));
@@ -174,9 +192,15 @@ void Input::dispatch_gamepad_device_event(int gamepad, int type, double timestam
 
 #undef ZERV_HOST
 
-void Input::listen(window::Window* window) { module->listen(window); }
-void Input::unlisten(window::Window* window) { module->unlisten(window); }
-void Input::on_event(const rt::Value& event) { module->on_event(event); }
+void Input::listen(window::Window* window) {
+  module->listen(window);
+}
+void Input::unlisten(window::Window* window) {
+  module->unlisten(window);
+}
+void Input::on_event(const rt::Value& event) {
+  module->on_event(event);
+}
 
 void Input::on_gamepad_added(const rt::Value& event) {
   zerv::native::call_entry(core::native::input::Input::statics().zerv_gamepad_open,
@@ -195,7 +219,9 @@ void Input::update() {
   _update_mousestate();
 }
 
-void Input::destroy() { module->destroy(); }
+void Input::destroy() {
+  module->destroy();
+}
 
 void Input::_update_keystate() {
   advance(key_code_pressed);

@@ -58,16 +58,14 @@ class Input : public rt::Object {
   virtual double gamepadaxis(int gamepad, int axis) const;
 
   virtual void dispatch_key_down_event(int keycode, int scancode, bool repeat,
-                                       const types::ModState& mod, double timestamp,
-                                       int window_id);
+                                       const types::ModState& mod, double timestamp, int window_id);
   virtual void dispatch_key_up_event(int keycode, int scancode, bool repeat,
                                      const types::ModState& mod, double timestamp, int window_id);
   virtual void dispatch_text_event(const std::string& text, int start, int length, int type,
                                    double timestamp, int window_id);
   virtual void dispatch_mouse_move_event(int x, int y, int xrel, int yrel, double timestamp,
                                          int window_id);
-  virtual void dispatch_mouse_down_event(int x, int y, int button, double timestamp,
-                                         int window_id);
+  virtual void dispatch_mouse_down_event(int x, int y, int button, double timestamp, int window_id);
   virtual void dispatch_mouse_up_event(int x, int y, int button, double timestamp, int window_id);
   virtual void dispatch_mouse_wheel_event(int x, int y, double timestamp, int window_id);
   virtual void dispatch_touch_down_event(double x, double y, int touch_id, double timestamp);

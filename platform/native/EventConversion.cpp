@@ -13,11 +13,17 @@ constexpr int kInputKey = 1, kInputMouse = 2, kInputTouch = 3, kInputJoystick = 
 constexpr int kWindowDestroy = 16;
 
 // SDL's times are unsigned 32-bit milliseconds.
-double seconds(Uint32 ms) { return static_cast<double>(ms) / 1000.0; }
+double seconds(Uint32 ms) {
+  return static_cast<double>(ms) / 1000.0;
+}
 
-double axis_value(Sint16 v) { return ((static_cast<double>(v) + 32768.0) / 65535.0 - 0.5) * 2.0; }
+double axis_value(Sint16 v) {
+  return ((static_cast<double>(v) + 32768.0) / 65535.0 - 0.5) * 2.0;
+}
 
-int low32(Sint64 v) { return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(v))); }
+int low32(Sint64 v) {
+  return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(v)));
+}
 
 rt::RecordPtr header(Uint32 type, Uint32 ms) {
   auto r = rt::Record::make();
@@ -250,13 +256,16 @@ void controller_start() {
     write_log(1, format("/ zerv / Could not initialize joystick for SDL : %s\n", SDL_GetError()));
   }
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-    write_log(2, format("/ zerv / warning only / Could not initialize haptic feedback for SDL. This is "
+    write_log(
+        2, format("/ zerv / warning only / Could not initialize haptic feedback for SDL. This is "
                   "not critical. : %s\n",
                   SDL_GetError()));
   }
 }
 
-void controller_reset() { g_controllers_started = false; }
+void controller_reset() {
+  g_controllers_started = false;
+}
 
 void gamepad_open(int device_index) {
   SDL_GameController* c = SDL_GameControllerOpen(device_index);
@@ -281,7 +290,9 @@ void gamepad_close(int instance_id) {
   table.erase(it);
 }
 
-bool gamepad_is_open(int instance_id) { return controllers().count(instance_id) > 0; }
+bool gamepad_is_open(int instance_id) {
+  return controllers().count(instance_id) > 0;
+}
 
 void gamepad_close_all() {
   for (auto& [id, c] : controllers()) SDL_GameControllerClose(c);

@@ -28,16 +28,32 @@ namespace {
 using A = const rt::Args&;
 
 // ---- argument conversions ----
-int I(A a, size_t i) { return arg_int(a, i); }
-GLenum U(A a, size_t i) { return static_cast<GLenum>(I(a, i)); }
-GLuint ID(A a, size_t i) { return static_cast<GLuint>(I(a, i)); }
-double D(A a, size_t i) { return rt::arg(a, i).to_number(); }
-GLfloat F(A a, size_t i) { return static_cast<GLfloat>(D(a, i)); }
-bool B(A a, size_t i) { return arg_bool(a, i); }
-std::string S(A a, size_t i) { return arg_string(a, i); }
+int I(A a, size_t i) {
+  return arg_int(a, i);
+}
+GLenum U(A a, size_t i) {
+  return static_cast<GLenum>(I(a, i));
+}
+GLuint ID(A a, size_t i) {
+  return static_cast<GLuint>(I(a, i));
+}
+double D(A a, size_t i) {
+  return rt::arg(a, i).to_number();
+}
+GLfloat F(A a, size_t i) {
+  return static_cast<GLfloat>(D(a, i));
+}
+bool B(A a, size_t i) {
+  return arg_bool(a, i);
+}
+std::string S(A a, size_t i) {
+  return arg_string(a, i);
+}
 // A missing uniform location (null) must not become location 0, a real uniform: -1 is
 // ignored by OpenGL.
-GLint L(A a, size_t i) { return rt::arg(a, i).is_null() ? -1 : I(a, i); }
+GLint L(A a, size_t i) {
+  return rt::arg(a, i).is_null() ? -1 : I(a, i);
+}
 
 const rt::Args& multi(A a) {
   static const rt::Args none;
@@ -105,9 +121,8 @@ bool fbo_available() {
   return (GLEW_EXT_framebuffer_object || GLEW_ARB_framebuffer_object) && glGenFramebuffers &&
          glBindFramebuffer && glDeleteFramebuffers && glGenRenderbuffers && glBindRenderbuffer &&
          glDeleteRenderbuffers && glCheckFramebufferStatus && glFramebufferRenderbuffer &&
-         glFramebufferTexture2D && glRenderbufferStorage &&
-         glGetFramebufferAttachmentParameteriv && glGetRenderbufferParameteriv &&
-         glIsFramebuffer && glIsRenderbuffer;
+         glFramebufferTexture2D && glRenderbufferStorage && glGetFramebufferAttachmentParameteriv &&
+         glGetRenderbufferParameteriv && glIsFramebuffer && glIsRenderbuffer;
 }
 bool fbo_or_log(const char* name) {
   if (fbo_available()) return true;
@@ -132,18 +147,77 @@ rt::Value floats(const GLfloat* v, int n) {
 
 rt::Value get_parameter(GLenum p) {
   switch (p) {
-    case 0x0B21: case 0x0B44: case 0x0B45: case 0x0B46: case 0x0B71: case 0x0B72: case 0x0B73:
-    case 0x0B74: case 0x0B90: case 0x0B91: case 0x0B92: case 0x0B93: case 0x0B94: case 0x0B95:
-    case 0x0B96: case 0x0B97: case 0x0B98: case 0x0BD0: case 0x0BE2: case 0x0C11: case 0x0CF5:
-    case 0x0D05: case 0x0D33: case 0x0D50: case 0x0D52: case 0x0D53: case 0x0D54: case 0x0D55:
-    case 0x0D56: case 0x0D57: case 0x2A00: case 0x8009: case 0x8037: case 0x8038: case 0x8069:
-    case 0x80A8: case 0x80A9: case 0x80AA: case 0x80AB: case 0x80C8: case 0x80C9: case 0x80CA:
-    case 0x80CB: case 0x8192: case 0x84E0: case 0x8514: case 0x851C: case 0x86A2: case 0x8800:
-    case 0x8801: case 0x8802: case 0x8803: case 0x883D: case 0x8869: case 0x8872: case 0x8894:
-    case 0x8895: case 0x8B4C: case 0x8B4D: case 0x8B8C: case 0x8B8D: case 0x8CA3: case 0x8CA4:
-    case 0x8CA5: case 0x8CA6: case 0x8CA7: case 0x8DFB:
+    case 0x0B21:
+    case 0x0B44:
+    case 0x0B45:
+    case 0x0B46:
+    case 0x0B71:
+    case 0x0B72:
+    case 0x0B73:
+    case 0x0B74:
+    case 0x0B90:
+    case 0x0B91:
+    case 0x0B92:
+    case 0x0B93:
+    case 0x0B94:
+    case 0x0B95:
+    case 0x0B96:
+    case 0x0B97:
+    case 0x0B98:
+    case 0x0BD0:
+    case 0x0BE2:
+    case 0x0C11:
+    case 0x0CF5:
+    case 0x0D05:
+    case 0x0D33:
+    case 0x0D50:
+    case 0x0D52:
+    case 0x0D53:
+    case 0x0D54:
+    case 0x0D55:
+    case 0x0D56:
+    case 0x0D57:
+    case 0x2A00:
+    case 0x8009:
+    case 0x8037:
+    case 0x8038:
+    case 0x8069:
+    case 0x80A8:
+    case 0x80A9:
+    case 0x80AA:
+    case 0x80AB:
+    case 0x80C8:
+    case 0x80C9:
+    case 0x80CA:
+    case 0x80CB:
+    case 0x8192:
+    case 0x84E0:
+    case 0x8514:
+    case 0x851C:
+    case 0x86A2:
+    case 0x8800:
+    case 0x8801:
+    case 0x8802:
+    case 0x8803:
+    case 0x883D:
+    case 0x8869:
+    case 0x8872:
+    case 0x8894:
+    case 0x8895:
+    case 0x8B4C:
+    case 0x8B4D:
+    case 0x8B8C:
+    case 0x8B8D:
+    case 0x8CA3:
+    case 0x8CA4:
+    case 0x8CA5:
+    case 0x8CA6:
+    case 0x8CA7:
+    case 0x8DFB:
       return get_int(p);
-    case 0x0BA2: case 0x0C10: case 0x0C23: {
+    case 0x0BA2:
+    case 0x0C10:
+    case 0x0C23: {
       GLint v[4] = {0, 0, 0, 0};
       glGetIntegerv(p, v);
       return ints(v, 4);
@@ -153,11 +227,17 @@ rt::Value get_parameter(GLenum p) {
       glGetIntegerv(p, v);
       return ints(v, 2);
     }
-    case 0x1F00: case 0x1F01: case 0x1F02: {
+    case 0x1F00:
+    case 0x1F01:
+    case 0x1F02: {
       const GLubyte* s = glGetString(p);
       return s ? rt::Value(text_of(s, "")) : rt::Value();
     }
-    case 0x0B70: case 0x846D: case 0x846E: case 0x0C22: case 0x8005: {
+    case 0x0B70:
+    case 0x846D:
+    case 0x846E:
+    case 0x0C22:
+    case 0x8005: {
       GLfloat v[4] = {0, 0, 0, 0};
       glGetFloatv(p, v);
       const bool pair = p == 0x0B70 || p == 0x846D || p == 0x846E;
@@ -176,28 +256,46 @@ rt::Value get_uniform(GLuint program, GLint location) {
   GLint iv[4] = {0, 0, 0, 0};
   GLfloat fv[16] = {0};
   switch (type) {
-    case GL_INT: case GL_BOOL: case GL_SAMPLER_2D:
+    case GL_INT:
+    case GL_BOOL:
+    case GL_SAMPLER_2D:
       glGetUniformiv(program, location, iv);
       return static_cast<int>(iv[0]);
     case GL_FLOAT:
       glGetUniformfv(program, location, fv);
       return static_cast<double>(fv[0]);
-    case GL_INT_VEC2: case GL_BOOL_VEC2:
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
       glGetUniformiv(program, location, iv);
       return ints(iv, 2);
-    case GL_INT_VEC3: case GL_BOOL_VEC3:
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
       glGetUniformiv(program, location, iv);
       return ints(iv, 3);
-    case GL_INT_VEC4: case GL_BOOL_VEC4:
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
       glGetUniformiv(program, location, iv);
       return ints(iv, 4);
-    case GL_FLOAT_VEC2: glGetUniformfv(program, location, fv); return floats(fv, 2);
-    case GL_FLOAT_VEC3: glGetUniformfv(program, location, fv); return floats(fv, 3);
-    case GL_FLOAT_VEC4: glGetUniformfv(program, location, fv); return floats(fv, 4);
-    case GL_FLOAT_MAT2: glGetUniformfv(program, location, fv); return floats(fv, 4);
-    case GL_FLOAT_MAT3: glGetUniformfv(program, location, fv); return floats(fv, 9);
-    case GL_FLOAT_MAT4: glGetUniformfv(program, location, fv); return floats(fv, 16);
-    default: return {};
+    case GL_FLOAT_VEC2:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 2);
+    case GL_FLOAT_VEC3:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 3);
+    case GL_FLOAT_VEC4:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 4);
+    case GL_FLOAT_MAT2:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 4);
+    case GL_FLOAT_MAT3:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 9);
+    case GL_FLOAT_MAT4:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 16);
+    default:
+      return {};
   }
 }
 
@@ -250,7 +348,7 @@ class Builder {
   }
 };
 
-#define ZV(expr) \
+#define ZV(expr)         \
   [](A a) -> rt::Value { \
     (void)a;             \
     expr;                \
@@ -263,14 +361,23 @@ size_t gl_image_bytes(int width, int height, int format, int type, int alignment
   if (width <= 0 || height <= 0) return 0;
   size_t components = 4;
   switch (format) {
-    case GL_ALPHA: case GL_LUMINANCE: case GL_DEPTH_COMPONENT: case GL_RED: case GL_GREEN:
-    case GL_BLUE: case GL_STENCIL_INDEX: case GL_RED_INTEGER:
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_DEPTH_COMPONENT:
+    case GL_RED:
+    case GL_GREEN:
+    case GL_BLUE:
+    case GL_STENCIL_INDEX:
+    case GL_RED_INTEGER:
       components = 1;
       break;
-    case GL_LUMINANCE_ALPHA: case GL_RG: case GL_DEPTH_STENCIL:
+    case GL_LUMINANCE_ALPHA:
+    case GL_RG:
+    case GL_DEPTH_STENCIL:
       components = 2;
       break;
-    case GL_RGB: case GL_BGR:
+    case GL_RGB:
+    case GL_BGR:
       components = 3;
       break;
     default:
@@ -278,14 +385,29 @@ size_t gl_image_bytes(int width, int height, int format, int type, int alignment
   }
   size_t pixel = 0;
   switch (type) {
-    case GL_UNSIGNED_BYTE: case GL_BYTE: pixel = components; break;
-    case GL_UNSIGNED_SHORT: case GL_SHORT: case GL_HALF_FLOAT: pixel = 2 * components; break;
-    case GL_UNSIGNED_INT: case GL_INT: case GL_FLOAT: pixel = 4 * components; break;
-    case GL_UNSIGNED_SHORT_5_6_5: case GL_UNSIGNED_SHORT_4_4_4_4: case GL_UNSIGNED_SHORT_5_5_5_1:
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE:
+      pixel = components;
+      break;
+    case GL_UNSIGNED_SHORT:
+    case GL_SHORT:
+    case GL_HALF_FLOAT:
+      pixel = 2 * components;
+      break;
+    case GL_UNSIGNED_INT:
+    case GL_INT:
+    case GL_FLOAT:
+      pixel = 4 * components;
+      break;
+    case GL_UNSIGNED_SHORT_5_6_5:
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+    case GL_UNSIGNED_SHORT_5_5_5_1:
       pixel = 2;
       break;
-    case GL_UNSIGNED_INT_8_8_8_8: case GL_UNSIGNED_INT_8_8_8_8_REV:
-    case GL_UNSIGNED_INT_2_10_10_10_REV: case GL_UNSIGNED_INT_24_8:
+    case GL_UNSIGNED_INT_8_8_8_8:
+    case GL_UNSIGNED_INT_8_8_8_8_REV:
+    case GL_UNSIGNED_INT_2_10_10_10_REV:
+    case GL_UNSIGNED_INT_24_8:
       pixel = 4;
       break;
     default:
@@ -474,8 +596,9 @@ EntryList gl_entry_points() {
   });
 
   // Offsets into bound buffers.
-  b.add("zerv_gl_draw_elements", 4, ZV(glDrawElements(
-      U(a, 0), I(a, 1), U(a, 2), reinterpret_cast<const void*>(static_cast<intptr_t>(I(a, 3))))));
+  b.add("zerv_gl_draw_elements", 4,
+        ZV(glDrawElements(U(a, 0), I(a, 1), U(a, 2),
+                          reinterpret_cast<const void*>(static_cast<intptr_t>(I(a, 3))))));
   b.add("zerv_gl_vertex_attrib_pointer", -1, [](A m) -> rt::Value {
     const rt::Args& a = multi(m);
     glVertexAttribPointer(ID(a, 0), I(a, 1), U(a, 2), B(a, 3), I(a, 4),
@@ -576,18 +699,34 @@ EntryList gl_entry_points() {
       if (v.is_float) {
         const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
         switch (v.n) {
-          case 1: glUniform1fv(L(a, 0), count, p); break;
-          case 2: glUniform2fv(L(a, 0), count, p); break;
-          case 3: glUniform3fv(L(a, 0), count, p); break;
-          default: glUniform4fv(L(a, 0), count, p); break;
+          case 1:
+            glUniform1fv(L(a, 0), count, p);
+            break;
+          case 2:
+            glUniform2fv(L(a, 0), count, p);
+            break;
+          case 3:
+            glUniform3fv(L(a, 0), count, p);
+            break;
+          default:
+            glUniform4fv(L(a, 0), count, p);
+            break;
         }
       } else {
         const auto* p = reinterpret_cast<const GLint*>(d.ptr);
         switch (v.n) {
-          case 1: glUniform1iv(L(a, 0), count, p); break;
-          case 2: glUniform2iv(L(a, 0), count, p); break;
-          case 3: glUniform3iv(L(a, 0), count, p); break;
-          default: glUniform4iv(L(a, 0), count, p); break;
+          case 1:
+            glUniform1iv(L(a, 0), count, p);
+            break;
+          case 2:
+            glUniform2iv(L(a, 0), count, p);
+            break;
+          case 3:
+            glUniform3iv(L(a, 0), count, p);
+            break;
+          default:
+            glUniform4iv(L(a, 0), count, p);
+            break;
         }
       }
       return {};
@@ -604,10 +743,18 @@ EntryList gl_entry_points() {
       need(name, d, 4 * static_cast<size_t>(n));
       const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
       switch (n) {
-        case 1: glVertexAttrib1fv(ID(a, 0), p); break;
-        case 2: glVertexAttrib2fv(ID(a, 0), p); break;
-        case 3: glVertexAttrib3fv(ID(a, 0), p); break;
-        default: glVertexAttrib4fv(ID(a, 0), p); break;
+        case 1:
+          glVertexAttrib1fv(ID(a, 0), p);
+          break;
+        case 2:
+          glVertexAttrib2fv(ID(a, 0), p);
+          break;
+        case 3:
+          glVertexAttrib3fv(ID(a, 0), p);
+          break;
+        default:
+          glVertexAttrib4fv(ID(a, 0), p);
+          break;
       }
       return {};
     });

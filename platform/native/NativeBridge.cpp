@@ -35,14 +35,17 @@ NativeBridge& NativeBridge::instance() {
   return bridge;
 }
 
-void NativeBridge::reset() { instance() = defaults(); }
+void NativeBridge::reset() {
+  instance() = defaults();
+}
 
 std::string entry_name(const std::string& name, int argc) {
   if (argc < 0 || argc > 5) return name + "__MULT";
   return name + "__" + std::to_string(argc);
 }
 
-std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(EntryList entries) {
+std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(
+    EntryList entries) {
   auto table = std::make_shared<std::map<std::string, rt::Function>>();
   for (auto& e : entries) (*table)[entry_name(e.name, e.argc)] = std::move(e.body);
   return [table](const std::string&, const std::string& name, int argc) {
@@ -84,7 +87,9 @@ std::string format(const char* fmt, ...) {
   return out;
 }
 
-int arg_int(const rt::Args& args, size_t i) { return rt::Convert<int>::from(rt::arg(args, i)); }
+int arg_int(const rt::Args& args, size_t i) {
+  return rt::Convert<int>::from(rt::arg(args, i));
+}
 
 bool arg_bool(const rt::Args& args, size_t i) {
   const rt::Value& v = rt::arg(args, i);

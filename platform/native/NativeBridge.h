@@ -38,7 +38,8 @@ struct NativeBridge {
 // The full registered name of an entry point: "name__N" for 0 to 5 arguments, else "name__MULT".
 std::string entry_name(const std::string& name, int argc);
 // A loader answering from the given entry lists (the native bodies, or a test's fakes).
-std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(EntryList entries);
+std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(
+    EntryList entries);
 
 rt::Value load_entry(const std::string& name, int argc);
 

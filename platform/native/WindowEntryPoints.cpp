@@ -11,9 +11,15 @@ namespace {
 using A = const rt::Args&;
 using zerv::window::WindowSDL2;
 
-int I(A a, size_t i) { return arg_int(a, i); }
-bool B(A a, size_t i) { return arg_bool(a, i); }
-std::string S(A a, size_t i) { return arg_string(a, i); }
+int I(A a, size_t i) {
+  return arg_int(a, i);
+}
+bool B(A a, size_t i) {
+  return arg_bool(a, i);
+}
+std::string S(A a, size_t i) {
+  return arg_string(a, i);
+}
 
 rt::Value mode_record(int result, const SDL_DisplayMode& m) {
   SDL_DisplayMode z{};
@@ -59,16 +65,16 @@ EntryList window_entry_points() {
                on_window([](WindowSDL2& w, A a) { w.set_size(I(a, 1), I(a, 2)); })});
   l.push_back({"zerv_window_set_position", 3,
                on_window([](WindowSDL2& w, A a) { w.set_position(I(a, 1), I(a, 2)); })});
-  l.push_back({"zerv_window_set_title", 2,
-               on_window([](WindowSDL2& w, A a) { w.set_title(S(a, 1)); })});
+  l.push_back(
+      {"zerv_window_set_title", 2, on_window([](WindowSDL2& w, A a) { w.set_title(S(a, 1)); })});
   l.push_back({"zerv_window_set_max_size", 3,
                on_window([](WindowSDL2& w, A a) { w.set_max_size(I(a, 1), I(a, 2)); })});
   l.push_back({"zerv_window_set_min_size", 3,
                on_window([](WindowSDL2& w, A a) { w.set_min_size(I(a, 1), I(a, 2)); })});
   l.push_back({"zerv_window_fullscreen", 3,
                on_window([](WindowSDL2& w, A a) { w.fullscreen(B(a, 1), I(a, 2)); })});
-  l.push_back({"zerv_window_bordered", 2,
-               on_window([](WindowSDL2& w, A a) { w.bordered(B(a, 1)); })});
+  l.push_back(
+      {"zerv_window_bordered", 2, on_window([](WindowSDL2& w, A a) { w.bordered(B(a, 1)); })});
   l.push_back({"zerv_window_grab", 2, on_window([](WindowSDL2& w, A a) { w.grab(B(a, 1)); })});
   l.push_back({"zerv_window_set_cursor_position", 3,
                on_window([](WindowSDL2& w, A a) { w.set_cursor_position(I(a, 1), I(a, 2)); })});

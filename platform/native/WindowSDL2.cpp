@@ -41,7 +41,8 @@ void pin_gl_driver() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* out) {
         const std::string name = info->dlpi_name ? info->dlpi_name : "";
-        for (const char* part : {"libGL", "libEGL", "libglapi", "_dri.so", "libgallium", "libLLVM"}) {
+        for (const char* part :
+             {"libGL", "libEGL", "libglapi", "_dri.so", "libgallium", "libLLVM"}) {
           if (name.find(part) != std::string::npos) {
             static_cast<std::vector<std::string>*>(out)->push_back(name);
             break;
@@ -59,7 +60,9 @@ void read_flag(const rt::RecordPtr& r, const char* name, bool& out) {
 void read_int(const rt::RecordPtr& r, const char* name, int& out) {
   if (r && r->has(name)) out = rt::Convert<int>::from(r->get(name));
 }
-rt::RecordPtr record_of(const rt::Value& v) { return v.is_record() ? v.as_record() : nullptr; }
+rt::RecordPtr record_of(const rt::Value& v) {
+  return v.is_record() ? v.as_record() : nullptr;
+}
 
 }  // namespace
 
@@ -162,11 +165,12 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   }
 
   const NativeRenderConfig& r = render_config;
-  write_log(3, format("x:%d y:%d width:%d height:%d", config.x, config.y, config.width, config.height));
+  write_log(
+      3, format("x:%d y:%d width:%d height:%d", config.x, config.y, config.width, config.height));
   write_log(3, format("red:%d green:%d blue:%d alpha:%d depth:%d stencil:%d major:%d minor:%d "
-                "profile:%d aa:%d",
-                r.red_bits, r.green_bits, r.blue_bits, r.alpha_bits, r.depth_bits,
-                r.stencil_bits, r.major, r.minor, r.profile, r.antialiasing));
+                      "profile:%d aa:%d",
+                      r.red_bits, r.green_bits, r.blue_bits, r.alpha_bits, r.depth_bits,
+                      r.stencil_bits, r.major, r.minor, r.profile, r.antialiasing));
 
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, r.red_bits);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, r.green_bits);
@@ -194,7 +198,7 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
                                 config.height, flags);
   if (!sdl_window) {
     write_log(1, format("/ zerv / window failed to create for platform, cannot recover : %s\n",
-                  SDL_GetError()));
+                        SDL_GetError()));
     return fail();
   }
   SDL_GetWindowPosition(sdl_window, &config.x, &config.y);
@@ -205,26 +209,27 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
     write_log(2, "/ zerv / attempting to create a GL context...");
     m.context = SDL_GL_CreateContext(sdl_window);
     if (!m.context) {
-      write_log(1, format("/ zerv / failed to create GL context for windowing (window id %d): %s\n", id,
-                    SDL_GetError()));
+      write_log(1, format("/ zerv / failed to create GL context for windowing (window id %d): %s\n",
+                          id, SDL_GetError()));
       write_log(1, "/ zerv / trying again in a safer mode (no AA)");
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
       render_config.antialiasing = 0;
       m.context = SDL_GL_CreateContext(sdl_window);
       if (!m.context) {
-        write_log(1, format("/ zerv / failed to create GL context without AA (window id  %d): %s\n", id,
-                      SDL_GetError()));
+        write_log(1, format("/ zerv / failed to create GL context without AA (window id  %d): %s\n",
+                            id, SDL_GetError()));
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         m.context = SDL_GL_CreateContext(sdl_window);
         if (m.context) {
-          write_log(1, format("/ zerv / diagnostic test with no stencil/depth passed, meaning your "
-                        "stencil/depth bit combo is invalid (requested stencil:%d, depth:%d)\n",
-                        render_config.stencil_bits, render_config.depth_bits));
+          write_log(1,
+                    format("/ zerv / diagnostic test with no stencil/depth passed, meaning your "
+                           "stencil/depth bit combo is invalid (requested stencil:%d, depth:%d)\n",
+                           render_config.stencil_bits, render_config.depth_bits));
         } else {
           write_log(1, format("/ zerv / diagnostic test with no stencil/depth failed as well %s\n",
-                        SDL_GetError()));
+                              SDL_GetError()));
         }
         return fail();
       }
@@ -262,7 +267,7 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
     const GLenum err = glewInit();
     if (err != GLEW_OK) {
       write_log(1, format("/ zerv / failed to init glew?! %s\n",
-                    reinterpret_cast<const char*>(glewGetErrorString(err))));
+                          reinterpret_cast<const char*>(glewGetErrorString(err))));
       return fail();
     }
     write_log(2, "/ zerv / GLEW init ok");

@@ -1,10 +1,10 @@
 #include "platform/windowing/Window.h"
 
+#include <tuple>
 #include "platform/gl/GL_FFI.h"
 #include "platform/windowing/PlatformServices.h"
 #include "platform/windowing/SdlWindowing.h"
 #include "platform/windowing/Windowing.h"
-#include <tuple>
 
 #include "runtime/Reflect.h"
 
@@ -16,7 +16,9 @@ using GL = zerv::modules::opengl::native::GL_FFI;
 constexpr int kCreated = 1, kMoved = 5, kResized = 6, kSizeChanged = 7, kMinimized = 8,
               kRestored = 10;
 
-rt::RecordPtr size_record(int x, int y) { return rt::Record::make({{"x", x}, {"y", y}}); }
+rt::RecordPtr size_record(int x, int y) {
+  return rt::Record::make({{"x", x}, {"y", y}});
+}
 int int_field(const rt::RecordPtr& r, const char* name) {
   return r ? rt::Convert<int>::from(r->get(name)) : 0;
 }
@@ -256,10 +258,9 @@ const rt::TypeInfo& Window::class_info() {
         {"width", &Window::width, &Window::set_width},
         {"height", &Window::height, &Window::set_height}};
     for (const auto& [name, member, setter] : ints) {
-      b.property(name, Get([m = member](Window& w) { return rt::Value(w.*m); }),
-                 Set([s = setter](Window& w, const rt::Value& v) {
-                   (w.*s)(rt::Convert<int>::from(v));
-                 }));
+      b.property(
+          name, Get([m = member](Window& w) { return rt::Value(w.*m); }),
+          Set([s = setter](Window& w, const rt::Value& v) { (w.*s)(rt::Convert<int>::from(v)); }));
     }
     b.property("max_size", &Window::get_max_size, &Window::set_max_size);
     b.property("min_size", &Window::get_min_size, &Window::set_min_size);

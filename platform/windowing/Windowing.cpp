@@ -63,11 +63,21 @@ std::shared_ptr<Window> Windowing::window_from_id(int id) {
   return it == window_list.end() ? nullptr : it->second;
 }
 
-int Windowing::enable_vsync(bool enable) { return module->system_enable_vsync(enable); }
-void Windowing::enable_cursor(bool enable) { module->system_enable_cursor(enable); }
-void Windowing::enable_cursor_lock(bool enable) { module->system_lock_cursor(enable); }
-int Windowing::display_count() { return module->display_count(); }
-int Windowing::display_mode_count(int display) { return module->display_mode_count(display); }
+int Windowing::enable_vsync(bool enable) {
+  return module->system_enable_vsync(enable);
+}
+void Windowing::enable_cursor(bool enable) {
+  module->system_enable_cursor(enable);
+}
+void Windowing::enable_cursor_lock(bool enable) {
+  module->system_lock_cursor(enable);
+}
+int Windowing::display_count() {
+  return module->display_count();
+}
+int Windowing::display_mode_count(int display) {
+  return module->display_mode_count(display);
+}
 rt::Value Windowing::display_native_mode(int display) {
   return module->display_native_mode(display);
 }
@@ -77,8 +87,12 @@ rt::Value Windowing::display_current_mode(int display) {
 rt::Value Windowing::display_mode(int display, int mode) {
   return module->display_mode(display, mode);
 }
-rt::Value Windowing::display_bounds(int display) { return module->display_bounds(display); }
-rt::Value Windowing::display_name(int display) { return module->display_name(display); }
+rt::Value Windowing::display_bounds(int display) {
+  return module->display_bounds(display);
+}
+rt::Value Windowing::display_name(int display) {
+  return module->display_name(display);
+}
 
 void Windowing::on_event(const rt::Value& event) {
   if (!event.is_record()) return;
@@ -101,7 +115,9 @@ void Windowing::update() {
     if (w->auto_render) w->render();
 }
 
-void Windowing::destroy() { module->destroy(); }
+void Windowing::destroy() {
+  module->destroy();
+}
 
 const rt::TypeInfo& Windowing::class_info() {
   static const rt::TypeInfo info = rt::TypeBuilder<Windowing>("zerv.system.window.Windowing")

@@ -10,7 +10,9 @@
 
 namespace {
 
-rt::RecordPtr rec(const rt::Value& v, const char* name) { return v.as_record()->get(name).as_record(); }
+rt::RecordPtr rec(const rt::Value& v, const char* name) {
+  return v.as_record()->get(name).as_record();
+}
 
 SDL_Event key_event(Uint32 type, int sym, int scancode, int mod, int repeat, Uint32 ms) {
   SDL_Event e{};
@@ -110,9 +112,8 @@ TEST(InputEventConversion, KindsAndFields) {
     EXPECT_EQ(input->get("event").as_record()->get("value"), rt::Value(want));
   }
   axis.caxis.value = 0;
-  double rest = rec(rec(zerv::native::input_event_record(axis), "input"), "event")
-                    ->get("value")
-                    .as_number();
+  double rest =
+      rec(rec(zerv::native::input_event_record(axis), "input"), "event")->get("value").as_number();
   EXPECT_NEAR(rest, 0.0000153, 1e-7);
 
   SDL_Event other{};
@@ -144,10 +145,10 @@ TEST_F(InputPipeline, ModifierRecord) {
   const Case cases[] = {
       {0, true, false, false, false, false, false},
       {1, false, true, true, false, false, false},
-      {4097, false, false, true, false, false, false},   // Shift with Num Lock
+      {4097, false, false, true, false, false, false},        // Shift with Num Lock
       {256 | 8192, false, false, false, false, true, false},  // Alt with Caps Lock
       {64 | 32768, false, false, false, true, false, false},  // Ctrl with Scroll Lock
-      {65, false, false, false, false, false, false},    // two modifiers held
+      {65, false, false, false, false, false, false},         // two modifiers held
       {4096, false, false, false, false, false, true},
   };
   for (const auto& c : cases) {

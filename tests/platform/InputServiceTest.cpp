@@ -14,7 +14,6 @@ class InputService : public fakes::InputTest {
     input->dispatch_key_down_event(code, code + 1000, repeat, {}, 0.5, 1);
   }
   void key_up(int code) { input->dispatch_key_up_event(code, code + 1000, false, {}, 0.5, 1); }
-
 };
 
 TEST_F(InputService, PressIsSeenByExactlyOneUpdateAndInsideItsOwnHook) {

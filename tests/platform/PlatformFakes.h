@@ -32,11 +32,13 @@ class EntryRecorder {
   std::map<std::string, std::function<rt::Value(const rt::Args&)>> behaviours;
 
   // Registers `name` under its argument count (-1 for MULT).
-  void add(const std::string& name, int argc) { _arity[zerv::native::entry_name(name, argc)] = name; }
+  void add(const std::string& name, int argc) {
+    _arity[zerv::native::entry_name(name, argc)] = name;
+  }
 
   void install() {
-    zerv::native::NativeBridge::instance().load = [this](const std::string&, const std::string& name,
-                                                        int argc) -> rt::Value {
+    zerv::native::NativeBridge::instance().load =
+        [this](const std::string&, const std::string& name, int argc) -> rt::Value {
       auto full = zerv::native::entry_name(name, argc);
       if (!_arity.count(full)) return {};
       bool mult = full.ends_with("__MULT");

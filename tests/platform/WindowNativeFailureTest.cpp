@@ -42,11 +42,12 @@ TEST_F(WindowOnDummyDriver, CreationFailsThroughTheCallbackAndTheLog) {
   rt::Args reply;
   int calls = 0;
   rt::Value create = zerv::native::load_entry("zerv_window_create", 3);
-  create.call({rt::Record::make(), rt::Record::make(), rt::Value(rt::Function([&](const rt::Args& a) {
-                 reply = a;
-                 ++calls;
-                 return rt::Value();
-               }))});
+  create.call(
+      {rt::Record::make(), rt::Record::make(), rt::Value(rt::Function([&](const rt::Args& a) {
+         reply = a;
+         ++calls;
+         return rt::Value();
+       }))});
   EXPECT_EQ(calls, 1);
   ASSERT_EQ(reply.size(), 3u);
   EXPECT_TRUE(reply[0].is_null());
@@ -74,8 +75,7 @@ TEST_F(WindowOnDummyDriver, EntryPointsIgnoreUnknownHandlesAndAnswerDefinedDispl
   }
   auto bounds = zerv::native::load_entry("zerv_desktop_get_display_bounds", 1).call({99});
   EXPECT_EQ(bounds.as_record()->get("width"), rt::Value(0));
-  EXPECT_EQ(zerv::native::load_entry("zerv_desktop_get_display_name", 1).call({99}),
-            rt::Value(""));
+  EXPECT_EQ(zerv::native::load_entry("zerv_desktop_get_display_name", 1).call({99}), rt::Value(""));
   EXPECT_EQ(zerv::native::load_entry("zerv_desktop_get_display_mode_count", 1).call({99}),
             rt::Value(0));
 }
@@ -84,7 +84,8 @@ TEST_F(WindowOnDummyDriver, OpenGLEntryPointsRefuseWithoutAContext) {
   rt::Value clear = zerv::native::load_entry("zerv_gl_clear", 1);
   EXPECT_THROW(clear.call({16384}), zerv::native::GLDataError);
   EXPECT_TRUE(zerv::native::load_entry("zerv_gl_get_context_attributes", 0).call({}).is_null());
-  EXPECT_TRUE(zerv::native::load_entry("zerv_gl_get_shader_precision_format", 2).call({1, 2}).is_null());
+  EXPECT_TRUE(
+      zerv::native::load_entry("zerv_gl_get_shader_precision_format", 2).call({1, 2}).is_null());
 }
 
 TEST(WindowDestroyRecord, CarriesSecondsAndNoDetail) {

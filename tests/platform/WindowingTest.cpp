@@ -24,18 +24,18 @@ class ListeningInput : public zerv::system::input::Input {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* n : {"zerv_window_close", "zerv_window_show", "zerv_window_destroy_window",
-                          "zerv_window_update", "zerv_window_render", "zerv_window_swap",
-                          "zerv_system_show_cursor", "zerv_system_lock_cursor",
-                          "zerv_system_enable_vsync", "zerv_desktop_get_display_mode_count",
-                          "zerv_desktop_get_display_native_mode",
-                          "zerv_desktop_get_display_current_mode",
-                          "zerv_desktop_get_display_bounds", "zerv_desktop_get_display_name"})
+    for (const char* n :
+         {"zerv_window_close", "zerv_window_show", "zerv_window_destroy_window",
+          "zerv_window_update", "zerv_window_render", "zerv_window_swap", "zerv_system_show_cursor",
+          "zerv_system_lock_cursor", "zerv_system_enable_vsync",
+          "zerv_desktop_get_display_mode_count", "zerv_desktop_get_display_native_mode",
+          "zerv_desktop_get_display_current_mode", "zerv_desktop_get_display_bounds",
+          "zerv_desktop_get_display_name"})
       entries.add(n, 1);
-    for (const char* n : {"zerv_window_create", "zerv_window_simple_message",
-                          "zerv_window_set_size", "zerv_window_set_position",
-                          "zerv_window_set_max_size", "zerv_window_set_min_size",
-                          "zerv_window_fullscreen", "zerv_window_set_cursor_position"})
+    for (const char* n :
+         {"zerv_window_create", "zerv_window_simple_message", "zerv_window_set_size",
+          "zerv_window_set_position", "zerv_window_set_max_size", "zerv_window_set_min_size",
+          "zerv_window_fullscreen", "zerv_window_set_cursor_position"})
       entries.add(n, 3);
     for (const char* n : {"zerv_window_set_title", "zerv_window_bordered", "zerv_window_grab",
                           "zerv_desktop_get_display_mode"})
@@ -85,9 +85,8 @@ class WindowTest : public ::testing::Test {
     return out;
   }
   static rt::Value moved(int type, int x, int y) {
-    return rt::Record::make({{"type", type},
-                             {"window_id", 7},
-                             {"event", rt::Record::make({{"x", x}, {"y", y}})}});
+    return rt::Record::make(
+        {{"type", type}, {"window_id", 7}, {"event", rt::Record::make({{"x", x}, {"y", y}})}});
   }
 
   fakes::EntryRecorder entries;
@@ -139,9 +138,9 @@ TEST_F(WindowTest, MinimizedWindowsNeitherRenderNorSwap) {
   w->on_event(moved(10, 0, 0));
   entries.calls.clear();
   windowing->update();
-  EXPECT_EQ(names(), (std::vector<std::string>{"zerv_window_update", "zerv_window_render",
-                                               "zerv_gl_clear_color", "zerv_gl_clear",
-                                               "zerv_window_swap"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"zerv_window_update", "zerv_window_render",
+                                      "zerv_gl_clear_color", "zerv_gl_clear", "zerv_window_swap"}));
   EXPECT_EQ(entries.calls[2].args, (rt::Args{0.0, 0.0, 0.0, 1.0}));
   EXPECT_EQ(entries.calls[3].args, (rt::Args{16384}));
 }
@@ -177,9 +176,9 @@ TEST_F(WindowTest, SettersSendOneNativeCall) {
   w->set_size(1024, 768);
   w->set_position(3, 4);
   w->set_max_size(rt::Record::make({{"x", 2000}, {"y", 1000}}));
-  ASSERT_EQ(names(), (std::vector<std::string>{"zerv_window_set_size", "zerv_window_set_size",
-                                               "zerv_window_set_position",
-                                               "zerv_window_set_max_size"}));
+  ASSERT_EQ(names(),
+            (std::vector<std::string>{"zerv_window_set_size", "zerv_window_set_size",
+                                      "zerv_window_set_position", "zerv_window_set_max_size"}));
   EXPECT_EQ(entries.calls[0].args, (rt::Args{1.0, 800, 640}));
   EXPECT_EQ(entries.calls[1].args, (rt::Args{1.0, 1024, 768}));
   EXPECT_EQ(entries.calls[3].args, (rt::Args{1.0, 2000, 1000}));

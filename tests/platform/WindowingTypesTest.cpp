@@ -17,7 +17,8 @@ TEST(WindowingTypes, ClassesAreFoundByDottedName) {
   auto handle = r.create("zerv.modules.opengl.native.GLTO", {rt::Value(7)});
   ASSERT_NE(handle, nullptr);
   EXPECT_EQ(rt::call(*handle, "toString"), rt::Value("GLTexture(7)"));
-  auto fromDynamic = r.find("zerv.modules.opengl.native._GL.GLProgram_Impl_")->find_static("fromDynamic");
+  auto fromDynamic =
+      r.find("zerv.modules.opengl.native._GL.GLProgram_Impl_")->find_static("fromDynamic");
   auto p = fromDynamic->call({rt::Value(3.9)});
   EXPECT_EQ(rt::get(p, "id"), rt::Value(3));
   EXPECT_EQ(r.find("zerv.system.input.Keycodes")->find_static("key_1")->call({}), rt::Value(49));

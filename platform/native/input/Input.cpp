@@ -21,15 +21,25 @@ Input::Statics& storage() {
 }
 }  // namespace
 
-Input::Statics& Input::statics() { return storage(); }
-void Input::reset() { storage() = bind(); }
+Input::Statics& Input::statics() {
+  return storage();
+}
+void Input::reset() {
+  storage() = bind();
+}
 
-void Input::gamepad_add(int id) { zerv::native::call_entry(statics().zerv_gamepad_open, {id}); }
+void Input::gamepad_add(int id) {
+  zerv::native::call_entry(statics().zerv_gamepad_open, {id});
+}
 void Input::gamepad_remove(int id) {
   zerv::native::call_entry(statics().zerv_gamepad_close, {id});
 }
-void Input::text_input_start() { zerv::native::call_entry(statics().zerv_input_text_start, {}); }
-void Input::text_input_stop() { zerv::native::call_entry(statics().zerv_input_text_stop, {}); }
+void Input::text_input_start() {
+  zerv::native::call_entry(statics().zerv_input_text_start, {});
+}
+void Input::text_input_stop() {
+  zerv::native::call_entry(statics().zerv_input_text_stop, {});
+}
 void Input::text_input_rect(int x, int y, int width, int height) {
   zerv::native::call_entry(statics().zerv_input_text_rect, {x, y, width, height});
 }
@@ -47,14 +57,16 @@ const rt::TypeInfo& Input::class_info() {
                     i.gamepad_remove(rt::Convert<int>::from(rt::arg(a, 0)));
                     return rt::Value();
                   })
-          .method("text_input_start", [](Input& i, const rt::Args&) {
-            i.text_input_start();
-            return rt::Value();
-          })
-          .method("text_input_stop", [](Input& i, const rt::Args&) {
-            i.text_input_stop();
-            return rt::Value();
-          })
+          .method("text_input_start",
+                  [](Input& i, const rt::Args&) {
+                    i.text_input_start();
+                    return rt::Value();
+                  })
+          .method("text_input_stop",
+                  [](Input& i, const rt::Args&) {
+                    i.text_input_stop();
+                    return rt::Value();
+                  })
           .build();
   return info;
 }

@@ -45,25 +45,41 @@ Windowing::Statics& storage() {
   static Windowing::Statics s = bind();
   return s;
 }
-int int_or_zero(const rt::Value& v) { return v.is_number() ? rt::Convert<int>::from(v) : 0; }
+int int_or_zero(const rt::Value& v) {
+  return v.is_number() ? rt::Convert<int>::from(v) : 0;
+}
 
 }  // namespace
 
-Windowing::Statics& Windowing::statics() { return storage(); }
-void Windowing::reset() { storage() = bind(); }
+Windowing::Statics& Windowing::statics() {
+  return storage();
+}
+void Windowing::reset() {
+  storage() = bind();
+}
 
 void Windowing::create(const rt::Value& render_config, const rt::Value& config,
                        const rt::Value& on_created) {
   call_entry(statics().zerv_window_create, {render_config, config, on_created});
 }
-void Windowing::close(Window& w) { call_entry(statics().zerv_window_close, {w.handle}); }
-void Windowing::show(Window& w) { call_entry(statics().zerv_window_show, {w.handle}); }
+void Windowing::close(Window& w) {
+  call_entry(statics().zerv_window_close, {w.handle});
+}
+void Windowing::show(Window& w) {
+  call_entry(statics().zerv_window_show, {w.handle});
+}
 void Windowing::destroy_window(Window& w) {
   call_entry(statics().zerv_window_destroy_window, {w.handle});
 }
-void Windowing::update_window(Window& w) { call_entry(statics().zerv_window_update, {w.handle}); }
-void Windowing::render(Window& w) { call_entry(statics().zerv_window_render, {w.handle}); }
-void Windowing::swap(Window& w) { call_entry(statics().zerv_window_swap, {w.handle}); }
+void Windowing::update_window(Window& w) {
+  call_entry(statics().zerv_window_update, {w.handle});
+}
+void Windowing::render(Window& w) {
+  call_entry(statics().zerv_window_render, {w.handle});
+}
+void Windowing::swap(Window& w) {
+  call_entry(statics().zerv_window_swap, {w.handle});
+}
 void Windowing::simple_message(Window& w, const std::string& message, const rt::Value& title) {
   rt::Value t = title.is_null() ? rt::Value("") : title;
   call_entry(statics().zerv_window_simple_message, {w.handle, message, t});

@@ -30,8 +30,7 @@ class Windowing : public rt::Object, public modules::interfaces::Windowing {
   void update_window(Window& window) override;
   void render(Window& window) override;
   void swap(Window& window) override;
-  void simple_message(Window& window, const std::string& message,
-                      const rt::Value& title) override;
+  void simple_message(Window& window, const std::string& message, const rt::Value& title) override;
   void set_size(Window& window, int width, int height) override;
   void set_position(Window& window, int x, int y) override;
   void set_title(Window& window, const std::string& title) override;

@@ -44,9 +44,11 @@ class RealWindow : public ::testing::Test {
     zerv::core::native::window::Windowing::reset();
     GL::load_all();
     platform = new fakes::FakePlatform();
-    platform->render = rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}});
+    platform->render =
+        rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}});
     windowing = new zerv::system::window::Windowing(platform);
-    window = windowing->create(rt::Record::make({{"title", "Ostrevel"}, {"width", 320}, {"height", 200}}));
+    window = windowing->create(
+        rt::Record::make({{"title", "Ostrevel"}, {"width", 320}, {"height", 200}}));
   }
   static void TearDownTestSuite() {
     window->destroy();
@@ -71,7 +73,8 @@ class RealWindow : public ::testing::Test {
   }
   static std::shared_ptr<zerv::modules::opengl::native::GLProgram> program(const char* fragment) {
     auto vs = GL::createShader(GL::VERTEX_SHADER);
-    GL::shaderSource(vs, "#version 120\nattribute vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n");
+    GL::shaderSource(
+        vs, "#version 120\nattribute vec2 p;\nvoid main() { gl_Position = vec4(p, 0.0, 1.0); }\n");
     GL::compileShader(vs);
     EXPECT_EQ(GL::getShaderParameter(vs, GL::COMPILE_STATUS), 1) << GL::getShaderInfoLog(vs);
     auto fs = GL::createShader(GL::FRAGMENT_SHADER);
@@ -156,8 +159,7 @@ TEST_F(RealWindow, ShortBuffersAreRefusedBeforeOpenGLTouchesThem) {
                zerv::native::GLDataError);
   GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGB, 3, 3, 0, GL::RGB, GL::UNSIGNED_BYTE, Uint8Array(33));
   GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 8, 8, 0, GL::RGBA, GL::UNSIGNED_BYTE, std::nullopt);
-  EXPECT_THROW(GL::texSubImage2D(GL::TEXTURE_2D, 0, 0, 0, 2, 2, GL::RGBA, GL::UNSIGNED_BYTE,
-                                 small),
+  EXPECT_THROW(GL::texSubImage2D(GL::TEXTURE_2D, 0, 0, 0, 2, 2, GL::RGBA, GL::UNSIGNED_BYTE, small),
                zerv::native::GLDataError);
   EXPECT_THROW(GL::vertexAttrib4fv(0, Float32Array(3)), zerv::native::GLDataError);
   GL::vertexAttrib4fv(0, Float32Array(4));
@@ -198,7 +200,8 @@ TEST_F(RealWindow, FramebuffersWorkAndDegradeWithoutTheExtension) {
   EXPECT_TRUE(logged().empty());
   EXPECT_EQ(GL::createRenderbuffer()->id, 0);
   ASSERT_EQ(logged().size(), 1u);
-  EXPECT_EQ(logged()[0].second, "zerv / framebuffer object extension not found. / GenRenderbuffers");
+  EXPECT_EQ(logged()[0].second,
+            "zerv / framebuffer object extension not found. / GenRenderbuffers");
   zerv::native::GLState::instance().framebuffer_available = nullptr;
 }
 
