@@ -234,3 +234,34 @@ TEST_F(RealWindow, DestroyingSendsTheDestroyRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RealWindow, SdlWindowEventsKeepTheWindowRecordInStep) {
+  std::vector<rt::Value> seen;
+  window->onevent = [&](const rt::Value& e) { seen.push_back(e); };
+  zerv::native::NativeBridge::instance().send = [](const rt::Value& e) { windowing->on_event(e); };
+  window->set_size(400, 300);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    zerv::native::convert_input_event(event);
+    zerv::native::convert_window_event(event);
+  }
+  zerv::native::NativeBridge::instance().send = nullptr;
+  window->onevent = nullptr;
+  EXPECT_EQ(window->width, 400);
+  EXPECT_EQ(window->height, 300);
+  bool sized = false;
+  for (const auto& e : seen) {
+    auto r = e.as_record();
+    if (r->get("type") == rt::Value(7)) {
+      sized = true;
+      EXPECT_EQ(r->get("window_id"), rt::Value(window->id));
+      EXPECT_TRUE(r->get("timestamp").is_double());
+      EXPECT_EQ(r->get("event").as_record()->get("x"), rt::Value(400));
+    }
+  }
+  EXPECT_TRUE(sized);
+}
+
+}  // namespace
