@@ -99,3 +99,38 @@ TEST(WindowDestroyRecord, CarriesSecondsAndNoDetail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowNativeConfig, MissingFieldsKeepTheDefaults) {
+  using zerv::window::NativeRenderConfig;
+  using zerv::window::NativeWindowConfig;
+  auto w = NativeWindowConfig::from(rt::Value());
+  EXPECT_EQ(w.title, "zerv");
+  EXPECT_EQ(std::vector<int>({w.x, w.y, w.width, w.height}), std::vector<int>({0, 0, 960, 640}));
+  EXPECT_TRUE(w.resizable);
+  EXPECT_TRUE(w.fullscreen_desktop);
+  EXPECT_FALSE(w.fullscreen || w.borderless);
+  w = NativeWindowConfig::from(rt::Record::make(
+      {{"title", "Ostrevel"}, {"width", 800.9}, {"borderless", 1}, {"resizable", false}}));
+  EXPECT_EQ(w.title, "Ostrevel");
+  EXPECT_EQ(w.width, 800);
+  EXPECT_EQ(w.height, 640);
+  EXPECT_TRUE(w.borderless);
+  EXPECT_FALSE(w.resizable);
+  EXPECT_EQ(w.to_record()->keys(),
+            (std::vector<std::string>{"title", "fullscreen", "fullscreen_desktop", "resizable",
+                                      "borderless", "x", "y", "width", "height"}));
+
+  auto r = NativeRenderConfig::from(rt::Record::make(
+      {{"depth_bits", 24}, {"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}}));
+  EXPECT_EQ(r.depth_bits, 24);
+  EXPECT_EQ(r.red_bits, 8);
+  EXPECT_EQ(r.major, 2);
+  EXPECT_EQ(r.minor, 1);
+  EXPECT_EQ(r.profile, 0);
+  auto opengl = r.to_record()->get("opengl").as_record();
+  EXPECT_EQ(opengl->get("profile"), rt::Value(0));
+}
+
+}  // namespace
