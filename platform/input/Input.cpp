@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/input/InputHooks.h"
+#include "platform/App.h"
+#include "platform/Zerv.h"
 #include "platform/input/SdlInput.h"
 #include "platform/native/NativeBridge.h"
 #include "platform/native/input/Input.h"
-#include "platform/windowing/PlatformServices.h"
 #include "runtime/Reflect.h"
 
 namespace zerv::system::input {
@@ -46,7 +46,7 @@ int which_of(const rt::Value& event) {
 
 }  // namespace
 
-Input::Input(PlatformServices* app) : app(app) {
+Input::Input(zerv::Zerv* app) : app(app) {
   module = std::make_shared<modules::sdl::Input>(this);
   module->init();
 }
@@ -96,11 +96,9 @@ double Input::gamepadaxis(int gamepad, int axis) const {
   return a == it->second.end() ? 0 : a->second;
 }
 
-#define ZERV_HOST(call)                                     \
-  do {                                                      \
-    if (app) {                                              \
-      if (InputHooks* host = app->input_host()) host->call; \
-    }                                                       \
+#define ZERV_HOST(call)                    \
+  do {                                     \
+    if (app && app->host) app->host->call; \
   } while (0)
 
 void Input::dispatch_key_down_event(int keycode, int scancode, bool repeat,

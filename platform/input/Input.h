@@ -11,8 +11,8 @@
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 
-namespace zerv::system {
-class PlatformServices;
+namespace zerv {
+class Zerv;
 }
 namespace zerv::system::window {
 class Window;
@@ -30,10 +30,10 @@ class Input : public rt::Object {
   using StateMap = std::unordered_map<int, bool>;
   using GamepadMap = std::unordered_map<int, StateMap>;
 
-  explicit Input(PlatformServices* app);
+  explicit Input(zerv::Zerv* app);
   ~Input() override;
 
-  PlatformServices* app = nullptr;
+  zerv::Zerv* app = nullptr;
   std::shared_ptr<modules::sdl::Input> module;
   StateMap key_code_down, key_code_pressed, key_code_released;
   StateMap scan_code_down, scan_code_pressed, scan_code_released;

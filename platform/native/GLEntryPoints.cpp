@@ -330,7 +330,7 @@ class Builder {
   EntryList list;
 
   void add(const char* name, int argc, rt::Function body) {
-    list.push_back({name, argc, guarded(std::move(body))});
+    list.push_back({name, argc, guarded(name, std::move(body))});
   }
   // Entry points that make no OpenGL call may run before a context exists.
   void add_plain(const char* name, int argc, rt::Function body) {
@@ -338,10 +338,18 @@ class Builder {
   }
 
  private:
-  static rt::Function guarded(rt::Function body) {
-    return [body = std::move(body)](A a) -> rt::Value {
+  // Without a context (a headless run, or a call before the window exists) OpenGL is not
+  // touched: the call answers null and the first such call is logged.
+  static rt::Function guarded(const char* name, rt::Function body) {
+    return [name, body = std::move(body)](A a) -> rt::Value {
       if (!GLState::instance().ready) {
-        throw GLDataError("OpenGL entry point called before an OpenGL context exists");
+        static bool told = false;
+        if (!told) {
+          told = true;
+          write_log(
+              1, std::string("/ zerv / no OpenGL context: ") + name + " and later calls ignored");
+        }
+        return {};
       }
       return body(a);
     };

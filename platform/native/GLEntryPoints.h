@@ -21,7 +21,7 @@ class GLDataError : public std::runtime_error {
 };
 
 struct GLState {
-  // Set once the shared context exists and GLEW is initialised; entry points refuse before.
+  // Set once the shared context exists and GLEW is initialised; before, entry points do nothing.
   bool ready = false;
   // The context-attributes record, null until the shared context exists.
   rt::Value context_attributes;

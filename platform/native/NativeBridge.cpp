@@ -1,6 +1,7 @@
 #include "platform/native/NativeBridge.h"
 
-#include <SDL.h>
+#include "platform/Libs.h"
+#include "platform/native/NativeCore.h"
 
 #include "runtime/Reflect.h"
 
@@ -11,20 +12,17 @@
 namespace zerv::native {
 namespace {
 
-double sdl_seconds() {
-  static const Uint64 start = SDL_GetPerformanceCounter();
-  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
-         static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 NativeBridge defaults() {
   NativeBridge b;
-  b.load = [](const std::string&, const std::string&, int) { return rt::Value(); };
-  b.send = [](const rt::Value&) {};
-  b.log = [](int level, const std::string& message) {
-    if (level <= 1) SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
+  b.load = [](const std::string& library, const std::string& name, int argc) {
+    rt::FunctionPtr fn = zerv::api::Libs::load(library, name, argc);
+    return fn ? rt::Value(fn) : rt::Value();
   };
-  b.timestamp = sdl_seconds;
+  b.send = [](const rt::Value& event) {
+    if (event.is_record()) zerv::send_event(event.as_record());
+  };
+  b.log = [](int level, const std::string& message) { zerv::log(level, "%s", message.c_str()); };
+  b.timestamp = [] { return zerv::timestamp(); };
   return b;
 }
 
@@ -104,7 +102,7 @@ std::string arg_string(const rt::Args& args, size_t i) {
 
 double clock_seconds() {
   auto& b = NativeBridge::instance();
-  return b.timestamp ? b.timestamp() : sdl_seconds();
+  return b.timestamp ? b.timestamp() : zerv::timestamp();
 }
 
 }  // namespace zerv::native

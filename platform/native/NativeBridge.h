@@ -1,7 +1,8 @@
 #pragma once
 // What the windowing, input and OpenGL natives need of the platform core, as replaceable slots:
 // finding a registered entry point, handing a platform event to the platform's handler, the
-// native log and the native clock. The core installs its own at start-up; tests install fakes.
+// native log and the native clock. By default they are the core's own (Libs::load,
+// zerv::send_event, zerv::log, zerv::timestamp); tests install fakes.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,7 @@ struct NativeBridge {
   std::function<double()> timestamp;
 
   static NativeBridge& instance();
-  // Back to the defaults: nothing found, events dropped, errors to SDL's log, SDL's clock.
+  // Back to the core's services.
   static void reset();
 };
 
@@ -44,9 +45,9 @@ std::function<rt::Value(const std::string&, const std::string&, int)> loader_ove
 rt::Value load_entry(const std::string& name, int argc);
 
 // Raised when an entry point that failed to load is called.
-class NullFunctionPointer : public std::runtime_error {
+class NullFunctionPointer : public rt::TypeError {
  public:
-  NullFunctionPointer() : std::runtime_error("Null Function Pointer") {}
+  NullFunctionPointer() : rt::TypeError("Null Function Pointer") {}
 };
 // Calls a loaded entry point with its arguments; an empty slot raises NullFunctionPointer.
 rt::Value call_entry(const rt::Value& slot, const rt::Args& args);

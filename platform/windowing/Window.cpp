@@ -1,8 +1,8 @@
 #include "platform/windowing/Window.h"
 
 #include <tuple>
+#include "platform/Zerv.h"
 #include "platform/gl/GL_FFI.h"
-#include "platform/windowing/PlatformServices.h"
 #include "platform/windowing/SdlWindowing.h"
 #include "platform/windowing/Windowing.h"
 
@@ -37,7 +37,8 @@ Window::Window(Windowing* owner, rt::RecordPtr cfg) {
   config = cfg;
   if (!config->has("x")) config->set("x", POSITION_UNDEFINED);
   if (!config->has("y")) config->set("y", POSITION_UNDEFINED);
-  rt::Value render_config = system->app ? rt::Value(system->app->render_config()) : rt::Value();
+  zerv::Zerv* app = system->app;
+  rt::Value render_config = app && app->config ? app->config->get("render") : rt::Value();
   rt::Value reply = rt::Function([this](const rt::Args& a) {
     on_window_created(rt::arg(a, 0), rt::Convert<int>::from(rt::arg(a, 1)), rt::arg(a, 2));
     return rt::Value();
@@ -53,8 +54,8 @@ void Window::on_window_created(const rt::Value& h, int new_id, const rt::Value& 
   rt::Value reported = field(configs, "config");
   if (reported.is_record()) config = reported.as_record();
   rt::Value render_config = field(configs, "render_config");
-  if (system->app && render_config.is_record()) {
-    system->app->set_render_config(render_config.as_record());
+  if (system->app && system->app->config && render_config.is_record()) {
+    system->app->config->set("render", render_config);
   }
   internal_position = true;
   set_x(int_field(config, "x"));
@@ -64,7 +65,7 @@ void Window::on_window_created(const rt::Value& h, int new_id, const rt::Value& 
   set_width(int_field(config, "width"));
   set_height(int_field(config, "height"));
   internal_resize = false;
-  const double now = system->app ? system->app->core_timestamp() : 0.0;
+  const double now = zerv::Zerv::get_timestamp();
   on_event(rt::Record::make(
       {{"type", kCreated}, {"window_id", id}, {"timestamp", now}, {"event", rt::Record::make()}}));
 }

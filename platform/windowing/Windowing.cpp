@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/Zerv.h"
 #include "platform/input/Input.h"
-#include "platform/windowing/PlatformServices.h"
 #include "platform/windowing/SdlWindowing.h"
 #include "runtime/Reflect.h"
 
@@ -18,7 +18,7 @@ bool listens_for_input(const rt::RecordPtr& config) {
 
 }  // namespace
 
-Windowing::Windowing(PlatformServices* owner) : app(owner) {
+Windowing::Windowing(zerv::Zerv* owner) : app(owner) {
   module = std::make_shared<modules::sdl::Windowing>(this);
   module->init();
 }
@@ -31,8 +31,8 @@ std::shared_ptr<Window> Windowing::create(rt::RecordPtr config) {
   window_handles.set(window->handle, window->id);
   window_count += 1;
   module->listen(window.get());
-  if (listens_for_input(window->asked_config) && app && app->input_service()) {
-    app->input_service()->listen(window.get());
+  if (listens_for_input(window->asked_config) && app && app->input) {
+    app->input->listen(window.get());
   }
   return window;
 }
@@ -48,8 +48,8 @@ void Windowing::remove(Window* window) {
   window_handles.remove(window->handle);
   window_count -= 1;
   module->unlisten(window);
-  if (listens_for_input(window->config) && app && app->input_service()) {
-    app->input_service()->unlisten(window);
+  if (listens_for_input(window->config) && app && app->input) {
+    app->input->unlisten(window);
   }
 }
 

@@ -15,22 +15,22 @@ namespace zerv::modules::sdl {
 class Windowing;
 }
 
-namespace zerv::system {
-class PlatformServices;
+namespace zerv {
+class Zerv;
 }
 
 namespace zerv::system::window {
 
 class Windowing : public rt::Object {
  public:
-  explicit Windowing(PlatformServices* app);
+  explicit Windowing(zerv::Zerv* app);
   ~Windowing() override;
 
   // Ordered by id, so both update passes visit windows in ascending id order.
   std::map<int, std::shared_ptr<Window>> window_list;
   WindowHandleMap window_handles;
   int window_count = 0;
-  PlatformServices* app = nullptr;
+  zerv::Zerv* app = nullptr;
   std::shared_ptr<modules::sdl::Windowing> module;
 
   virtual std::shared_ptr<Window> create(rt::RecordPtr config);

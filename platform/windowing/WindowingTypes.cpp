@@ -6,6 +6,12 @@
 #include "platform/input/Keycodes.h"
 #include "platform/input/Scancodes.h"
 #include "platform/input/SdlInput.h"
+#include "platform/native/EventConversion.h"
+#include "platform/native/GLEntryPoints.h"
+#include "platform/native/NativeCore.h"
+#include "platform/native/NativeEntryPoints.h"
+#include "platform/native/WindowEntryPoints.h"
+#include "platform/native/WindowSDL2.h"
 #include "platform/native/window/Windowing.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/Windowing.h"
@@ -13,7 +19,28 @@
 
 namespace zerv::system::window {
 
+namespace {
+void register_entry_points() {
+  using zerv::native::NativeEntryPoints;
+  for (auto list : {zerv::native::window_entry_points(), zerv::native::input_entry_points(),
+                    zerv::native::gl_entry_points()}) {
+    for (auto& e : list) NativeEntryPoints::add(e.name, e.argc, std::move(e.body));
+  }
+}
+}  // namespace
+
 void register_windowing_types() {
+  zerv::native::NativeEntryPoints::install(register_entry_points);
+  auto& hooks = zerv::native::NativeCore::hooks();
+  hooks.input_conversion = zerv::native::convert_input_event;
+  hooks.window_conversion = zerv::native::convert_window_event;
+  hooks.devices_start = zerv::native::controller_start;
+  // Before SDL quits: controllers closed, windows freed, the shared context deleted.
+  hooks.devices_reset = [] {
+    zerv::native::controller_reset();
+    zerv::native::gamepad_close_all();
+    zerv::window::WindowSDL2::shutdown_module();
+  };
   namespace gl = zerv::modules::opengl::native;
   auto& r = rt::ClassRegistry::instance();
   r.add(Window::class_info());

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the by-name tables of the windowing, input and OpenGL classes; called from the
-// platform library's register_types().
+// Start-up of the windowing, input and OpenGL side of the platform: enters its native entry
+// points into the registry, installs its event conversions and device start/stop into the
+// native core, and registers its classes by name. Called from the platform's register_types().
 
 namespace zerv::system::window {
 void register_windowing_types();

@@ -245,18 +245,18 @@ TEST_F(InputPipeline, ControllersOpenOnAddAndDispatchButtonValues) {
   pump(e);
   EXPECT_EQ(last().numbers, (std::vector<double>{5, 2, 0.0, 0}));
 
-  const size_t before = platform.app.calls.size();
+  const size_t before = platform.app->calls.size();
   e = {};
   e.type = SDL_JOYAXISMOTION;
   pump(e);
-  EXPECT_EQ(platform.app.calls.size(), before);  // joystick records dispatch nothing
+  EXPECT_EQ(platform.app->calls.size(), before);  // joystick records dispatch nothing
 }
 
 TEST_F(InputPipeline, NonInputPlatformEventsPassThrough) {
   input->on_event(rt::Record::make({{"type", 5}}));
   input->on_event(rt::Record::make({{"type", 14}}));
   input->on_event(rt::Value());
-  EXPECT_TRUE(platform.app.calls.empty());
+  EXPECT_TRUE(platform.app->calls.empty());
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ class InputService : public fakes::InputTest {
 };
 
 TEST_F(InputService, PressIsSeenByExactlyOneUpdateAndInsideItsOwnHook) {
-  platform.app.watched_key = 97;
+  platform.app->watched_key = 97;
   key_down(97);
-  ASSERT_EQ(platform.app.calls.size(), 1u);
-  EXPECT_TRUE(platform.app.calls[0].seen_pressed);
+  ASSERT_EQ(platform.app->calls.size(), 1u);
+  EXPECT_TRUE(platform.app->calls[0].seen_pressed);
   EXPECT_TRUE(input->keypressed(97));
   EXPECT_TRUE(input->scanpressed(1097));
   input->update();
@@ -50,8 +50,8 @@ TEST_F(InputService, RepeatsCallTheHookButLeaveTheMaps) {
   key_down(97, true);
   EXPECT_FALSE(input->keypressed(97));
   EXPECT_TRUE(input->keydown(97));
-  ASSERT_EQ(platform.app.calls.size(), 2u);
-  EXPECT_EQ(platform.app.calls[1].numbers[2], 1.0);  // repeat flag reaches the hook
+  ASSERT_EQ(platform.app->calls.size(), 2u);
+  EXPECT_EQ(platform.app->calls[1].numbers[2], 1.0);  // repeat flag reaches the hook
 }
 
 TEST_F(InputService, SecondPressInNextPassRestartsThePressedEntry) {
@@ -75,18 +75,18 @@ TEST_F(InputService, MouseUpWithoutDownStillReleasesForOneUpdate) {
   input->dispatch_mouse_down_event(3, 4, 1, 1.0, 1);
   EXPECT_TRUE(input->mousedown(1));
   EXPECT_TRUE(input->mousepressed(1));
-  EXPECT_EQ(platform.app.calls.back().hook, "onmousedown");
-  EXPECT_EQ(platform.app.calls.back().numbers, (std::vector<double>{3, 4, 1, 1.0, 1}));
+  EXPECT_EQ(platform.app->calls.back().hook, "onmousedown");
+  EXPECT_EQ(platform.app->calls.back().numbers, (std::vector<double>{3, 4, 1, 1.0, 1}));
 }
 
 TEST_F(InputService, TouchesCountOncePerIdAndUpHookSeesTouchStillDown) {
   input->dispatch_touch_down_event(0.1, 0.2, 5, 1.0);
   input->dispatch_touch_down_event(0.1, 0.2, 5, 1.0);
   EXPECT_EQ(input->touch_count, 1);
-  EXPECT_EQ(platform.app.calls.size(), 2u);
+  EXPECT_EQ(platform.app->calls.size(), 2u);
   input->dispatch_touch_up_event(0.1, 0.2, 5, 1.0);
-  EXPECT_EQ(platform.app.calls.back().hook, "ontouchup");
-  EXPECT_EQ(platform.app.calls.back().seen_touches, 1);
+  EXPECT_EQ(platform.app->calls.back().hook, "ontouchup");
+  EXPECT_EQ(platform.app->calls.back().seen_touches, 1);
   EXPECT_EQ(input->touch_count, 0);
   input->dispatch_touch_up_event(0.1, 0.2, 9, 1.0);  // never down
   EXPECT_EQ(input->touch_count, 0);
@@ -123,7 +123,9 @@ TEST_F(InputService, GamepadAddAndRemoveGoThroughTheNativeEntryPoints) {
 }
 
 TEST_F(InputService, MissingEntryPointRaisesOnCall) {
-  zerv::native::NativeBridge::reset();
+  zerv::native::NativeBridge::instance().load = [](const std::string&, const std::string&, int) {
+    return rt::Value();
+  };
   zerv::core::native::input::Input::reset();
   EXPECT_THROW(input->on_gamepad_added(rt::Record::make({{"which", 1}})),
                zerv::native::NullFunctionPointer);

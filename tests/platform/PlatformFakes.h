@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/App.h"
+#include "platform/RegisterTypes.h"
+#include "platform/Zerv.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputHooks.h"
+#include "platform/input/ModState.h"
 #include "platform/native/NativeBridge.h"
 #include "platform/native/input/Input.h"
-#include "platform/windowing/PlatformServices.h"
 #include "runtime/Value.h"
 
 namespace fakes {
@@ -76,7 +78,7 @@ struct HookCall {
   int seen_touches = 0;
 };
 
-class RecordingApp : public zerv::system::input::InputHooks {
+class RecordingApp : public zerv::App {
  public:
   std::vector<HookCall> calls;
   zerv::system::input::Input* input = nullptr;
@@ -135,18 +137,22 @@ class RecordingApp : public zerv::system::input::InputHooks {
   }
 };
 
-class FakePlatform : public zerv::system::PlatformServices {
+// A platform object with a recording application as its host and a render configuration.
+class FakePlatform {
  public:
-  RecordingApp app;
-  zerv::system::input::Input* input = nullptr;
-  rt::RecordPtr render = rt::Record::make({{"antialiasing", 0}});
-  double now = 0.0;
+  FakePlatform() {
+    zerv::register_types();
+    zerv = std::make_shared<::zerv::Zerv>();
+    app = std::make_shared<RecordingApp>();
+    zerv->host = app;
+    zerv->config = rt::Record::make({{"render", rt::Record::make({{"antialiasing", 0}})}});
+  }
+  ~FakePlatform() { ::zerv::Zerv::reset_statics(); }
+  rt::RecordPtr render() const { return zerv->config->get("render").as_record(); }
+  void set_render(rt::RecordPtr r) { zerv->config->set("render", std::move(r)); }
 
-  zerv::system::input::InputHooks* input_host() override { return &app; }
-  zerv::system::input::Input* input_service() override { return input; }
-  rt::RecordPtr render_config() override { return render; }
-  void set_render_config(rt::RecordPtr c) override { render = std::move(c); }
-  double core_timestamp() override { return now; }
+  std::shared_ptr<::zerv::Zerv> zerv;
+  std::shared_ptr<RecordingApp> app;
 };
 
 // An input service over a fake platform, with the gamepad entry points recorded.
@@ -157,19 +163,19 @@ class InputTest : public ::testing::Test {
     entries.add("zerv_gamepad_close", 1);
     entries.install();
     zerv::core::native::input::Input::reset();
-    input = std::make_unique<zerv::system::input::Input>(&platform);
-    platform.input = input.get();
-    platform.app.input = input.get();
+    input = std::make_shared<zerv::system::input::Input>(platform.zerv.get());
+    platform.zerv->input = input;
+    platform.app->input = input.get();
   }
   void TearDown() override {
     zerv::native::NativeBridge::reset();
     zerv::core::native::input::Input::reset();
   }
-  const HookCall& last() { return platform.app.calls.back(); }
+  const HookCall& last() { return platform.app->calls.back(); }
 
   EntryRecorder entries;
   FakePlatform platform;
-  std::unique_ptr<zerv::system::input::Input> input;
+  std::shared_ptr<zerv::system::input::Input> input;
 };
 
 }  // namespace fakes

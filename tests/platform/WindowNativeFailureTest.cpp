@@ -58,7 +58,7 @@ TEST_F(WindowOnDummyDriver, CreationFailsThroughTheCallbackAndTheLog) {
 
 TEST_F(WindowOnDummyDriver, TheServiceRegistersAWindowWithoutHandle) {
   fakes::FakePlatform platform;
-  zerv::system::window::Windowing windowing(&platform);
+  zerv::system::window::Windowing windowing(platform.zerv.get());
   auto w = windowing.create(rt::Record::make({{"title", "Ostrevel"}}));
   EXPECT_TRUE(w->handle.is_null());
   EXPECT_TRUE(w->closed);
@@ -80,9 +80,10 @@ TEST_F(WindowOnDummyDriver, EntryPointsIgnoreUnknownHandlesAndAnswerDefinedDispl
             rt::Value(0));
 }
 
-TEST_F(WindowOnDummyDriver, OpenGLEntryPointsRefuseWithoutAContext) {
-  rt::Value clear = zerv::native::load_entry("zerv_gl_clear", 1);
-  EXPECT_THROW(clear.call({16384}), zerv::native::GLDataError);
+TEST_F(WindowOnDummyDriver, OpenGLEntryPointsDoNothingWithoutAContext) {
+  EXPECT_TRUE(zerv::native::load_entry("zerv_gl_clear", 1).call({16384}).is_null());
+  EXPECT_TRUE(zerv::native::load_entry("zerv_gl_create_buffer", 0).call({}).is_null());
+  EXPECT_TRUE(logged_line("/ zerv / no OpenGL context: "));
   EXPECT_TRUE(zerv::native::load_entry("zerv_gl_get_context_attributes", 0).call({}).is_null());
   EXPECT_TRUE(
       zerv::native::load_entry("zerv_gl_get_shader_precision_format", 2).call({1, 2}).is_null());

@@ -65,9 +65,9 @@ class WindowTest : public ::testing::Test {
     entries.install();
     zerv::core::native::window::Windowing::reset();
     zerv::modules::opengl::native::GL_FFI::load_all();
-    input = std::make_unique<ListeningInput>(&platform);
-    platform.input = input.get();
-    windowing = std::make_unique<Windowing>(&platform);
+    input = std::make_shared<ListeningInput>(platform.zerv.get());
+    platform.zerv->input = input;
+    windowing = std::make_unique<Windowing>(platform.zerv.get());
   }
   void TearDown() override {
     zerv::native::NativeBridge::reset();
@@ -91,7 +91,7 @@ class WindowTest : public ::testing::Test {
 
   fakes::EntryRecorder entries;
   fakes::FakePlatform platform;
-  std::unique_ptr<ListeningInput> input;
+  std::shared_ptr<ListeningInput> input;
   std::unique_ptr<Windowing> windowing;
   bool fail = false;
   bool desktop = true;
@@ -110,7 +110,7 @@ TEST_F(WindowTest, CreationTakesWhatTheNativeSideReports) {
   EXPECT_EQ(std::vector<int>({w->x, w->y, w->width, w->height}),
             std::vector<int>({10, 20, 960, 640}));
   EXPECT_EQ(names(), std::vector<std::string>{"zerv_window_create"});
-  EXPECT_EQ(platform.render->get("antialiasing"), rt::Value(4));
+  EXPECT_EQ(platform.render()->get("antialiasing"), rt::Value(4));
   EXPECT_EQ(windowing->window_from_handle(1.0), w);
   EXPECT_EQ(windowing->window_from_id(7), w);
   EXPECT_EQ(input->listens, 1);

@@ -44,9 +44,9 @@ class RealWindow : public ::testing::Test {
     zerv::core::native::window::Windowing::reset();
     GL::load_all();
     platform = new fakes::FakePlatform();
-    platform->render =
-        rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}});
-    windowing = new zerv::system::window::Windowing(platform);
+    platform->set_render(
+        rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}}));
+    windowing = new zerv::system::window::Windowing(platform->zerv.get());
     window = windowing->create(
         rt::Record::make({{"title", "Ostrevel"}, {"width", 320}, {"height", 200}}));
   }
@@ -106,7 +106,7 @@ TEST_F(RealWindow, OpensWithTheSharedContext) {
   EXPECT_EQ(window->width, 320);
   EXPECT_EQ(window->height, 200);
   EXPECT_EQ(window->config->get("title"), rt::Value("Ostrevel"));
-  auto render = platform->render;
+  auto render = platform->render();
   EXPECT_EQ(render->get("red_bits"), rt::Value(8));
   EXPECT_EQ(render->get("opengl").as_record()->get("profile"), rt::Value(0));
   auto attributes = GL::getContextAttributes();

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: its window appears with the default size and title, a close
+# request from the window system ends it, and it exits with code 0.
+# Usage: window_open_close.sh PATH_TO_PROGRAM
+set -euo pipefail
+
+program="$(realpath "$1")"
+if [[ -z "${E2E_UNDER_XVFB:-}" ]]; then
+  exec env E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program"
+fi
+
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+"$program" >"$log" 2>&1 &
+pid=$!
+
+fail() {
+  echo "window_open_close: $*" >&2
+  kill "$pid" 2>/dev/null || true
+  echo "--- program output ---" >&2
+  cat "$log" >&2
+  exit 1
+}
+
+# Wait for the window (the program may take a while to start under the sanitizers).
+window=""
+for _ in $(seq 1 600); do
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+  window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)"
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || fail "no window of the program appeared"
+
+# The application entry's title, until the game's configuration hook names the window.
+title="$(xdotool getwindowname "$window")"
+[[ "$title" == "vesk app" || "$title" == "The Dunmarra Ostrevel" ]] ||
+  fail "the window is titled '$title'"
+
+geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
+[[ "$geometry" == "960x640" ]] || fail "the window is $geometry, not 960x640"
+
+# Ask the window to close the way a window manager does (WM_DELETE_WINDOW).
+python3 - "$window" <<'PY' || fail "could not send the close request"
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
+status=0
+wait "$pid" || status=$?
+[[ "$status" -eq 0 ]] || fail "the program exited with code $status"
+echo "window_open_close: window opened at 960x640 and closed; exit code 0"
