@@ -148,6 +148,7 @@ static_assert(std::size(kEntries) == GL_FFI::entry_count);
 
 struct Table {
   bool loaded = false;
+  unsigned generation = 0;
   std::array<rt::Value, GL_FFI::entry_count> slots;
 };
 Table& table() {
@@ -233,12 +234,14 @@ rt::Value GL_FFI::load(const std::string& name, int argumentCount) {
 
 void GL_FFI::load_all() {
   Table& t = table();
+  t.generation = zerv::native::entries_generation();
   for (int i = 0; i < entry_count; ++i) t.slots[i] = load(kEntries[i].name, kEntries[i].argc);
   t.loaded = true;
 }
 
 rt::Value& GL_FFI::slot(Entry e) {
-  if (!table().loaded) load_all();
+  const Table& t = table();
+  if (!t.loaded || t.generation != zerv::native::entries_generation()) load_all();
   return table().slots[static_cast<int>(e)];
 }
 

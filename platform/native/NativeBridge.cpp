@@ -2,6 +2,7 @@
 
 #include "platform/Libs.h"
 #include "platform/native/NativeCore.h"
+#include "platform/native/NativeEntryPoints.h"
 
 #include "runtime/Reflect.h"
 
@@ -55,6 +56,10 @@ std::function<rt::Value(const std::string&, const std::string&, int)> loader_ove
 rt::Value load_entry(const std::string& name, int argc) {
   auto& b = NativeBridge::instance();
   return b.load ? b.load("zerv", name, argc) : rt::Value();
+}
+
+unsigned entries_generation() {
+  return NativeEntryPoints::generation();
 }
 
 rt::Value call_entry(const rt::Value& slot, const rt::Args& args) {

@@ -43,6 +43,31 @@ std::function<rt::Value(const std::string&, const std::string&, int)> loader_ove
     EntryList entries);
 
 rt::Value load_entry(const std::string& name, int argc);
+// Changes whenever the entry-point registry changes: bound slots compare it and bind again,
+// so a fake entered under an entry point's name is found.
+unsigned entries_generation();
+
+// A set of entry-point statics made by `bind`, made again whenever the registry changed.
+template <typename Statics>
+class BoundEntries {
+ public:
+  explicit BoundEntries(Statics (*bind)()) : _bind(bind) {}
+  Statics& get() {
+    if (!_bound || _generation != entries_generation()) rebind();
+    return _statics;
+  }
+  void rebind() {
+    _generation = entries_generation();
+    _statics = _bind();
+    _bound = true;
+  }
+
+ private:
+  Statics (*_bind)();
+  Statics _statics{};
+  unsigned _generation = 0;
+  bool _bound = false;
+};
 
 // Raised when an entry point that failed to load is called.
 class NullFunctionPointer : public rt::TypeError {

@@ -189,3 +189,24 @@ TEST(GlEntryPoints, ImageSizesFollowTheRowAlignment) {
 }
 
 }  // namespace
+
+#include "platform/RegisterTypes.h"
+#include "platform/native/NativeEntryPoints.h"
+
+namespace {
+
+TEST(GlEntryPoints, AFakeEnteredInTheRegistryIsFoundWithoutRebinding) {
+  zerv::register_types();
+  GL_FFI::load_all();
+  std::vector<rt::Args> calls;
+  zerv::native::NativeEntryPoints::add("zerv_gl_clear", 1, [&](const rt::Args& a) {
+    calls.push_back(a);
+    return rt::Value();
+  });
+  GL_FFI::clear(GL_FFI::COLOR_BUFFER_BIT);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (rt::Args{16384}));
+  zerv::native::NativeEntryPoints::reset();
+}
+
+}  // namespace

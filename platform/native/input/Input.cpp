@@ -15,17 +15,17 @@ Input::Statics bind() {
   s.zerv_gamepad_close = load_entry("zerv_gamepad_close", 1);
   return s;
 }
-Input::Statics& storage() {
-  static Input::Statics s = bind();
-  return s;
+zerv::native::BoundEntries<Input::Statics>& storage() {
+  static zerv::native::BoundEntries<Input::Statics> entries(bind);
+  return entries;
 }
 }  // namespace
 
 Input::Statics& Input::statics() {
-  return storage();
+  return storage().get();
 }
 void Input::reset() {
-  storage() = bind();
+  storage().rebind();
 }
 
 void Input::gamepad_add(int id) {

@@ -41,9 +41,9 @@ Windowing::Statics bind() {
   s.zerv_desktop_get_display_name = load_entry("zerv_desktop_get_display_name", 1);
   return s;
 }
-Windowing::Statics& storage() {
-  static Windowing::Statics s = bind();
-  return s;
+zerv::native::BoundEntries<Windowing::Statics>& storage() {
+  static zerv::native::BoundEntries<Windowing::Statics> entries(bind);
+  return entries;
 }
 int int_or_zero(const rt::Value& v) {
   return v.is_number() ? rt::Convert<int>::from(v) : 0;
@@ -52,10 +52,10 @@ int int_or_zero(const rt::Value& v) {
 }  // namespace
 
 Windowing::Statics& Windowing::statics() {
-  return storage();
+  return storage().get();
 }
 void Windowing::reset() {
-  storage() = bind();
+  storage().rebind();
 }
 
 void Windowing::create(const rt::Value& render_config, const rt::Value& config,
