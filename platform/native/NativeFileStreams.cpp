@@ -37,6 +37,16 @@ api::buffers::ArrayBuffer* block_target(const rt::Value& buffer, int32_t size, i
   return b.get();
 }
 
+int32_t transfer(const rt::Value& handle, const rt::Value& buffer, int32_t size, int32_t count,
+                 bool write) {
+  io::IoSrc* src = stream_of(handle);
+  auto* b = block_target(buffer, size, count);
+  if (!src || !b) return -1;
+  auto n = static_cast<size_t>(size);
+  auto c = static_cast<size_t>(count);
+  return clamp32(write ? io::iosrc_write(src, b->data(), n, c) : io::iosrc_read(src, b->data(), n, c));
+}
+
 }  // namespace
 
 rt::Value NativeFileStreams::from_file(const rt::Value& path, const rt::Value& mode) {
@@ -49,20 +59,12 @@ rt::Value NativeFileStreams::from_file(const rt::Value& path, const rt::Value& m
 
 int32_t NativeFileStreams::file_read(const rt::Value& handle, const rt::Value& buffer,
                                      int32_t size, int32_t count) {
-  io::IoSrc* src = stream_of(handle);
-  auto* b = block_target(buffer, size, count);
-  if (!src || !b) return -1;
-  return clamp32(io::iosrc_read(src, b->data(), static_cast<size_t>(size),
-                                static_cast<size_t>(count)));
+  return transfer(handle, buffer, size, count, false);
 }
 
 int32_t NativeFileStreams::file_write(const rt::Value& handle, const rt::Value& buffer,
                                       int32_t size, int32_t count) {
-  io::IoSrc* src = stream_of(handle);
-  auto* b = block_target(buffer, size, count);
-  if (!src || !b) return -1;
-  return clamp32(io::iosrc_write(src, b->data(), static_cast<size_t>(size),
-                                 static_cast<size_t>(count)));
+  return transfer(handle, buffer, size, count, true);
 }
 
 int32_t NativeFileStreams::file_seek(const rt::Value& handle, int32_t offset, int32_t origin) {
