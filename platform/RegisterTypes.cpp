@@ -1,0 +1,38 @@
+#include "platform/RegisterTypes.h"
+
+#include "platform/App.h"
+#include "platform/AppFixedTimestep.h"
+#include "platform/Core.h"
+#include "platform/Zerv.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/Sound.h"
+#include "platform/native/DirectoryWatcher.h"
+#include "platform/native/IOSrc.h"
+#include "platform/native/NativeCore.h"
+#include "platform/native/NativeEntryPoints.h"
+#include "platform/native/NativeSystem.h"
+#include "platform/timer/Timer.h"
+#include "runtime/Reflect.h"
+
+namespace zerv {
+
+namespace {
+void register_native_core() {
+  native::NativeCore::register_entry_points();
+  native::DirectoryWatcher::register_entry_points();
+  native::NativeSystem::register_entry_points();
+  io::IOSrc::register_entry_points();
+}
+}  // namespace
+
+void register_types() {
+  native::NativeEntryPoints::install(register_native_core);
+  auto& registry = rt::ClassRegistry::instance();
+  for (const rt::TypeInfo* info :
+       {&Zerv::type_table(), &App::type_table(), &AppFixedTimestep::type_table(),
+        &core::native::Core::type_table(), &api::Timer::type_table(),
+        &system::audio::Audio::type_table(), &system::audio::Sound::type_table()})
+    registry.add(*info);
+}
+
+}  // namespace zerv
