@@ -1,12 +1,14 @@
 #pragma once
 // zerv::api::File: a byte stream over a file. Every operation is one call of a native
 // file-stream entry point with the handle first; there is no buffering or position tracking
-// here. Views handed to read and write are used from the first byte of their buffer.
+// here. Views handed to read and write are used from the first byte of their buffer. Files
+// always open in binary mode, and a stream dropped without close is closed then.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/EntryPoint.h"
 #include "platform/api/buffers/Uint8Array.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
@@ -28,6 +30,9 @@ class File : public rt::Object {
   rt::Value handle;
 
   explicit File(rt::Value handle) : handle(std::move(handle)) {}
+  ~File() override;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 
   // Null when the file cannot be opened in that mode. A null mode means "rb"; files are
   // always opened in binary mode.
@@ -35,7 +40,7 @@ class File : public rt::Object {
                            const std::optional<std::string>& mode = std::string("rb"));
 
   // Whole blocks read or written; -1 for a closed stream, a missing view, or blocks that do
-  // not fit the view's buffer.
+  // not fit the view's buffer (refused here, before the native call).
   virtual int32_t read(const buffers::Uint8Array& dest, int32_t size, int32_t count);
   virtual int32_t write(const buffers::Uint8Array& src, int32_t size, int32_t count);
   // The new position, or -1.
@@ -43,6 +48,13 @@ class File : public rt::Object {
   virtual int32_t tell();
   // Closes the native stream and clears `handle`; -1 when it was closed already.
   virtual int32_t close();
+
+  static EntryPoint zerv_iosrc_from_file;
+  static EntryPoint zerv_iosrc_file_read;
+  static EntryPoint zerv_iosrc_file_write;
+  static EntryPoint zerv_iosrc_file_seek;
+  static EntryPoint zerv_iosrc_file_tell;
+  static EntryPoint zerv_iosrc_file_close;
 };
 
 }  // namespace zerv::api

@@ -1,6 +1,6 @@
 #include "platform/native/DecoderLog.h"
 
-#include <SDL2/SDL_log.h>
+#include "platform/native/NativeCore.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,8 +9,6 @@ namespace zerv::io {
 
 namespace {
 std::string g_last_error;
-// Only failures print unless tracing is asked for.
-int g_level = 1;
 
 std::string format_text(const char* format, va_list args) {
   va_list copy;
@@ -25,12 +23,12 @@ std::string format_text(const char* format, va_list args) {
 }  // namespace
 
 void decoder_log(int level, const char* format, ...) {
-  if (level > g_level) return;
+  if (level > native::NativeCore::log_level()) return;
   va_list args;
   va_start(args, format);
   std::string text = format_text(format, args);
   va_end(args);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", text.c_str());
+  zerv::log(level, "%s", text.c_str());
 }
 
 void decoder_fail(const char* format, ...) {
@@ -38,7 +36,7 @@ void decoder_fail(const char* format, ...) {
   va_start(args, format);
   g_last_error = format_text(format, args);
   va_end(args);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", g_last_error.c_str());
+  zerv::log(1, "%s", g_last_error.c_str());
 }
 
 const std::string& last_decoder_error() { return g_last_error; }

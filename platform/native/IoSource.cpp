@@ -14,9 +14,13 @@ std::string binary_mode(const std::string& mode) {
   return out;
 }
 
-IoSrc* iosrc_from_file(const std::string& path, const std::string& mode) {
+bool not_a_file(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+IoSrc* iosrc_from_file(const std::string& path, const std::string& mode) {
+  if (not_a_file(path)) {
     SDL_SetError("%s is not a regular file", path.c_str());
     return nullptr;
   }

@@ -26,6 +26,9 @@ int64_t iosrc_tell(IoSrc* src);
 int64_t iosrc_size(IoSrc* src);
 int iosrc_close(IoSrc* src);
 
+// Whether the path names something that exists but is not a regular file (a folder, a device).
+bool not_a_file(const std::string& path);
+
 // The mode with "b" added when missing ("r" -> "rb").
 std::string binary_mode(const std::string& mode);
 

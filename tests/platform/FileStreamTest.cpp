@@ -3,6 +3,7 @@
 
 #include "platform/assets/File.h"
 #include "tests/platform/DecoderTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 using namespace testsupport;
 using zerv::api::File;
@@ -11,14 +12,16 @@ using zerv::api::buffers::Uint8Array;
 
 namespace {
 
-TEST(FileStreamTest, MissingFilesAndFoldersDoNotOpen) {
+class FileStreamTest : public platform_test::PlatformTest {};
+
+TEST_F(FileStreamTest, MissingFilesAndFoldersDoNotOpen) {
   ScratchDir dir;
   EXPECT_EQ(File::from_file(dir.path("missing.bin"), std::string("rb")), nullptr);
   EXPECT_EQ(File::from_file(dir.root().string(), std::string("rb")), nullptr);
   EXPECT_EQ(File::from_file(dir.path("no/such/folder/out.bin"), std::string("wb")), nullptr);
 }
 
-TEST(FileStreamTest, ReadsSizeAndBlocksInBinaryWhateverTheMode) {
+TEST_F(FileStreamTest, ReadsSizeAndBlocksInBinaryWhateverTheMode) {
   ScratchDir dir;
   std::string path = dir.write("crlf.txt", {'a', '\r', '\n', 'b', 0, 'c'});
   for (const std::optional<std::string>& mode :
@@ -45,7 +48,7 @@ TEST(FileStreamTest, ReadsSizeAndBlocksInBinaryWhateverTheMode) {
   }
 }
 
-TEST(FileStreamTest, WritesBlocksAndRefusesBlocksLargerThanTheView) {
+TEST_F(FileStreamTest, WritesBlocksAndRefusesBlocksLargerThanTheView) {
   ScratchDir dir;
   std::string path = dir.path("out.bin");
   auto w = File::from_file(path, std::string("w"));
@@ -64,7 +67,7 @@ TEST(FileStreamTest, WritesBlocksAndRefusesBlocksLargerThanTheView) {
   r->close();
 }
 
-TEST(FileStreamTest, AnEmptyFileHasSizeZeroAndAnUnclosedStreamIsReleased) {
+TEST_F(FileStreamTest, AnEmptyFileHasSizeZeroAndAnUnclosedStreamIsReleased) {
   ScratchDir dir;
   std::string path = dir.write("empty.bin", {});
   auto f = File::from_file(path);
