@@ -90,7 +90,9 @@ BitmapFontParser::Tokens BitmapFontParser::tokenize_line(const std::vector<std::
   return map;
 }
 
-std::string BitmapFontParser::trim(const std::string& text) { return rt::trim(text); }
+std::string BitmapFontParser::trim(const std::string& text) {
+  return rt::trim(text);
+}
 
 std::string BitmapFontParser::unquote(const std::string& text) {
   if (text.find('"') == std::string::npos) return text;

@@ -2,7 +2,9 @@
 
 namespace vesk::resource {
 
-double BytesResource::memory_use() const { return asset ? asset->bytes.byte_length() : 0; }
+double BytesResource::memory_use() const {
+  return asset ? asset->bytes.byte_length() : 0;
+}
 
 const rt::TypeInfo& BytesResource::type_info() const {
   return asset_table("vesk.resource.BytesResource");

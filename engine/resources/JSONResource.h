@@ -9,7 +9,6 @@ class JSONResource : public AssetResource<zerv::system::assets::AssetJSON, Resou
  public:
   using AssetResource::AssetResource;
 
-
   const rt::TypeInfo& type_info() const override;
 };
 

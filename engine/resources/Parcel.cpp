@@ -34,7 +34,7 @@ rt::Value field(const rt::Value& v, const char* name) {
 }  // namespace
 
 std::vector<std::pair<const char*, rt::ArrayPtr*>> ParcelList::all() {
-  return {{"bytes", &bytes}, {"texts", &texts},     {"jsons", &jsons}, {"textures", &textures},
+  return {{"bytes", &bytes}, {"texts", &texts},     {"jsons", &jsons},  {"textures", &textures},
           {"fonts", &fonts}, {"shaders", &shaders}, {"sounds", &sounds}};
 }
 
@@ -54,9 +54,9 @@ ParcelPtr Parcel::create(const rt::RecordPtr& options) {
   if (!opts->has("system"))
     opts->set("system", rt::Value(ResourceHooks::resources ? ResourceHooks::resources() : nullptr));
   if (!opts->has("id")) opts->set("id", rt::UniqueId::next());
-  for (auto [name, slot] : {std::pair{"oncomplete", &p->oncomplete},
-                            std::pair{"onprogress", &p->onprogress},
-                            std::pair{"onfailed", &p->onfailed}})
+  for (auto [name, slot] :
+       {std::pair{"oncomplete", &p->oncomplete}, std::pair{"onprogress", &p->onprogress},
+        std::pair{"onfailed", &p->onfailed}})
     if (opts->get(name).is_function()) *slot = opts->get(name);
   if (opts->get("load_time_spacing").is_number())
     p->load_time_spacing = opts->get("load_time_spacing").as_number();
@@ -74,11 +74,17 @@ ParcelPtr Parcel::create(const rt::RecordPtr& options) {
   return p;
 }
 
-void Parcel::on(int32_t event, const EmitHandler& handler) { emitter->on(event, handler); }
+void Parcel::on(int32_t event, const EmitHandler& handler) {
+  emitter->on(event, handler);
+}
 
-void Parcel::off(int32_t event, const EmitHandler& handler) { emitter->off(event, handler); }
+void Parcel::off(int32_t event, const EmitHandler& handler) {
+  emitter->off(event, handler);
+}
 
-void Parcel::emit(int32_t event, const rt::Value& payload) { emitter->emit(event, payload); }
+void Parcel::emit(int32_t event, const rt::Value& payload) {
+  emitter->emit(event, payload);
+}
 
 bool Parcel::is_loaded(const std::string& id) const {
   return std::find(loaded.begin(), loaded.end(), id) != loaded.end();
@@ -90,7 +96,9 @@ void Parcel::schedule(double delay, std::function<void()> call) {
   ResourceHooks::schedule(delay, std::move(call));
 }
 
-double Parcel::now() const { return ResourceHooks::time ? ResourceHooks::time() : 0.0; }
+double Parcel::now() const {
+  return ResourceHooks::time ? ResourceHooks::time() : 0.0;
+}
 
 bool Parcel::current(const std::shared_ptr<Pass>& pass) const {
   return pass->generation == _generation;
@@ -129,7 +137,8 @@ void Parcel::run_pass(const std::shared_ptr<Pass>& pass) {
         });
       } else {
         rt::Value resource;
-        if (auto cache = system.lock(); cache && !is_sound) resource = rt::Value(cache->get(item_name));
+        if (auto cache = system.lock(); cache && !is_sound)
+          resource = rt::Value(cache->get(item_name));
         one_loaded(pass->load_id, resource, ++pass->counter, get_length());
         if (!current(pass)) return;
       }
@@ -156,8 +165,10 @@ void Parcel::load_item(const std::shared_ptr<Pass>& pass, const char* list_name,
   };
   if (item_name.empty()) return fail(rt::Value("parcel " + id + ": a " + kind + " item has no id"));
   if (kind == "sounds") {
-    if (!ResourceHooks::audio_create) return fail(rt::Value("parcel " + id + ": no audio to create " + item_name));
-    promise = ResourceHooks::audio_create(field(item, "id"), field(item, "name"), field(item, "is_stream"));
+    if (!ResourceHooks::audio_create)
+      return fail(rt::Value("parcel " + id + ": no audio to create " + item_name));
+    promise = ResourceHooks::audio_create(field(item, "id"), field(item, "name"),
+                                          field(item, "is_stream"));
   } else if (!cache) {
     return fail(rt::Value("parcel " + id + ": no resource cache to load " + item_name));
   } else if (kind == "bytes") {
@@ -208,8 +219,8 @@ void Parcel::one_failed(const std::string& load_id, const rt::Value& error, int3
 
 std::vector<std::string> Parcel::get_listed() const {
   std::vector<std::string> out;
-  for (const rt::ArrayPtr& l : {list.bytes, list.texts, list.jsons, list.textures, list.fonts,
-                                list.shaders})
+  for (const rt::ArrayPtr& l :
+       {list.bytes, list.texts, list.jsons, list.textures, list.fonts, list.shaders})
     if (l)
       for (const rt::Value& item : *l) out.push_back(item_id(item));
   return out;
@@ -217,8 +228,8 @@ std::vector<std::string> Parcel::get_listed() const {
 
 int32_t Parcel::get_length() const {
   size_t n = 0;
-  for (const rt::ArrayPtr& l : {list.bytes, list.texts, list.jsons, list.textures, list.fonts,
-                                list.shaders, list.sounds})
+  for (const rt::ArrayPtr& l :
+       {list.bytes, list.texts, list.jsons, list.textures, list.fonts, list.shaders, list.sounds})
     if (l) n += l->size();
   return static_cast<int32_t>(n);
 }
@@ -275,8 +286,8 @@ rt::Value Parcel::clamp_value(const rt::Value& word) {
 
 void Parcel::from_json(const rt::Value& description) {
   const std::pair<const char*, rt::ArrayPtr*> keys[] = {
-      {"bytes", &list.bytes},       {"text", &list.texts},   {"json", &list.jsons},
-      {"textures", &list.textures}, {"fonts", &list.fonts},  {"shaders", &list.shaders},
+      {"bytes", &list.bytes},       {"text", &list.texts},  {"json", &list.jsons},
+      {"textures", &list.textures}, {"fonts", &list.fonts}, {"shaders", &list.shaders},
       {"sounds", &list.sounds}};
   for (auto [key, slot] : keys) {
     rt::Value items = field(description, key);
@@ -287,13 +298,13 @@ void Parcel::from_json(const rt::Value& description) {
       rt::Value entry = (*items.as_array())[i];
       if (entry.is_null()) continue;
       if (textures)
-        entry = rt::Value(rt::Record::make(
-            {{"id", field(entry, "id")},
-             {"filter_min", filter_value(field(entry, "filter_min"))},
-             {"filter_mag", filter_value(field(entry, "filter_mag"))},
-             {"clamp_s", clamp_value(field(entry, "clamp_s"))},
-             {"clamp_t", clamp_value(field(entry, "clamp_t"))},
-             {"load_premultiply_alpha", field(entry, "load_premultiply_alpha")}}));
+        entry = rt::Value(
+            rt::Record::make({{"id", field(entry, "id")},
+                              {"filter_min", filter_value(field(entry, "filter_min"))},
+                              {"filter_mag", filter_value(field(entry, "filter_mag"))},
+                              {"clamp_s", clamp_value(field(entry, "clamp_s"))},
+                              {"clamp_t", clamp_value(field(entry, "clamp_t"))},
+                              {"load_premultiply_alpha", field(entry, "load_premultiply_alpha")}}));
       (*slot)->push_back(entry);
     }
   }
@@ -339,13 +350,13 @@ const rt::TypeInfo& Parcel::type_info() const {
                     p.from_json(rt::arg(a, 0));
                     return rt::Value();
                   })
-          .method("load",
-                  [](Parcel& p, const rt::Args& a) {
-                    rt::Value id = rt::arg(a, 0);
-                    p.load(id.is_string() ? std::optional<std::string>(id.as_string())
-                                          : std::nullopt);
-                    return rt::Value();
-                  })
+          .method(
+              "load",
+              [](Parcel& p, const rt::Args& a) {
+                rt::Value id = rt::arg(a, 0);
+                p.load(id.is_string() ? std::optional<std::string>(id.as_string()) : std::nullopt);
+                return rt::Value();
+              })
           .method("unload",
                   [](Parcel& p, const rt::Args& a) {
                     p.unload(rt::arg(a, 0).to_flag());

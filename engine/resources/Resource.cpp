@@ -44,7 +44,9 @@ void Resource::invalidate() {
   emit(ResourceEvent::invalidated);
 }
 
-zerv::api::PromisePtr Resource::reload() { return nullptr; }
+zerv::api::PromisePtr Resource::reload() {
+  return nullptr;
+}
 
 int32_t Resource::set_ref(int32_t value) {
   int32_t old = _ref;
@@ -57,35 +59,56 @@ int32_t Resource::set_ref(int32_t value) {
 int32_t Resource::set_state(int32_t value) {
   _state = value;
   switch (value) {
-    case ResourceState::loading: emit(ResourceEvent::loading); break;
-    case ResourceState::loaded: emit(ResourceEvent::loaded); break;
-    case ResourceState::failed: emit(ResourceEvent::failed); break;
-    default: break;
+    case ResourceState::loading:
+      emit(ResourceEvent::loading);
+      break;
+    case ResourceState::loaded:
+      emit(ResourceEvent::loaded);
+      break;
+    case ResourceState::failed:
+      emit(ResourceEvent::failed);
+      break;
+    default:
+      break;
   }
   return _state;
 }
 
 std::string Resource::state_string() const {
   switch (_state) {
-    case ResourceState::listed: return "listed";
-    case ResourceState::loading: return "loading";
-    case ResourceState::loaded: return "loaded";
-    case ResourceState::failed: return "failed";
-    case ResourceState::invalidated: return "invalidated";
-    case ResourceState::destroyed: return "destroyed";
-    default: return "unknown";
+    case ResourceState::listed:
+      return "listed";
+    case ResourceState::loading:
+      return "loading";
+    case ResourceState::loaded:
+      return "loaded";
+    case ResourceState::failed:
+      return "failed";
+    case ResourceState::invalidated:
+      return "invalidated";
+    case ResourceState::destroyed:
+      return "destroyed";
+    default:
+      return "unknown";
   }
 }
 
 std::string Resource::type_string() const {
   switch (resource_type) {
-    case ResourceType::text: return "text";
-    case ResourceType::json: return "json";
-    case ResourceType::bytes: return "bytes";
-    case ResourceType::texture: return "texture";
-    case ResourceType::font: return "font";
-    case ResourceType::shader: return "shader";
-    default: return std::to_string(resource_type);
+    case ResourceType::text:
+      return "text";
+    case ResourceType::json:
+      return "json";
+    case ResourceType::bytes:
+      return "bytes";
+    case ResourceType::texture:
+      return "texture";
+    case ResourceType::font:
+      return "font";
+    case ResourceType::shader:
+      return "shader";
+    default:
+      return std::to_string(resource_type);
   }
 }
 
@@ -141,20 +164,25 @@ const rt::TypeInfo& Resource::type_table() {
                     return rt::Value();
                   })
           .method("reload", [](Resource& r, const rt::Args&) { return rt::Value(r.reload()); })
-          .method("memory_use", [](Resource& r, const rt::Args&) { return rt::Value(r.memory_use()); })
+          .method("memory_use",
+                  [](Resource& r, const rt::Args&) { return rt::Value(r.memory_use()); })
           .method("clear",
                   [](Resource& r, const rt::Args&) {
                     r.clear();
                     return rt::Value();
                   })
-          .method("state_string", [](Resource& r, const rt::Args&) { return rt::Value(r.state_string()); })
-          .method("type_string", [](Resource& r, const rt::Args&) { return rt::Value(r.type_string()); })
+          .method("state_string",
+                  [](Resource& r, const rt::Args&) { return rt::Value(r.state_string()); })
+          .method("type_string",
+                  [](Resource& r, const rt::Args&) { return rt::Value(r.type_string()); })
           .method("toString", [](Resource& r, const rt::Args&) { return rt::Value(r.toString()); })
           .listed({"id", "system", "resource_type", "state", "ref"})
           .build();
   return info;
 }
 
-const rt::TypeInfo& Resource::type_info() const { return type_table(); }
+const rt::TypeInfo& Resource::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk::resource

@@ -8,8 +8,9 @@ namespace vesk {
 namespace {
 template <class T>
 ResourceLoader simple_loader() {
-  return {[](const rt::RecordPtr& record) { return resource::Resource::create<T>(record); },
-          [](const resource::ResourcePtr& r) { return std::dynamic_pointer_cast<T>(r) != nullptr; }};
+  return {
+      [](const rt::RecordPtr& record) { return resource::Resource::create<T>(record); },
+      [](const resource::ResourcePtr& r) { return std::dynamic_pointer_cast<T>(r) != nullptr; }};
 }
 }  // namespace
 

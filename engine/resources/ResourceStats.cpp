@@ -11,15 +11,24 @@ void ResourceStats::reset() {
 
 int32_t* ResourceStats::counter(int32_t resource_type) {
   switch (resource_type) {
-    case ResourceType::unknown: return &unknown;
-    case ResourceType::text: return &texts;
-    case ResourceType::json: return &jsons;
-    case ResourceType::bytes: return &bytes;
-    case ResourceType::texture: return &textures;
-    case ResourceType::render_texture: return &render_textures;
-    case ResourceType::font: return &fonts;
-    case ResourceType::shader: return &shaders;
-    default: return nullptr;
+    case ResourceType::unknown:
+      return &unknown;
+    case ResourceType::text:
+      return &texts;
+    case ResourceType::json:
+      return &jsons;
+    case ResourceType::bytes:
+      return &bytes;
+    case ResourceType::texture:
+      return &textures;
+    case ResourceType::render_texture:
+      return &render_textures;
+    case ResourceType::font:
+      return &fonts;
+    case ResourceType::shader:
+      return &shaders;
+    default:
+      return nullptr;
   }
 }
 

@@ -72,9 +72,13 @@ bool Resources::invalidate(const std::string& id) {
   return true;
 }
 
-void Resources::on(int32_t event, const EmitHandler& handler) { emitter->on(event, handler); }
+void Resources::on(int32_t event, const EmitHandler& handler) {
+  emitter->on(event, handler);
+}
 
-void Resources::off(int32_t event, const EmitHandler& handler) { emitter->off(event, handler); }
+void Resources::off(int32_t event, const EmitHandler& handler) {
+  emitter->off(event, handler);
+}
 
 void Resources::emit(int32_t event, const rt::Value& payload) {
   emitter->emit(ResourceEvent::any, payload);
@@ -115,18 +119,15 @@ rt::RecordPtr Resources::record_for(const std::string& id) {
 }
 
 PromisePtr Resources::load_bytes(const std::string& id) {
-  return load_kind(ResourceType::bytes,
-                   record_for(id));
+  return load_kind(ResourceType::bytes, record_for(id));
 }
 
 PromisePtr Resources::load_text(const std::string& id) {
-  return load_kind(ResourceType::text,
-                   record_for(id));
+  return load_kind(ResourceType::text, record_for(id));
 }
 
 PromisePtr Resources::load_json(const std::string& id) {
-  return load_kind(ResourceType::json,
-                   record_for(id));
+  return load_kind(ResourceType::json, record_for(id));
 }
 
 PromisePtr Resources::load_texture(const std::string& id, const rt::RecordPtr& options) {
@@ -151,7 +152,9 @@ PromisePtr Resources::load_shader(const std::string& id, const rt::RecordPtr& op
   return load_kind(ResourceType::shader, record);
 }
 
-bool Resources::has(const std::string& id) const { return cache.count(id) != 0; }
+bool Resources::has(const std::string& id) const {
+  return cache.count(id) != 0;
+}
 
 ResourcePtr Resources::get(const std::string& id) const {
   auto it = cache.find(id);
@@ -183,7 +186,9 @@ ResourcePtr Resources::shader(const std::string& id) const {
   return entry_of_kind(ResourceType::shader, id);
 }
 
-rt::Value Resources::fetch(const std::string& id) const { return rt::Value(get(id)); }
+rt::Value Resources::fetch(const std::string& id) const {
+  return rt::Value(get(id));
+}
 
 void Resources::update_stats(const ResourcePtr& resource, int32_t amount) {
   if (int32_t* c = stats->counter(resource->resource_type)) *c += amount;
@@ -199,16 +204,25 @@ const ResourceLoader* Resources::loader(int32_t resource_type) {
   return it == loaders().end() || !it->second.create ? nullptr : &it->second;
 }
 
-void Resources::reset_loaders() { loaders() = built_in_loaders(); }
+void Resources::reset_loaders() {
+  loaders() = built_in_loaders();
+}
 
 const rt::TypeInfo& Resources::type_info() const {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Resources>("vesk.Resources")
           .field("stats", &Resources::stats, false)
           .field("emitter", &Resources::emitter, false)
-          .method("has", [](Resources& r, const rt::Args& a) { return rt::Value(r.has(rt::arg(a, 0).as_string())); })
-          .method("get", [](Resources& r, const rt::Args& a) { return rt::Value(r.get(rt::arg(a, 0).as_string())); })
-          .method("fetch", [](Resources& r, const rt::Args& a) { return r.fetch(rt::arg(a, 0).as_string()); })
+          .method("has",
+                  [](Resources& r, const rt::Args& a) {
+                    return rt::Value(r.has(rt::arg(a, 0).as_string()));
+                  })
+          .method("get",
+                  [](Resources& r, const rt::Args& a) {
+                    return rt::Value(r.get(rt::arg(a, 0).as_string()));
+                  })
+          .method("fetch", [](Resources& r,
+                              const rt::Args& a) { return r.fetch(rt::arg(a, 0).as_string()); })
           .method("destroy",
                   [](Resources& r, const rt::Args& a) {
                     return rt::Value(r.destroy(rt::arg(a, 0).as_string(), rt::arg(a, 1).to_flag()));

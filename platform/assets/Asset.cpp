@@ -16,21 +16,21 @@ Asset::Asset(AssetsPtr system, std::string id, int32_t type)
 api::PromisePtr Asset::flow(io::Processor processor, io::Provider provider,
                             std::function<void(const rt::Value&)> store) {
   auto self = shared_from_this();
-  return api::Promise::create([self, this, processor, provider, store](
-                                  const api::PromiseCallback& resolve,
-                                  const api::PromiseCallback& reject) {
-    zerv::Zerv* app = system->app;
-    if (!app || !app->io)
-      return reject(api::ExceptionValue::wrap(std::make_exception_ptr(types::Error(
-          types::Error::error, "cannot load " + id + ": the platform has no IO service"))));
-    app->io->data_flow(id, processor, provider)
-        ->then(
-            [self, store, resolve](const rt::Value& value) {
-              store(value);
-              resolve(rt::Value(self));
-            },
-            reject);
-  });
+  return api::Promise::create(
+      [self, this, processor, provider, store](const api::PromiseCallback& resolve,
+                                               const api::PromiseCallback& reject) {
+        zerv::Zerv* app = system->app;
+        if (!app || !app->io)
+          return reject(api::ExceptionValue::wrap(std::make_exception_ptr(types::Error(
+              types::Error::error, "cannot load " + id + ": the platform has no IO service"))));
+        app->io->data_flow(id, processor, provider)
+            ->then(
+                [self, store, resolve](const rt::Value& value) {
+                  store(value);
+                  resolve(rt::Value(self));
+                },
+                reject);
+      });
 }
 
 }  // namespace zerv::system::assets

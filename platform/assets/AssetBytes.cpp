@@ -11,7 +11,9 @@ AssetBytes::AssetBytes(AssetsPtr system, std::string id, api::buffers::Uint8Arra
   set_bytes(std::move(bytes));
 }
 
-void AssetBytes::destroy() { set_bytes({}); }
+void AssetBytes::destroy() {
+  set_bytes({});
+}
 
 api::buffers::Uint8Array AssetBytes::set_bytes(api::buffers::Uint8Array value) {
   bytes = std::move(value);

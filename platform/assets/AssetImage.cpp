@@ -18,7 +18,9 @@ AssetImage::AssetImage(AssetsPtr system, std::string id, types::ImageDescPtr val
   set_image(std::move(value));
 }
 
-void AssetImage::destroy() { set_image(nullptr); }
+void AssetImage::destroy() {
+  set_image(nullptr);
+}
 
 types::ImageDescPtr AssetImage::set_image(types::ImageDescPtr value) {
   image = std::move(value);
@@ -35,16 +37,16 @@ api::PromisePtr AssetImage::reload() {
 api::PromisePtr AssetImage::reload_from_bytes(const Uint8Array& bytes) {
   loaded = false;
   auto self = std::static_pointer_cast<AssetImage>(shared_from_this());
-  return api::Promise::create([self, bytes](const api::PromiseCallback& resolve,
-                                            const api::PromiseCallback& reject) {
-    self->system->module->image_info_from_bytes(self->id, bytes)
-        ->then(
-            [self, resolve](const rt::Value& v) {
-              self->set_image(v.object_as<types::ImageDesc>());
-              resolve(rt::Value(self));
-            },
-            reject);
-  });
+  return api::Promise::create(
+      [self, bytes](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        self->system->module->image_info_from_bytes(self->id, bytes)
+            ->then(
+                [self, resolve](const rt::Value& v) {
+                  self->set_image(v.object_as<types::ImageDesc>());
+                  resolve(rt::Value(self));
+                },
+                reject);
+      });
 }
 
 void AssetImage::reload_from_pixels(int32_t width, int32_t height, const Uint8Array& pixels) {
@@ -83,7 +85,8 @@ api::PromisePtr AssetImage::provider(zerv::Zerv* app, const std::string& id) {
   return app->assets->module->image_load_info(app->assets->root + id);
 }
 
-api::PromisePtr AssetImage::processor(zerv::Zerv* app, const std::string& id, const rt::Value& bytes) {
+api::PromisePtr AssetImage::processor(zerv::Zerv* app, const std::string& id,
+                                      const rt::Value& bytes) {
   auto view = bytes.object_as<api::buffers::ArrayBufferView>();
   if (!view)
     return api::Promise::reject(api::ExceptionValue::wrap(std::make_exception_ptr(

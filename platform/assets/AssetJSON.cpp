@@ -14,7 +14,9 @@ AssetJSON::AssetJSON(AssetsPtr system, std::string id, rt::Value value)
   set_json(std::move(value));
 }
 
-void AssetJSON::destroy() { set_json(rt::Value()); }
+void AssetJSON::destroy() {
+  set_json(rt::Value());
+}
 
 rt::Value AssetJSON::set_json(rt::Value value) {
   json = std::move(value);
@@ -34,20 +36,21 @@ api::PromisePtr AssetJSON::load(const AssetsPtr& system, const std::optional<std
 api::PromisePtr AssetJSON::processor(zerv::Zerv*, const std::string& id, const rt::Value& bytes) {
   auto view = bytes.object_as<api::buffers::ArrayBufferView>();
   if (!view)
-    return api::Promise::reject(api::ExceptionValue::wrap(std::make_exception_ptr(
-        types::Error(types::Error::error, "AssetJSON: data was null"))));
-  std::string text(reinterpret_cast<const char*>(view->data()), static_cast<size_t>(view->byteLength));
-  return api::Promise::create([id, text](const api::PromiseCallback& resolve,
-                                         const api::PromiseCallback& reject) {
-    rt::Value parsed;
-    try {
-      parsed = rt::json_parse(text);
-    } catch (const rt::JsonError& e) {
-      return reject(api::ExceptionValue::wrap(std::make_exception_ptr(
-          types::Error(types::Error::parse, id + ": " + e.what()))));
-    }
-    resolve(parsed);
-  });
+    return api::Promise::reject(api::ExceptionValue::wrap(
+        std::make_exception_ptr(types::Error(types::Error::error, "AssetJSON: data was null"))));
+  std::string text(reinterpret_cast<const char*>(view->data()),
+                   static_cast<size_t>(view->byteLength));
+  return api::Promise::create(
+      [id, text](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        rt::Value parsed;
+        try {
+          parsed = rt::json_parse(text);
+        } catch (const rt::JsonError& e) {
+          return reject(api::ExceptionValue::wrap(
+              std::make_exception_ptr(types::Error(types::Error::parse, id + ": " + e.what()))));
+        }
+        resolve(parsed);
+      });
 }
 
 }  // namespace zerv::system::assets

@@ -13,7 +13,9 @@ AssetText::AssetText(AssetsPtr system, std::string id, std::optional<std::string
   set_text(std::move(value));
 }
 
-void AssetText::destroy() { set_text(std::nullopt); }
+void AssetText::destroy() {
+  set_text(std::nullopt);
+}
 
 std::optional<std::string> AssetText::set_text(std::optional<std::string> value) {
   text = std::move(value);
@@ -36,8 +38,8 @@ api::PromisePtr AssetText::processor(zerv::Zerv*, const std::string&, const rt::
   if (!view)
     return api::Promise::reject(api::ExceptionValue::wrap(std::make_exception_ptr(
         types::Error(types::Error::error, "AssetText processor: data was null"))));
-  return api::Promise::resolve(
-      std::string(reinterpret_cast<const char*>(view->data()), static_cast<size_t>(view->byteLength)));
+  return api::Promise::resolve(std::string(reinterpret_cast<const char*>(view->data()),
+                                           static_cast<size_t>(view->byteLength)));
 }
 
 }  // namespace zerv::system::assets

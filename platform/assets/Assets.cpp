@@ -21,10 +21,18 @@ bool Assets::listed(const std::string& id) const {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-api::PromisePtr Assets::bytes(const std::string& id) { return AssetBytes::load(self(), id); }
-api::PromisePtr Assets::text(const std::string& id) { return AssetText::load(self(), id); }
-api::PromisePtr Assets::json(const std::string& id) { return AssetJSON::load(self(), id); }
-api::PromisePtr Assets::image(const std::string& id) { return AssetImage::load(self(), id); }
+api::PromisePtr Assets::bytes(const std::string& id) {
+  return AssetBytes::load(self(), id);
+}
+api::PromisePtr Assets::text(const std::string& id) {
+  return AssetText::load(self(), id);
+}
+api::PromisePtr Assets::json(const std::string& id) {
+  return AssetJSON::load(self(), id);
+}
+api::PromisePtr Assets::image(const std::string& id) {
+  return AssetImage::load(self(), id);
+}
 
 api::PromisePtr Assets::image_from_bytes(const std::string& id,
                                          const api::buffers::Uint8Array& bytes) {

@@ -22,7 +22,9 @@ rt::Value block_buffer(const buffers::Uint8Array& view, int32_t size, int32_t co
   return rt::Value(buffer);
 }
 
-int32_t int_result(const rt::Value& v) { return v.is_number() ? v.as_int() : -1; }
+int32_t int_result(const rt::Value& v) {
+  return v.is_number() ? v.as_int() : -1;
+}
 
 }  // namespace
 

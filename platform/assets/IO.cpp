@@ -152,9 +152,13 @@ std::string IO::serialize_slot(const StringMap& map) {
   return out + "h";
 }
 
-StringMap IO::parse_slot(const std::string& text) { return SlotReader(text).read(); }
+StringMap IO::parse_slot(const std::string& text) {
+  return SlotReader(text).read();
+}
 
-void IO::url_open(const std::string& url) { module->url_open(url); }
+void IO::url_open(const std::string& url) {
+  module->url_open(url);
+}
 
 api::PromisePtr IO::data_load(const std::string& path, const rt::RecordPtr& options) {
   return module->data_load(path, options);
@@ -172,7 +176,9 @@ api::PromisePtr IO::default_provider(zerv::Zerv*, const std::string& id) {
 api::PromisePtr IO::data_flow(const std::string& id, Processor processor, Provider provider) {
   auto self = std::static_pointer_cast<IO>(shared_from_this());
   if (!provider)
-    provider = [self](zerv::Zerv* app, const std::string& i) { return self->default_provider(app, i); };
+    provider = [self](zerv::Zerv* app, const std::string& i) {
+      return self->default_provider(app, i);
+    };
   return api::Promise::create([self, id, processor, provider](const api::PromiseCallback& resolve,
                                                               const api::PromiseCallback& reject) {
     zerv::Zerv* app = self->app;
@@ -187,7 +193,9 @@ api::PromisePtr IO::data_flow(const std::string& id, Processor processor, Provid
   });
 }
 
-std::string IO::string_save_path(int32_t slot) { return module->string_save_path(slot); }
+std::string IO::string_save_path(int32_t slot) {
+  return module->string_save_path(slot);
+}
 
 StringMap& IO::string_slots_sync(int32_t slot) {
   if (!string_slots) string_slots.emplace();
@@ -227,24 +235,30 @@ std::optional<std::string> IO::string_load(const std::optional<std::string>& key
   return module->string_slot_decode(it->second);
 }
 
-void IO::on_event(const rt::RecordPtr& event) { module->on_event(event); }
+void IO::on_event(const rt::RecordPtr& event) {
+  module->on_event(event);
+}
 
-void IO::update() { module->update(); }
+void IO::update() {
+  module->update();
+}
 
-void IO::destroy() { module->destroy(); }
+void IO::destroy() {
+  module->destroy();
+}
 
 api::PromisePtr IO::load_json(const std::string& path) {
-  return api::Promise::create([path](const api::PromiseCallback& resolve,
-                                     const api::PromiseCallback& reject) {
-    rt::Value parsed;
-    try {
-      parsed = read_json(path);
-    } catch (const types::Error&) {
-      reject(api::ExceptionValue::current());
-      return;
-    }
-    resolve(parsed);
-  });
+  return api::Promise::create(
+      [path](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        rt::Value parsed;
+        try {
+          parsed = read_json(path);
+        } catch (const types::Error&) {
+          reject(api::ExceptionValue::current());
+          return;
+        }
+        resolve(parsed);
+      });
 }
 
 }  // namespace zerv::system::io

@@ -37,7 +37,8 @@ class IO : public rt::Object {
   std::optional<std::map<int32_t, StringMap>> string_slots;
 
   virtual void url_open(const std::string& url);
-  virtual api::PromisePtr data_load(const std::string& path, const rt::RecordPtr& options = nullptr);
+  virtual api::PromisePtr data_load(const std::string& path,
+                                    const rt::RecordPtr& options = nullptr);
   virtual bool data_save(const std::string& path, const api::buffers::Uint8Array& data,
                          const rt::RecordPtr& options = nullptr);
   // Provider (default: the file named by the id, read whole), then the processor when given.

@@ -16,7 +16,8 @@ using api::buffers::ArrayBuffer;
 using api::buffers::Uint8Array;
 
 EntryPoint Assets::zerv_assets_image_load_info("zerv", "zerv_assets_image_load_info", 2);
-EntryPoint Assets::zerv_assets_image_info_from_bytes("zerv", "zerv_assets_image_info_from_bytes", 5);
+EntryPoint Assets::zerv_assets_image_info_from_bytes("zerv", "zerv_assets_image_info_from_bytes",
+                                                     5);
 EntryPoint Assets::zerv_assets_audio_load_info_ogg("zerv", "zerv_assets_audio_load_info_ogg", 5);
 EntryPoint Assets::zerv_assets_audio_load_info_wav("zerv", "zerv_assets_audio_load_info_wav", 5);
 EntryPoint Assets::zerv_assets_audio_load_info_pcm("zerv", "zerv_assets_audio_load_info_pcm", 5);
@@ -46,7 +47,9 @@ rt::Value error_value(const std::string& message) {
       std::make_exception_ptr(types::Error(types::Error::error, message)));
 }
 
-rt::Value buffer_of(const Uint8Array& view) { return rt::Value(Uint8Array::toBytes(view)); }
+rt::Value buffer_of(const Uint8Array& view) {
+  return rt::Value(Uint8Array::toBytes(view));
+}
 
 Uint8Array view_over(const rt::Value& buffer) {
   auto b = buffer.object_as<ArrayBuffer>();
@@ -96,18 +99,19 @@ void settle_image(const rt::Value& raw, const std::string& id, const std::string
 }  // namespace
 
 Assets::Assets(zerv::system::assets::Assets* system) : system(system) {
-  zerv::native::NativeEntryPoints::install(&zerv::native::NativeAssetEntryPoints::register_entry_points);
+  zerv::native::NativeEntryPoints::install(
+      &zerv::native::NativeAssetEntryPoints::register_entry_points);
 }
 
 api::PromisePtr Assets::image_load_info(const std::optional<std::string>& id, int32_t components) {
   std::string name = id.value_or("");
-  return api::Promise::create([name, components](const api::PromiseCallback& resolve,
-                                                 const api::PromiseCallback& reject) {
-    io::clear_decoder_error();
-    rt::Value raw = zerv_assets_image_load_info(name, components);
-    settle_image(raw, name, "failed to load " + name + " : does the file exist?",
-                 "failed to load " + name + " : data was null.", resolve, reject);
-  });
+  return api::Promise::create(
+      [name, components](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        io::clear_decoder_error();
+        rt::Value raw = zerv_assets_image_load_info(name, components);
+        settle_image(raw, name, "failed to load " + name + " : does the file exist?",
+                     "failed to load " + name + " : data was null.", resolve, reject);
+      });
 }
 
 api::PromisePtr Assets::image_info_from_bytes(const std::optional<std::string>& id,
@@ -118,14 +122,14 @@ api::PromisePtr Assets::image_info_from_bytes(const std::optional<std::string>& 
   rt::Value buffer = buffer_of(bytes);
   int32_t offset = bytes.view()->byteOffset;
   int32_t length = bytes.byte_length();
-  return api::Promise::create([=](const api::PromiseCallback& resolve,
-                                  const api::PromiseCallback& reject) {
-    io::clear_decoder_error();
-    rt::Value raw = zerv_assets_image_info_from_bytes(name, buffer, offset, length, components);
-    settle_image(raw, name, "failed to load image from bytes, native code returned null.",
-                 "failed to load image from bytes, native code returned null data.", resolve,
-                 reject);
-  });
+  return api::Promise::create(
+      [=](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
+        io::clear_decoder_error();
+        rt::Value raw = zerv_assets_image_info_from_bytes(name, buffer, offset, length, components);
+        settle_image(raw, name, "failed to load image from bytes, native code returned null.",
+                     "failed to load image from bytes, native code returned null data.", resolve,
+                     reject);
+      });
 }
 
 types::ImageDescPtr Assets::image_info_from_pixels(const std::optional<std::string>& id,
@@ -162,7 +166,8 @@ types::AudioDesc Assets::audio_load_info(const std::string& id, bool load,
                   : f == types::AudioFormatType::pcm ? audio_load_pcm(id, load)
                                                      : rt::Value();
   if (!raw.is_record())
-    throw types::Error(types::Error::error, with_reason("failed to load " + id + " : does the file exist?"));
+    throw types::Error(types::Error::error,
+                       with_reason("failed to load " + id + " : does the file exist?"));
   if (!raw.as_record()->get("data").is_record())
     throw types::Error(types::Error::error, "failed to load " + id + " : data was null.");
   return audio_desc(raw.as_record());
@@ -179,16 +184,21 @@ types::AudioDesc Assets::audio_info_from_bytes(const Uint8Array& bytes, int32_t 
   if (!raw.is_record())
     throw types::Error(types::Error::error, with_reason("failed to process bytes for " + id));
   if (!raw.as_record()->get("data").is_record())
-    throw types::Error(types::Error::error, "failed to process bytes for " + id + ", data was null.");
+    throw types::Error(types::Error::error,
+                       "failed to process bytes for " + id + ", data was null.");
   return audio_desc(raw.as_record());
 }
 
 bool Assets::audio_seek_source(const types::AudioDesc& info, int32_t to) {
   switch (info.format) {
-    case types::AudioFormatType::ogg: return audio_seek_source_ogg(info, to);
-    case types::AudioFormatType::wav: return audio_seek_source_wav(info, to);
-    case types::AudioFormatType::pcm: return audio_seek_source_pcm(info, to);
-    default: return false;
+    case types::AudioFormatType::ogg:
+      return audio_seek_source_ogg(info, to);
+    case types::AudioFormatType::wav:
+      return audio_seek_source_wav(info, to);
+    case types::AudioFormatType::pcm:
+      return audio_seek_source_pcm(info, to);
+    default:
+      return false;
   }
 }
 
@@ -196,10 +206,17 @@ std::optional<types::AudioPortion> Assets::audio_load_portion(const types::Audio
                                                               int32_t start, int32_t length) {
   rt::Value raw;
   switch (info.format) {
-    case types::AudioFormatType::ogg: raw = audio_load_portion_ogg(info, start, length); break;
-    case types::AudioFormatType::wav: raw = audio_load_portion_wav(info, start, length); break;
-    case types::AudioFormatType::pcm: raw = audio_load_portion_pcm(info, start, length); break;
-    default: return std::nullopt;
+    case types::AudioFormatType::ogg:
+      raw = audio_load_portion_ogg(info, start, length);
+      break;
+    case types::AudioFormatType::wav:
+      raw = audio_load_portion_wav(info, start, length);
+      break;
+    case types::AudioFormatType::pcm:
+      raw = audio_load_portion_pcm(info, start, length);
+      break;
+    default:
+      return std::nullopt;
   }
   if (!raw.is_record()) return std::nullopt;
   return types::AudioPortion{view_over(raw.as_record()->get("bytes")),
@@ -210,20 +227,20 @@ bool Assets::audio_release_source(const types::AudioDesc& info) {
   return zerv_assets_audio_release(raw_info(info)).to_flag();
 }
 
-#define ZERV_AUDIO_FORMAT(F)                                                                   \
-  rt::Value Assets::audio_load_##F(const std::string& id, bool load) {                          \
-    return zerv_assets_audio_load_info_##F(id, load, rt::Value(), 0, 0);                        \
-  }                                                                                            \
+#define ZERV_AUDIO_FORMAT(F)                                                                      \
+  rt::Value Assets::audio_load_##F(const std::string& id, bool load) {                            \
+    return zerv_assets_audio_load_info_##F(id, load, rt::Value(), 0, 0);                          \
+  }                                                                                               \
   rt::Value Assets::audio_load_##F##_from_bytes(const std::string& id, const Uint8Array& bytes) { \
-    return zerv_assets_audio_load_info_##F(id, true, buffer_of(bytes), bytes.view()->byteOffset, \
-                                           bytes.byte_length());                               \
-  }                                                                                            \
-  rt::Value Assets::audio_load_portion_##F(const types::AudioDesc& info, int32_t start,        \
-                                           int32_t length) {                                   \
-    return zerv_assets_audio_read_bytes_##F(raw_info(info), start, length);                    \
-  }                                                                                            \
-  bool Assets::audio_seek_source_##F(const types::AudioDesc& info, int32_t to) {               \
-    return zerv_assets_audio_seek_bytes_##F(raw_info(info), to).to_flag();                     \
+    return zerv_assets_audio_load_info_##F(id, true, buffer_of(bytes), bytes.view()->byteOffset,  \
+                                           bytes.byte_length());                                  \
+  }                                                                                               \
+  rt::Value Assets::audio_load_portion_##F(const types::AudioDesc& info, int32_t start,           \
+                                           int32_t length) {                                      \
+    return zerv_assets_audio_read_bytes_##F(raw_info(info), start, length);                       \
+  }                                                                                               \
+  bool Assets::audio_seek_source_##F(const types::AudioDesc& info, int32_t to) {                  \
+    return zerv_assets_audio_seek_bytes_##F(raw_info(info), to).to_flag();                        \
   }
 ZERV_AUDIO_FORMAT(ogg)
 ZERV_AUDIO_FORMAT(wav)

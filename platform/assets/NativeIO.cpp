@@ -66,11 +66,13 @@ rt::Value IO::dialog_open(const std::string& title, const rt::Value& filters) {
 }
 
 rt::Value IO::dialog_save(const std::string& title, const rt::RecordPtr& filter) {
-  return zerv_io_dialog_save(title, filter ? rt::Value::array({rt::Value(filter)})
-                                           : rt::Value::array());
+  return zerv_io_dialog_save(title,
+                             filter ? rt::Value::array({rt::Value(filter)}) : rt::Value::array());
 }
 
-rt::Value IO::dialog_folder(const std::string& title) { return zerv_io_dialog_folder(title); }
+rt::Value IO::dialog_folder(const std::string& title) {
+  return zerv_io_dialog_folder(title);
+}
 
 std::string IO::string_save_path(int32_t slot) {
   std::string prefix = system ? system->string_save_prefix : std::string("slot");
@@ -142,7 +144,9 @@ std::string IO::string_slot_decode(const std::optional<std::string>& text) {
   return rt::base64_decode(*text);
 }
 
-bool IO::isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool IO::isAbsolute(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
 
 std::string IO::normalize(const std::string& path) {
   std::string slashed = rt::replace_all(path, "\\", "/");

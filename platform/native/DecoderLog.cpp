@@ -39,8 +39,12 @@ void decoder_fail(const char* format, ...) {
   zerv::log(1, "%s", g_last_error.c_str());
 }
 
-const std::string& last_decoder_error() { return g_last_error; }
+const std::string& last_decoder_error() {
+  return g_last_error;
+}
 
-void clear_decoder_error() { g_last_error.clear(); }
+void clear_decoder_error() {
+  g_last_error.clear();
+}
 
 }  // namespace zerv::io

@@ -73,10 +73,16 @@ int64_t iosrc_seek(IoSrc* src, int64_t offset, int origin) {
   return SDL_RWseek(src, offset, whence);
 }
 
-int64_t iosrc_tell(IoSrc* src) { return src ? SDL_RWtell(src) : -1; }
+int64_t iosrc_tell(IoSrc* src) {
+  return src ? SDL_RWtell(src) : -1;
+}
 
-int64_t iosrc_size(IoSrc* src) { return src ? SDL_RWsize(src) : -1; }
+int64_t iosrc_size(IoSrc* src) {
+  return src ? SDL_RWsize(src) : -1;
+}
 
-int iosrc_close(IoSrc* src) { return src ? SDL_RWclose(src) : -1; }
+int iosrc_close(IoSrc* src) {
+  return src ? SDL_RWclose(src) : -1;
+}
 
 }  // namespace zerv::io

@@ -15,7 +15,9 @@ namespace zerv::native {
 
 namespace {
 
-std::string text_of(const rt::Value& v) { return v.is_string() ? v.as_string() : std::string(); }
+std::string text_of(const rt::Value& v) {
+  return v.is_string() ? v.as_string() : std::string();
+}
 
 int32_t int_of(const rt::Value& v, int32_t fallback = 0) {
   if (!v.is_number()) return fallback;
@@ -43,9 +45,9 @@ bool window_of(const std::string& id, const rt::Value& bytes, const rt::Value& o
   int64_t from = int_of(offset, -1);
   int64_t count = int_of(length, -1);
   if (from < 0 || count < 0 || from + count > total) {
-    io::decoder_fail("/ zerv / %s : bytes %lld..%lld lie outside the %lld bytes given",
-                     id.c_str(), static_cast<long long>(from),
-                     static_cast<long long>(from + count), static_cast<long long>(total));
+    io::decoder_fail("/ zerv / %s : bytes %lld..%lld lie outside the %lld bytes given", id.c_str(),
+                     static_cast<long long>(from), static_cast<long long>(from + count),
+                     static_cast<long long>(total));
     return false;
   }
   data = base + from;
@@ -55,32 +57,26 @@ bool window_of(const std::string& id, const rt::Value& bytes, const rt::Value& o
 
 void add_audio_format(const char* name, int format) {
   const std::string suffix = std::string("_") + name;
-  NativeEntryPoints::add("zerv_assets_audio_load_info" + suffix, 5,
-                         [format](const rt::Args& a) -> rt::Value {
-                           std::string id = text_of(rt::arg(a, 0));
-                           bool load = rt::arg(a, 1).to_flag();
-                           const rt::Value& bytes = rt::arg(a, 2);
-                           if (bytes.is_null())
-                             return NativeAudioDecoder::load_info(format, id, load, nullptr, 0,
-                                                                  false);
-                           const uint8_t* data = nullptr;
-                           size_t size = 0;
-                           if (!window_of(id, bytes, rt::arg(a, 3), rt::arg(a, 4), data, size))
-                             return {};
-                           return NativeAudioDecoder::load_info(format, id, load, data, size,
-                                                                true);
-                         });
-  NativeEntryPoints::add("zerv_assets_audio_read_bytes" + suffix, 3,
-                         [format](const rt::Args& a) {
-                           return NativeAudioDecoder::read_bytes(format, rt::arg(a, 0),
-                                                                 int_of(rt::arg(a, 1), -1),
-                                                                 int_of(rt::arg(a, 2), -1));
-                         });
-  NativeEntryPoints::add("zerv_assets_audio_seek_bytes" + suffix, 2,
-                         [format](const rt::Args& a) {
-                           return rt::Value(NativeAudioDecoder::seek_bytes(
-                               format, rt::arg(a, 0), int_of(rt::arg(a, 1), 0)));
-                         });
+  NativeEntryPoints::add(
+      "zerv_assets_audio_load_info" + suffix, 5, [format](const rt::Args& a) -> rt::Value {
+        std::string id = text_of(rt::arg(a, 0));
+        bool load = rt::arg(a, 1).to_flag();
+        const rt::Value& bytes = rt::arg(a, 2);
+        if (bytes.is_null())
+          return NativeAudioDecoder::load_info(format, id, load, nullptr, 0, false);
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        if (!window_of(id, bytes, rt::arg(a, 3), rt::arg(a, 4), data, size)) return {};
+        return NativeAudioDecoder::load_info(format, id, load, data, size, true);
+      });
+  NativeEntryPoints::add("zerv_assets_audio_read_bytes" + suffix, 3, [format](const rt::Args& a) {
+    return NativeAudioDecoder::read_bytes(format, rt::arg(a, 0), int_of(rt::arg(a, 1), -1),
+                                          int_of(rt::arg(a, 2), -1));
+  });
+  NativeEntryPoints::add("zerv_assets_audio_seek_bytes" + suffix, 2, [format](const rt::Args& a) {
+    return rt::Value(
+        NativeAudioDecoder::seek_bytes(format, rt::arg(a, 0), int_of(rt::arg(a, 1), 0)));
+  });
 }
 
 }  // namespace

@@ -91,12 +91,18 @@ long ogg_tell(void* user) {
 
 const char* ogg_open_error(int code) {
   switch (code) {
-    case OV_EVERSION: return "vorbis version mismatch";
-    case OV_EBADHEADER: return "invalid vorbis header";
-    case OV_ENOTVORBIS: return "not vorbis data";
-    case OV_EFAULT: return "internal logic fault (bug or heap/stack corruption.";
-    case OV_EREAD: return "failed to read from media";
-    default: return "unknown ogg error";
+    case OV_EVERSION:
+      return "vorbis version mismatch";
+    case OV_EBADHEADER:
+      return "invalid vorbis header";
+    case OV_ENOTVORBIS:
+      return "not vorbis data";
+    case OV_EFAULT:
+      return "internal logic fault (bug or heap/stack corruption.";
+    case OV_EREAD:
+      return "failed to read from media";
+    default:
+      return "unknown ogg error";
   }
 }
 
@@ -142,8 +148,8 @@ bool ogg_read_into(OggSource& s, int64_t length, io::ByteBuffer& out, bool& comp
   while (total < length) {
     int want = static_cast<int>(std::min<int64_t>(4096, length - total));
     int section = 0;
-    long got = ov_read(s.file.get(), reinterpret_cast<char*>(out.data() + total), want, 0, 2, 1,
-                       &section);
+    long got =
+        ov_read(s.file.get(), reinterpret_cast<char*>(out.data() + total), want, 0, 2, 1, &section);
     if (got == 0) {
       complete = true;
       break;
@@ -187,8 +193,7 @@ bool ogg_info(OggSource& s, bool load, io::ByteBuffer& out) {
   s.opened = true;
   vorbis_info* vi = ov_info(s.file.get(), -1);
   if (!vi || vi->channels <= 0 || vi->rate <= 0) {
-    io::decoder_fail("/ zerv / %s : the ogg stream has no usable stream information",
-                     s.id.c_str());
+    io::decoder_fail("/ zerv / %s : the ogg stream has no usable stream information", s.id.c_str());
     return false;
   }
   s.info = *vi;
@@ -326,7 +331,8 @@ bool pcm_info(PcmSource& s, bool load, io::ByteBuffer& out) {
 }
 
 rt::Value bytes_value(const io::ByteBuffer& out) {
-  return rt::Value(api::buffers::ArrayBuffer::from(std::span<const uint8_t>(out.data(), out.length())));
+  return rt::Value(
+      api::buffers::ArrayBuffer::from(std::span<const uint8_t>(out.data(), out.length())));
 }
 
 }  // namespace
@@ -372,10 +378,8 @@ rt::Value NativeAudioDecoder::load_info(int format, const std::string& id, bool 
                                 {"length_pcm", src->length_pcm}});
   int64_t handle = g_next_handle++;
   sources()[handle] = std::move(src);
-  return rt::Value(rt::Record::make({{"id", id},
-                                     {"format", format},
-                                     {"handle", static_cast<double>(handle)},
-                                     {"data", data}}));
+  return rt::Value(rt::Record::make(
+      {{"id", id}, {"format", format}, {"handle", static_cast<double>(handle)}, {"data", data}}));
 }
 
 rt::Value NativeAudioDecoder::read_bytes(int format, const rt::Value& info, int32_t start,
@@ -441,8 +445,12 @@ bool NativeAudioDecoder::release(const rt::Value& info) {
   return false;
 }
 
-size_t NativeAudioDecoder::source_count() { return sources().size(); }
+size_t NativeAudioDecoder::source_count() {
+  return sources().size();
+}
 
-void NativeAudioDecoder::reset() { sources().clear(); }
+void NativeAudioDecoder::reset() {
+  sources().clear();
+}
 
 }  // namespace zerv::native

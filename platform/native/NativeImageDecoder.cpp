@@ -70,11 +70,11 @@ rt::Value decode(const std::string& id, IoSrc* src, int components) {
                      reason ? reason : "unknown");
     return {};
   }
-  io::decoder_log(2, "/ zerv / image / w:%d h:%d source bpp:%d bpp:%d\n", width, height,
-                  source_bpp, components);
+  io::decoder_log(2, "/ zerv / image / w:%d h:%d source bpp:%d bpp:%d\n", width, height, source_bpp,
+                  components);
   // The pixel count must fit a runtime buffer; check before multiplying further.
-  uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
-                   static_cast<uint64_t>(bpp);
+  uint64_t bytes =
+      static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(bpp);
   if (width <= 0 || height <= 0 || bytes > io::ByteBuffer::max_size) {
     io::decoder_fail("/ zerv / image %s : %dx%d pixels are too large to hold", id.c_str(), width,
                      height);
@@ -101,8 +101,8 @@ rt::Value NativeImageDecoder::load_file(const std::string& id, int components) {
   return decode(id, src, components);
 }
 
-rt::Value NativeImageDecoder::load_bytes(const std::string& id, const uint8_t* bytes,
-                                         size_t length, int components) {
+rt::Value NativeImageDecoder::load_bytes(const std::string& id, const uint8_t* bytes, size_t length,
+                                         int components) {
   IoSrc* src = io::iosrc_from_mem(bytes, length);
   if (!src) {
     io::decoder_fail("/ zerv / cannot open bytes from %s", id.c_str());

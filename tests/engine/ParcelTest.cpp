@@ -14,7 +14,9 @@ using vesk::ResourceType;
 
 namespace {
 
-rt::Value item(const std::string& id) { return rt::Value(rt::Record::make({{"id", id}})); }
+rt::Value item(const std::string& id) {
+  return rt::Value(rt::Record::make({{"id", id}}));
+}
 rt::Value items(std::initializer_list<std::string> ids) {
   rt::Array a;
   for (const auto& id : ids) a.push_back(item(id));
@@ -29,7 +31,7 @@ class ParcelTest : public ::testing::Test {
     for (int t : {ResourceType::bytes, ResourceType::text, ResourceType::json})
       vesk::Resources::set_loader(t, fake_loader(t));
     vesk::ResourceHooks::audio_create = [this](const rt::Value& id, const rt::Value& name,
-                                                const rt::Value&) {
+                                               const rt::Value&) {
       sounds.push_back(name.as_string());
       if (id.as_string() == "bad.ogg")
         return zerv::api::Promise::reject(rt::Value("cannot decode bad.ogg"));
@@ -75,11 +77,11 @@ class ParcelTest : public ::testing::Test {
 
 TEST_F(ParcelTest, AnEmptyParcelCompletesAfterTheStartDelay) {
   int completed = 0;
-  auto p = make(rt::Record::make({{"id", "empty"},
-                                  {"oncomplete", rt::Value(rt::Function([&](const rt::Args&) {
-                                     ++completed;
-                                     return rt::Value();
-                                   }))}}));
+  auto p = make(rt::Record::make(
+      {{"id", "empty"}, {"oncomplete", rt::Value(rt::Function([&](const rt::Args&) {
+                           ++completed;
+                           return rt::Value();
+                         }))}}));
   EXPECT_EQ(cache->parcels.size(), 1u);
   p->load();
   EXPECT_EQ(p->state, ParcelState::loading);
@@ -93,15 +95,15 @@ TEST_F(ParcelTest, AnEmptyParcelCompletesAfterTheStartDelay) {
 }
 
 TEST_F(ParcelTest, ItemsAreSpacedAndReportedInTheOrderTheyFinish) {
-  auto p = make(rt::Record::make({{"bytes", items({"b.bin"})}, {"texts", items({"t.txt"})},
-                                  {"jsons", items({"j.json"})}}));
+  auto p = make(rt::Record::make(
+      {{"bytes", items({"b.bin"})}, {"texts", items({"t.txt"})}, {"jsons", items({"j.json"})}}));
   p->load("first");
   timer.advance(0.2);
   // The pass has run: every non-bytes item waits 0 seconds, the bytes item 0.05.
   EXPECT_EQ(p->loaded, (std::vector<std::string>{"b.bin", "t.txt", "j.json"}));
   timer.advance(0.001);
-  EXPECT_EQ(reports, (std::vector<std::string>{"progress:1/3:t.txt@first",
-                                               "progress:2/3:j.json@first"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"progress:1/3:t.txt@first", "progress:2/3:j.json@first"}));
   timer.advance(0.05);
   EXPECT_EQ(reports.back(), "complete");
   EXPECT_EQ(reports[2], "progress:3/3:b.bin@first");
@@ -129,18 +131,18 @@ TEST_F(ParcelTest, DuplicateIdsAreReportedAtOnceAndCountTowardsTheTotal) {
 TEST_F(ParcelTest, ALastItemThatFailsStillCompletesThePass) {
   FakeResource::failing["missing.json"] = true;
   std::vector<std::string> failed_ids;
-  auto p = make(rt::Record::make(
-      {{"texts", items({"ok.txt"})},
-       {"jsons", items({"missing.json"})},
-       {"onfailed", rt::Value(rt::Function([&](const rt::Args& a) {
-          failed_ids.push_back(a[0].as_record()->get("error").as_string());
-          return rt::Value();
-        }))}}));
+  auto p =
+      make(rt::Record::make({{"texts", items({"ok.txt"})},
+                             {"jsons", items({"missing.json"})},
+                             {"onfailed", rt::Value(rt::Function([&](const rt::Args& a) {
+                                failed_ids.push_back(a[0].as_record()->get("error").as_string());
+                                return rt::Value();
+                              }))}}));
   p->load();
   timer.advance(0.3);
-  EXPECT_EQ(reports, (std::vector<std::string>{"progress:1/2:ok.txt@" + p->id,
-                                               "failed:2/2:no such file: missing.json",
-                                               "complete"}));
+  EXPECT_EQ(reports,
+            (std::vector<std::string>{"progress:1/2:ok.txt@" + p->id,
+                                      "failed:2/2:no such file: missing.json", "complete"}));
   EXPECT_EQ(failed_ids, std::vector<std::string>{"no such file: missing.json"});
   EXPECT_EQ(p->state, ParcelState::loaded);
   EXPECT_EQ(cache->get("missing.json")->state_string(), "failed");

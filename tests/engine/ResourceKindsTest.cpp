@@ -33,7 +33,8 @@ class ResourceKindsTest : public ::testing::Test {
     cache = std::make_shared<Resources>();
     ResourceHooks::resources = [this] { return cache; };
     ResourceHooks::assets = [this] { return app->assets; };
-    folder = std::filesystem::temp_directory_path() / ("ostrevel-kinds-" + std::to_string(::getpid()));
+    folder =
+        std::filesystem::temp_directory_path() / ("ostrevel-kinds-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
   }
   void TearDown() override {

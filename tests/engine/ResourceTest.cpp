@@ -65,8 +65,7 @@ TEST_F(ResourceTest, DestroyCountsDownThenTearsDown) {
   EXPECT_TRUE(cache->has("r"));
   log.lines.clear();
   r->destroy();
-  EXPECT_EQ(log.lines,
-            (std::vector<std::string>{"1:r", "10:r", "1:r", "7:r", "1:r", "8:r"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"1:r", "10:r", "1:r", "7:r", "1:r", "8:r"}));
   EXPECT_EQ(r->state_string(), "destroyed");
   EXPECT_FALSE(cache->has("r"));
   log.lines.clear();
@@ -211,8 +210,10 @@ TEST_F(ResourceTest, RendererKindsPlugInThroughLoaderSlots) {
 
 TEST_F(ResourceTest, TrackingParcels) {
   std::vector<std::string> seen;
-  cache->on(ResourceEvent::cache_tracked, vesk::EmitHandler([&](const rt::Value&) { seen.push_back("t"); }));
-  cache->on(ResourceEvent::cache_untracked, vesk::EmitHandler([&](const rt::Value&) { seen.push_back("u"); }));
+  cache->on(ResourceEvent::cache_tracked,
+            vesk::EmitHandler([&](const rt::Value&) { seen.push_back("t"); }));
+  cache->on(ResourceEvent::cache_untracked,
+            vesk::EmitHandler([&](const rt::Value&) { seen.push_back("u"); }));
   auto parcel = vesk::Parcel::create();
   cache->track(parcel);
   EXPECT_EQ(cache->parcels.size(), 2u);

@@ -41,7 +41,8 @@ inline vesk::ResourceLoader fake_loader(int32_t type) {
             return vesk::resource::Resource::create<FakeResource>(r);
           },
           [type](const vesk::resource::ResourcePtr& r) {
-            return std::dynamic_pointer_cast<FakeResource>(r) != nullptr && r->resource_type == type;
+            return std::dynamic_pointer_cast<FakeResource>(r) != nullptr &&
+                   r->resource_type == type;
           }};
 }
 
@@ -89,8 +90,8 @@ class FakeTimer {
   std::vector<Call>::iterator next_due(double until) {
     auto best = _calls.end();
     for (auto it = _calls.begin(); it != _calls.end(); ++it)
-      if (it->at <= until + 1e-12 &&
-          (best == _calls.end() || it->at < best->at || (it->at == best->at && it->seq < best->seq)))
+      if (it->at <= until + 1e-12 && (best == _calls.end() || it->at < best->at ||
+                                      (it->at == best->at && it->seq < best->seq)))
         best = it;
     return best;
   }

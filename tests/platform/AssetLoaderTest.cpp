@@ -3,6 +3,7 @@
 
 #include "platform/api/DebugError.h"
 #include "platform/api/ExceptionValue.h"
+#include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/assets/AssetBytes.h"
 #include "platform/assets/AssetImage.h"
 #include "platform/assets/AssetJSON.h"
@@ -10,7 +11,6 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/IO.h"
 #include "platform/assets/NativeAssets.h"
-#include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/native/DecoderLog.h"
 #include "platform/native/NativeAudioDecoder.h"
 #include "platform/types/Error.h"
@@ -125,12 +125,14 @@ TEST_F(AssetLoaderTest, ImagesFromFilesBytesAndPixels) {
   missing->reload()->then(nullptr, [&](const rt::Value& r) { reason = r; });
   for (int i = 0; i < 6; ++i) zerv::api::Promises::step();
   EXPECT_FALSE(missing->loaded);
-  EXPECT_EQ(error_of(reason).message().rfind("failed to load " + app->assets->root +
-                                             "none.png : does the file exist?", 0), 0u);
+  EXPECT_EQ(error_of(reason).message().rfind(
+                "failed to load " + app->assets->root + "none.png : does the file exist?", 0),
+            0u);
 
   settle_asset<AssetImage>(app->assets->image_from_bytes("junk", Uint8Array({1, 2, 3})), &reason);
   EXPECT_EQ(error_of(reason).message().rfind(
-                "failed to load image from bytes, native code returned null.", 0), 0u);
+                "failed to load image from bytes, native code returned null.", 0),
+            0u);
 }
 
 TEST_F(AssetLoaderTest, NullArgumentsAreRefusedInOrder) {
@@ -204,7 +206,8 @@ TEST_F(AssetLoaderTest, ByteWindowsOutsideTheirBufferAreRefused) {
   auto ogg = zerv::native::NativeEntryPoints::find("zerv_assets_audio_load_info_ogg__5");
   ASSERT_TRUE(image && ogg);
   auto buffer = zerv::api::buffers::ArrayBuffer::_new(8);
-  for (auto [offset, length] : {std::pair{-1, 4}, std::pair{0, 9}, std::pair{6, 4}, std::pair{2, -1}}) {
+  for (auto [offset, length] :
+       {std::pair{-1, 4}, std::pair{0, 9}, std::pair{6, 4}, std::pair{2, -1}}) {
     zerv::io::clear_decoder_error();
     EXPECT_TRUE((*image)({"label.png", rt::Value(buffer), offset, length, 4}).is_null());
     EXPECT_NE(zerv::io::last_decoder_error().find("label.png"), std::string::npos);

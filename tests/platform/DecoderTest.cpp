@@ -32,9 +32,15 @@ std::vector<uint8_t> make_png(int w, int h, int comp, const std::vector<uint8_t>
 
 namespace {
 
-rt::RecordPtr rec(const rt::Value& v) { return v.as_record(); }
-std::shared_ptr<ArrayBuffer> buf(const rt::Value& v) { return v.object_as<ArrayBuffer>(); }
-rt::RecordPtr data_of(const rt::Value& info) { return rec(rec(info)->get("data")); }
+rt::RecordPtr rec(const rt::Value& v) {
+  return v.as_record();
+}
+std::shared_ptr<ArrayBuffer> buf(const rt::Value& v) {
+  return v.object_as<ArrayBuffer>();
+}
+rt::RecordPtr data_of(const rt::Value& info) {
+  return rec(rec(info)->get("data"));
+}
 
 class DecoderTest : public ::testing::Test {
  protected:
@@ -104,7 +110,8 @@ TEST_F(DecoderTest, OggLoadsWholeWithPaddingAndInfo) {
   const int pcm = d->get("length_pcm").as_int();
   EXPECT_EQ(pcm % 4, 2);
   EXPECT_GT(pcm, 8000);
-  EXPECT_EQ(d->get("length").as_int(), static_cast<int>(read_file(fixture("tone_mono.ogg")).size()));
+  EXPECT_EQ(d->get("length").as_int(),
+            static_cast<int>(read_file(fixture("tone_mono.ogg")).size()));
   auto bytes = buf(d->get("bytes"));
   ASSERT_EQ(bytes->get_length(), pcm + 2);
   EXPECT_EQ(bytes->data()[pcm], 0);
@@ -164,8 +171,8 @@ TEST_F(DecoderTest, OggHolesAndErrorsMidStreamEndTheReadCleanly) {
   }
   int opened = 0;
   for (const auto& bytes : damaged) {
-    rt::Value info = NativeAudioDecoder::load_info(1, "damaged.ogg", true, bytes.data(),
-                                                   bytes.size(), true);
+    rt::Value info =
+        NativeAudioDecoder::load_info(1, "damaged.ogg", true, bytes.data(), bytes.size(), true);
     if (info.is_null()) continue;  // refused at open: fine as long as it says why
     ++opened;
     const int pcm = data_of(info)->get("length_pcm").as_int();
@@ -202,7 +209,7 @@ TEST_F(DecoderTest, WavWithListChunkFirstAndLongFormatChunkParses) {
   for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i);
   std::vector<uint8_t> chunks;
   chunk(chunks, "LIST", {'I', 'N', 'F', 'O', 'x'});  // odd size, padded
-  chunk(chunks, "fmt ", fmt_body(2, 22050, 16, 2));   // 18-byte format chunk
+  chunk(chunks, "fmt ", fmt_body(2, 22050, 16, 2));  // 18-byte format chunk
   chunk(chunks, "fact", {1, 2, 3, 4});
   chunk(chunks, "data", pcm);
   std::string path = dir.write("odd.wav", riff(chunks));
@@ -320,12 +327,12 @@ TEST_F(DecoderTest, BadInputIsRefusedWithAnErrorNamingTheFile) {
     for (bool from_file : {false, true}) {
       zerv::io::clear_decoder_error();
       std::string id = from_file ? dir.write(c.name, c.bytes) : std::string(c.name);
-      rt::Value out = c.kind == 0
-                          ? (from_file ? NativeImageDecoder::load_file(id, 4)
-                                       : NativeImageDecoder::load_bytes(id, c.bytes.data(),
-                                                                        c.bytes.size(), 4))
-                          : NativeAudioDecoder::load_info(c.kind, id, true, c.bytes.data(),
-                                                          c.bytes.size(), !from_file);
+      rt::Value out =
+          c.kind == 0
+              ? (from_file ? NativeImageDecoder::load_file(id, 4)
+                           : NativeImageDecoder::load_bytes(id, c.bytes.data(), c.bytes.size(), 4))
+              : NativeAudioDecoder::load_info(c.kind, id, true, c.bytes.data(), c.bytes.size(),
+                                              !from_file);
       EXPECT_TRUE(out.is_null());
       EXPECT_NE(zerv::io::last_decoder_error().find(id), std::string::npos)
           << zerv::io::last_decoder_error();
@@ -336,14 +343,16 @@ TEST_F(DecoderTest, BadInputIsRefusedWithAnErrorNamingTheFile) {
   for (const std::string& path : {dir.path("missing.ogg"), dir.root().string()}) {
     for (int kind = 0; kind <= 3; ++kind) {
       zerv::io::clear_decoder_error();
-      rt::Value out = kind == 0 ? NativeImageDecoder::load_file(path, 4)
-                                : NativeAudioDecoder::load_info(kind, path, true, nullptr, 0, false);
+      rt::Value out = kind == 0
+                          ? NativeImageDecoder::load_file(path, 4)
+                          : NativeAudioDecoder::load_info(kind, path, true, nullptr, 0, false);
       EXPECT_TRUE(out.is_null());
       EXPECT_NE(zerv::io::last_decoder_error().find(path), std::string::npos);
     }
   }
   // A 0-byte PCM file is a valid empty sound.
-  rt::Value empty = NativeAudioDecoder::load_info(3, dir.write("empty.pcm", {}), true, nullptr, 0, false);
+  rt::Value empty =
+      NativeAudioDecoder::load_info(3, dir.write("empty.pcm", {}), true, nullptr, 0, false);
   ASSERT_TRUE(empty.is_record());
   EXPECT_EQ(data_of(empty)->get("length_pcm").as_int(), 0);
   // Negative read lengths are refused.

@@ -38,7 +38,8 @@ class ScratchDir {
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     std::string p = path(name);
     std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return p;
   }
   const std::filesystem::path& root() const { return _path; }
@@ -57,7 +58,8 @@ inline void put16(std::vector<uint8_t>& v, uint16_t x) {
 inline void chunk(std::vector<uint8_t>& v, const char* id, const std::vector<uint8_t>& body,
                   int64_t claimed_size = -1) {
   v.insert(v.end(), id, id + 4);
-  put32(v, claimed_size < 0 ? static_cast<uint32_t>(body.size()) : static_cast<uint32_t>(claimed_size));
+  put32(v, claimed_size < 0 ? static_cast<uint32_t>(body.size())
+                            : static_cast<uint32_t>(claimed_size));
   v.insert(v.end(), body.begin(), body.end());
   if (body.size() % 2) v.push_back(0);
 }

@@ -20,7 +20,8 @@ namespace {
 
 std::string text_of(const rt::Value& v) {
   auto view = v.object_as<zerv::api::buffers::ArrayBufferView>();
-  return std::string(reinterpret_cast<const char*>(view->data()), static_cast<size_t>(view->byteLength));
+  return std::string(reinterpret_cast<const char*>(view->data()),
+                     static_cast<size_t>(view->byteLength));
 }
 
 std::string error_text(const rt::Value& reason) {
