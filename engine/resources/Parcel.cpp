@@ -6,6 +6,7 @@
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
+#include "platform/Zerv.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
 #include "runtime/UniqueId.h"

@@ -22,7 +22,7 @@ struct ResourceHooks {
   static inline std::function<std::shared_ptr<Resources>()> resources;
   // A one-shot call after `delay` seconds on the engine timer (`Vesk::timer`).
   static inline std::function<void(double delay, std::function<void()> call)> schedule;
-  // The platform clock in seconds (`zerv::Zerv::get_time`).
+  // The platform clock in seconds (`zerv::Zerv::get_time`); unset, the platform's timestamp.
   static inline std::function<double()> time;
   // The platform asset service of the running platform object (`Vesk::core->app->assets`).
   static inline std::function<std::shared_ptr<zerv::system::assets::Assets>()> assets;
