@@ -7,6 +7,10 @@ double BytesResource::memory_use() const {
 }
 
 const rt::TypeInfo& BytesResource::type_info() const {
+  return type_table();
+}
+
+const rt::TypeInfo& BytesResource::type_table() {
   return asset_table("vesk.resource.BytesResource");
 }
 

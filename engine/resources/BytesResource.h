@@ -12,6 +12,7 @@ class BytesResource : public AssetResource<zerv::system::assets::AssetBytes, Res
   double memory_use() const override;
 
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 };
 
 }  // namespace vesk::resource

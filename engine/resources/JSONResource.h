@@ -10,6 +10,7 @@ class JSONResource : public AssetResource<zerv::system::assets::AssetJSON, Resou
   using AssetResource::AssetResource;
 
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 };
 
 }  // namespace vesk::resource

@@ -317,8 +317,16 @@ ParcelList Parcel::empty_list() const {
 }
 
 const rt::TypeInfo& Parcel::type_info() const {
+  return type_table();
+}
+
+const rt::TypeInfo& Parcel::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Parcel>("vesk.Parcel")
+          .factory([](const rt::Args& a) {
+            rt::Value options = rt::arg(a, 0);
+            return Parcel::create(options.is_record() ? options.as_record() : nullptr);
+          })
           .field("system", [](Parcel& p) { return rt::Value(p.system.lock()); })
           .field("id", &Parcel::id)
           .field("list", [](Parcel& p) { return p.list.to_value(); })

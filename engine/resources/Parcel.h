@@ -83,6 +83,7 @@ class Parcel : public rt::Object {
   virtual ParcelList empty_list() const;
 
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 
   // OpenGL values of the description's texture words; none for any other word.
   static rt::Value filter_value(const rt::Value& word);

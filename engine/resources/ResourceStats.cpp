@@ -42,6 +42,10 @@ std::string ResourceStats::toString() const {
 }
 
 const rt::TypeInfo& ResourceStats::type_info() const {
+  return type_table();
+}
+
+const rt::TypeInfo& ResourceStats::type_table() {
   static const rt::TypeInfo info = rt::TypeBuilder<ResourceStats>("vesk.ResourceStats")
                                        .field("total", &ResourceStats::total)
                                        .field("fonts", &ResourceStats::fonts)

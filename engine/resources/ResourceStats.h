@@ -25,6 +25,7 @@ class ResourceStats : public rt::Object {
   virtual std::string toString() const;
 
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 };
 
 }  // namespace vesk

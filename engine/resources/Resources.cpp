@@ -209,8 +209,13 @@ void Resources::reset_loaders() {
 }
 
 const rt::TypeInfo& Resources::type_info() const {
+  return type_table();
+}
+
+const rt::TypeInfo& Resources::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Resources>("vesk.Resources")
+          .factory([](const rt::Args&) { return std::make_shared<Resources>(); })
           .field("stats", &Resources::stats, false)
           .field("emitter", &Resources::emitter, false)
           .method("has",

@@ -78,6 +78,7 @@ class Resources : public rt::Object {
   static std::map<int32_t, ResourceLoader> built_in_loaders();
 
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 
  private:
   rt::RecordPtr record_for(const std::string& id);

@@ -7,6 +7,10 @@ double TextResource::memory_use() const {
 }
 
 const rt::TypeInfo& TextResource::type_info() const {
+  return type_table();
+}
+
+const rt::TypeInfo& TextResource::type_table() {
   return asset_table("vesk.resource.TextResource");
 }
 

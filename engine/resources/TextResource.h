@@ -12,6 +12,7 @@ class TextResource : public AssetResource<zerv::system::assets::AssetText, Resou
   // The length of the asset's text; 0 without an asset.
   double memory_use() const override;
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 };
 
 }  // namespace vesk::resource

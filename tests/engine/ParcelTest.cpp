@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/Parcel.h"
+#include "engine/resources/RegisterTypes.h"
 #include "runtime/Json.h"
 #include "runtime/Reflect.h"
 #include "tests/engine/ResourceTestSupport.h"
@@ -258,6 +259,19 @@ TEST_F(ParcelTest, ItemsWithoutAnIdFailAndThePassCompletes) {
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].rfind("failed:1/1:", 0), 0u) << reports[0];
   EXPECT_EQ(reports[1], "complete");
+}
+
+TEST_F(ParcelTest, ClassesAreFoundByTheirDottedNames) {
+  vesk::resource::register_types();
+  auto& registry = rt::ClassRegistry::instance();
+  for (const char* name :
+       {"vesk.resource.Resource", "vesk.resource.TextResource", "vesk.resource.JSONResource",
+        "vesk.resource.BytesResource", "vesk.Resources", "vesk.ResourceStats", "vesk.Parcel"})
+    EXPECT_NE(registry.find(name), nullptr) << name;
+  auto parcel = std::dynamic_pointer_cast<Parcel>(
+      registry.create("vesk.Parcel", {rt::Value(rt::Record::make({{"id", "named"}}))}));
+  ASSERT_NE(parcel, nullptr);
+  EXPECT_EQ(parcel->id, "named");
 }
 
 }  // namespace
