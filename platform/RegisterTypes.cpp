@@ -12,6 +12,7 @@
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/native/NativeSystem.h"
 #include "platform/timer/Timer.h"
+#include "platform/windowing/WindowingTypes.h"
 #include "runtime/Reflect.h"
 
 namespace zerv {
@@ -27,6 +28,7 @@ void register_native_core() {
 
 void register_types() {
   native::NativeEntryPoints::install(register_native_core);
+  system::window::register_windowing_types();
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info :
        {&Zerv::type_table(), &App::type_table(), &AppFixedTimestep::type_table(),
