@@ -13,12 +13,17 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
+#include "engine/resources/Parcel.h"
+#include "engine/resources/ResourceHooks.h"
+#include "engine/resources/Resources.h"
 #include "engine/utils/Utils.h"
 #include "platform/Zerv.h"
+#include "platform/types/Error.h"
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
 #include "platform/windowing/Window.h"
 #include "renderer/math/Vector.h"
+#include "runtime/Json.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
 
@@ -37,36 +42,8 @@ double number_field(const rt::RecordPtr& r, const char* name) {
   return v.is_number() ? v.as_number() : 0.0;
 }
 
-rt::RecordPtr as_record(const rt::RecordPtr& r) { return r; }
 rt::RecordPtr as_record(const rt::Value& v) { return v.is_record() ? v.as_record() : nullptr; }
 
-// The parts of the platform that the build may not offer yet are reached only when they exist:
-// the default window's size and callbacks, and the key modifier record.
-template <typename W>
-int window_size(const W& window, bool height) {
-  if constexpr (requires { int(window.width); int(window.height); })
-    return height ? int(window.height) : int(window.width);
-  else
-    return 0;
-}
-
-template <typename W, typename F>
-void set_window_onevent(W& window, F handler) {
-  if constexpr (requires { window.onevent = handler; }) window.onevent = handler;
-}
-
-template <typename W, typename F>
-void set_window_onrender(W& window, F handler) {
-  if constexpr (requires { window.onrender = handler; }) window.onrender = handler;
-}
-
-template <typename M>
-std::shared_ptr<const M> copy_mod(const M& mod) {
-  if constexpr (requires { sizeof(M); })
-    return std::make_shared<const M>(mod);
-  else
-    return nullptr;
-}
 }  // namespace
 
 CoreServices CoreServices::defaults() {
@@ -80,6 +57,26 @@ CoreServices CoreServices::defaults() {
   s.physics = [](Core& c) { return std::make_shared<Physics>(&c); };
   s.screen = [](Core& c, int w, int h) { return Screen::create(&c, w, h); };
   s.utils = [](Core& c) { return std::make_shared<utils::Utils>(&c); };
+  s.resources = [](Core&) { return std::make_shared<Resources>(); };
+  s.preload = [](Core& c) {
+    auto options = rt::Record::make({{"id", "default_parcel"}, {"system", c.resources}});
+    rt::RecordPtr lists = record_field(c.appconfig, "preload");
+    for (const char* list : {"bytes", "texts", "jsons", "textures", "fonts", "shaders", "sounds"})
+      options->set(list, lists ? lists->get(list) : rt::Value());
+    std::weak_ptr<rt::Object> weak = c.weak_from_this();
+    options->set("oncomplete", rt::Function([weak](const rt::Args& a) {
+                   if (auto self = std::static_pointer_cast<Core>(weak.lock()))
+                     self->internal_ready(rt::arg(a, 0));
+                   return rt::Value();
+                 }));
+    options->set("onfailed", rt::Function([](const rt::Args& a) -> rt::Value {
+                   rt::Value failure = rt::arg(a, 0);
+                   throw zerv::types::Error(zerv::types::Error::error,
+                                            failure.is_string() ? failure.as_string()
+                                                                : rt::json_stringify(failure));
+                 }));
+    Parcel::create(options)->load();
+  };
   return s;
 }
 
@@ -158,16 +155,17 @@ void Core::init(const rt::Value& font_image) {
   physics = services.physics(*this);
   resources = services.resources ? services.resources(*this) : nullptr;
   Vesk::resources = resources;
+  install_resource_hooks();
   if (!headless) {
     std::weak_ptr<rt::Object> weak = weak_from_this();
-    set_window_onevent(*app->window, [weak](const auto& event) {
+    app->window->onevent = [weak](const rt::Value& event) {
       if (auto self = std::static_pointer_cast<Core>(weak.lock())) self->window_event(as_record(event));
-    });
+    };
     renderer = services.renderer ? services.renderer(*this, font_image) : nullptr;
     Vesk::renderer = renderer;
   }
-  int width = has_window() ? window_size(*app->window, false) : 0;
-  int height = has_window() ? window_size(*app->window, true) : 0;
+  int width = has_window() ? app->window->width : 0;
+  int height = has_window() ? app->window->height : 0;
   screen = services.screen(*this, width, height);
   debug->init();
   io->init();
@@ -192,6 +190,25 @@ void Core::init(const rt::Value& font_image) {
   internal_pre_ready();
 }
 
+void Core::install_resource_hooks() {
+  ResourceHooks::resources = [] { return Vesk::resources; };
+  ResourceHooks::schedule = [](double delay, std::function<void()> call) {
+    if (Vesk::timer) Vesk::timer->schedule(delay, std::move(call), false);
+  };
+  ResourceHooks::time = [] { return Vesk::get_time(); };
+  ResourceHooks::assets = []() -> std::shared_ptr<zerv::system::assets::Assets> {
+    return Vesk::core && Vesk::core->app ? Vesk::core->app->assets : nullptr;
+  };
+  ResourceHooks::audio_create = [](const rt::Value& id, const rt::Value& name,
+                                   const rt::Value& is_stream) {
+    return Vesk::audio->create(rt::Convert<std::string>::from(id),
+                               rt::Convert<std::string>::from(name), is_stream.to_flag());
+  };
+  ResourceHooks::audio_uncreate = [](const rt::Value& name) {
+    if (Vesk::audio) Vesk::audio->uncreate(rt::Convert<std::string>::from(name));
+  };
+}
+
 void Core::internal_pre_ready() {
   if (headless || !services.preload) {
     internal_ready(rt::Value());
@@ -204,9 +221,9 @@ void Core::internal_ready(const rt::Value&) {
   if (_destroyed || inited) return;
   if (has_window() && !headless) {
     std::weak_ptr<rt::Object> weak = weak_from_this();
-    set_window_onrender(*app->window, [weak](const auto&) {
+    app->window->onrender = [weak](zerv::system::window::Window&) {
       if (auto self = std::static_pointer_cast<Core>(weak.lock())) self->render();
-    });
+    };
     debug->start(Tag::update, 50);
     debug->start(Tag::renderdt, 50);
   }
@@ -327,7 +344,7 @@ void Core::route_key(bool down, int keycode, int scancode, bool repeat,
   r->scancode = scancode;
   r->keycode = keycode;
   r->state = down ? InteractState::down : InteractState::up;
-  r->mod = copy_mod(mod);
+  r->mod = std::make_shared<const zerv::types::ModState>(mod);
   r->repeat = repeat;
   r->timestamp = timestamp;
   r->window_id = window_id;

@@ -162,6 +162,9 @@ class Core : public zerv::App {
 
  private:
   bool has_window() const;
+  // What the resource layer reaches of the running engine: the cache, the timer, the clock,
+  // the platform's assets and the audio facade.
+  static void install_resource_hooks();
   // The cursor follows the pointer without moving the system cursor; gives its position.
   std::shared_ptr<calvane::Vector> track_cursor(int x, int y);
   void route_key(bool down, int keycode, int scancode, bool repeat,

@@ -16,24 +16,6 @@ zerv::Zerv* platform_of(const Screen* screen) {
   return screen && screen->core ? screen->core->app : nullptr;
 }
 
-// The window services are reached only as far as the platform offers them.
-template <typename W>
-void enable_cursor(W& windowing, bool value) {
-  if constexpr (requires { windowing.enable_cursor(value); }) windowing.enable_cursor(value);
-}
-template <typename W>
-void enable_cursor_lock(W& windowing, bool value) {
-  if constexpr (requires { windowing.enable_cursor_lock(value); })
-    windowing.enable_cursor_lock(value);
-}
-template <typename W>
-void window_set_grab(W& window, bool value) {
-  if constexpr (requires { window.set_grab(value); }) window.set_grab(value);
-}
-template <typename W>
-void set_cursor_position(W& window, int x, int y) {
-  if constexpr (requires { window.set_cursor_position(x, y); }) window.set_cursor_position(x, y);
-}
 }  // namespace
 
 Cursor::Cursor(Screen* screen_) : screen(screen_) { set_pos(std::make_shared<calvane::Vector>()); }
@@ -46,26 +28,26 @@ void Cursor::set_internal(const std::shared_ptr<calvane::Vector>& value) {
 
 bool Cursor::set_visible(bool value) {
   if (auto zerv = platform_of(screen); zerv && zerv->windowing)
-    enable_cursor(*zerv->windowing, value);
+    zerv->windowing->enable_cursor(value);
   return visible = value;
 }
 
 bool Cursor::set_grab(bool value) {
-  if (auto zerv = platform_of(screen); zerv && zerv->window) window_set_grab(*zerv->window, value);
+  if (auto zerv = platform_of(screen); zerv && zerv->window) zerv->window->set_grab(value);
   return grab = value;
 }
 
 bool Cursor::set_lock(bool value) {
   if (auto zerv = platform_of(screen); zerv && zerv->windowing)
-    enable_cursor_lock(*zerv->windowing, value);
+    zerv->windowing->enable_cursor_lock(value);
   return lock = value;
 }
 
 std::shared_ptr<calvane::Vector> Cursor::set_pos(const std::shared_ptr<calvane::Vector>& value) {
   if (pos && value && !ignore) {
     if (auto zerv = platform_of(screen); zerv && zerv->window)
-      set_cursor_position(*zerv->window, rt::to_int32_nan_min(value->x),
-                          rt::to_int32_nan_min(value->y));
+      zerv->window->set_cursor_position(rt::to_int32_nan_min(value->x),
+                                        rt::to_int32_nan_min(value->y));
   }
   return pos = value;
 }

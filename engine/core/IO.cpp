@@ -10,29 +10,14 @@ namespace vesk {
 
 IO::IO(Core* core_) : core(core_) {}
 
-// The slots and URL opening forward as soon as the platform IO service offers them.
-void IO::url_open(const std::string& url) {
-  [&](auto& module) {
-    if constexpr (requires { module.url_open(url); }) module.url_open(url);
-  }(*core->app->io->module);
-}
+void IO::url_open(const std::string& url) { core->app->io->module->url_open(url); }
 
 bool IO::string_save(const std::string& key, const std::string& value, int slot) {
-  return [&](auto& io) -> bool {
-    if constexpr (requires { io.string_save(key, value, slot); })
-      return io.string_save(key, value, slot);
-    else
-      return false;
-  }(*core->app->io);
+  return core->app->io->string_save(key, value, slot);
 }
 
 std::optional<std::string> IO::string_load(const std::string& key, int slot) {
-  return [&](auto& io) -> std::optional<std::string> {
-    if constexpr (requires { io.string_load(key, slot); })
-      return io.string_load(key, slot);
-    else
-      return std::nullopt;
-  }(*core->app->io);
+  return core->app->io->string_load(key, slot);
 }
 
 std::string IO::get_app_path() { return core->app->io->module->app_path(); }

@@ -51,17 +51,10 @@ const zerv::system::input::Input* Input::platform() const {
   return core && core->app ? core->app->input.get() : nullptr;
 }
 
-// Each query asks the platform's input service when it offers that query.
-#define VESK_INPUT_QUERY(method, params, args, fallback)                   \
-  bool Input::method params const {                                       \
-    auto p = platform();                                                  \
-    if (!p) return fallback;                                              \
-    return [&](const auto& service) -> bool {                             \
-      if constexpr (requires { service.method args; })                    \
-        return service.method args;                                       \
-      else                                                                \
-        return fallback;                                                  \
-    }(*p);                                                                \
+#define VESK_INPUT_QUERY(method, params, args, fallback) \
+  bool Input::method params const {                     \
+    auto p = platform();                                \
+    return p ? p->method args : fallback;               \
   }
 VESK_INPUT_QUERY(keypressed, (int code), (code), false)
 VESK_INPUT_QUERY(keyreleased, (int code), (code), false)
@@ -79,13 +72,7 @@ VESK_INPUT_QUERY(gamepaddown, (int gamepad, int button), (gamepad, button), fals
 
 double Input::gamepadaxis(int gamepad, int axis) const {
   auto p = platform();
-  if (!p) return 0.0;
-  return [&](const auto& service) -> double {
-    if constexpr (requires { service.gamepadaxis(gamepad, axis); })
-      return service.gamepadaxis(gamepad, axis);
-    else
-      return 0.0;
-  }(*p);
+  return p ? p->gamepadaxis(gamepad, axis) : 0.0;
 }
 
 void Input::bind_key(const std::string& name, int key) { key_bindings[name][key] = true; }

@@ -6,18 +6,13 @@
 #include <string>
 
 #include "engine/core/InputTypes.h"
-#include "runtime/Object.h"
-
-#if __has_include("platform/input/ModState.h")
 #include "platform/input/ModState.h"
-#endif
+#include "runtime/Object.h"
 
 namespace calvane {
 class Vector;
 }
-namespace zerv::types {
-struct ModState;
-}
+
 
 namespace vesk {
 

@@ -20,26 +20,18 @@
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
+#include "engine/resources/ResourceHooks.h"
 #include "platform/RegisterTypes.h"
 #include "platform/Zerv.h"
+#include "platform/input/ModState.h"
 #include "platform/api/Promises.h"
 #include "platform/timer/Timer.h"
 #include "runtime/Clock.h"
 
-#if __has_include("platform/input/ModState.h")
-#include "platform/input/ModState.h"
 inline const zerv::types::ModState& no_mods() {
   static const zerv::types::ModState none{};
   return none;
 }
-#else
-// The platform's modifier record is not part of this build yet; the core only copies it when
-// it is, so the key hooks never read this stand-in.
-inline const zerv::types::ModState& no_mods() {
-  alignas(std::max_align_t) static const unsigned char none[64] = {};
-  return *reinterpret_cast<const zerv::types::ModState*>(none);
-}
-#endif
 
 namespace spy {
 
@@ -225,6 +217,7 @@ class HeadlessCore : public ::testing::Test {
     vesk::Vesk::reset();
     vesk::Debug::reset();
     vesk::Core::services = vesk::CoreServices::defaults();
+    vesk::ResourceHooks::reset();
     zerv::api::Timer::reset();
     zerv::Zerv::reset_statics();
     zerv::api::Promises::reset();

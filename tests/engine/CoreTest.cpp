@@ -50,6 +50,8 @@ TEST_F(CoreStart, HeadlessInitMakesServicesInOrderThenReadiesTheGame) {
   EXPECT_EQ(core->screen->get_w(), 0);
   EXPECT_EQ(Vesk::renderer, nullptr);
   EXPECT_EQ(Vesk::camera, nullptr);
+  EXPECT_EQ(Vesk::resources, core->resources);
+  EXPECT_NE(Vesk::resources, nullptr);
   EXPECT_EQ(game->app, core.get());
   ASSERT_NE(Vesk::utils, nullptr);
 }
@@ -184,3 +186,4 @@ TEST_F(CoreStart, FacadeTimingAndEmitterQueries) {
   Vesk::showConsole(true);
   EXPECT_TRUE(core->console_visible);
 }
+
