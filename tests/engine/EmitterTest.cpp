@@ -44,8 +44,8 @@ TEST(Emitter, RemovalsDuringAnEmissionTakeEffectAfterIt) {
     const char* names[] = {"A", "B", "C"};
     for (int i = 0; i < 3; ++i) {
       hs[i] = r.make(names[i], i == c.remover ? std::function<void()>([&, c] {
-        if (r.log.size() == 1) e.off(1, hs[c.victim]);
-      })
+                       if (r.log.size() == 1) e.off(1, hs[c.victim]);
+                     })
                                               : std::function<void()>());
       e.on(1, hs[i]);
     }

@@ -1,0 +1,29 @@
+#include "engine/utils/unifill/InternalEncodingIter.h"
+
+#include "engine/utils/unifill/Utf8Impl.h"
+#include "runtime/Reflect.h"
+
+namespace vesk::utils::unifill {
+
+int InternalEncodingIter::next() {
+  const int at = index;
+  index += Utf8Impl::width_at(string, index);
+  return at;
+}
+
+const rt::TypeInfo& InternalEncodingIter::type_info() const {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<InternalEncodingIter>("vesk.utils.unifill.InternalEncodingIter")
+          .field("string", &InternalEncodingIter::string)
+          .field("index", &InternalEncodingIter::index)
+          .field("endIndex", &InternalEncodingIter::endIndex)
+          .listed({"string", "index", "endIndex"})
+          .method("hasNext",
+                  [](InternalEncodingIter& it, const rt::Args&) { return rt::Value(it.hasNext()); })
+          .method("next",
+                  [](InternalEncodingIter& it, const rt::Args&) { return rt::Value(it.next()); })
+          .build();
+  return info;
+}
+
+}  // namespace vesk::utils::unifill

@@ -1,0 +1,35 @@
+#include "renderer/RegisterTypes.h"
+
+#include "renderer/math/Circle.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/ColorHSL.h"
+#include "renderer/math/ColorHSV.h"
+#include "renderer/math/ComponentOrder.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/MatrixTransform.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Rectangle.h"
+#include "renderer/math/Vec.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Camera.h"
+#include "renderer/spatial/EnumValue.h"
+#include "renderer/spatial/Identified.h"
+#include "renderer/spatial/Ray.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
+#include "runtime/Reflect.h"
+
+namespace calvane {
+
+void register_types() {
+  auto& registry = rt::ClassRegistry::instance();
+  for (const rt::TypeInfo* info :
+       {&Vector::info(), &Vec::info(), &ComponentOrder::info(), &Quaternion::info(),
+        &Matrix::info(), &MatrixTransform::info(), &Rectangle::info(), &Circle::info(),
+        &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
+        &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
+        &ColorHSL::info()})
+    registry.add(*info);
+}
+
+}  // namespace calvane

@@ -1,0 +1,79 @@
+#pragma once
+// calvane::Color: red, green, blue and alpha as doubles (nominally 0 to 1, never clamped).
+// ColorHSV and ColorHSL derive from it and keep a hue-based view in step: set_r, set_g and set_b
+// mirror a change into that view (HSL tested first) unless `refreshing`, which the subclasses
+// raise while they write r, g and b from their own view.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "renderer/math/Forward.h"
+#include "runtime/Object.h"
+#include "runtime/Value.h"
+
+namespace calvane {
+
+class ColorHSV;
+class ColorHSL;
+using ColorHSVPtr = std::shared_ptr<ColorHSV>;
+using ColorHSLPtr = std::shared_ptr<ColorHSL>;
+
+class Color : public rt::Object {
+ public:
+  double r = 1;
+  double g = 1;
+  double b = 1;
+  double a = 1;
+  bool is_hsl = false;
+  bool is_hsv = false;
+  bool refreshing = false;
+
+  explicit Color(double r = 1, double g = 1, double b = 1, double a = 1);
+  static ColorPtr create(double r = 1, double g = 1, double b = 1, double a = 1) {
+    return std::make_shared<Color>(r, g, b, a);
+  }
+  Color(const Color&) = delete;
+  Color& operator=(const Color&) = delete;
+
+  double set_r(double v);
+  double set_g(double v);
+  double set_b(double v);
+  // Absent components keep their value.
+  virtual Color& set(std::optional<double> r = {}, std::optional<double> g = {},
+                     std::optional<double> b = {}, std::optional<double> a = {});
+  double maxRGB() const;  // NaN when any of r, g, b is NaN
+  double minRGB() const;
+  // Animates the components named by `destination` (a record of end values, or a Color for all
+  // four) through the tween engine; returns its handle. A null destination raises
+  // calvane::Error " Warning: Color.tween passed a null destination ".
+  virtual rt::Value tween(std::optional<double> duration, const rt::Value& destination,
+                          std::optional<bool> overwrite = {});
+  virtual ColorPtr clone() const;
+  Color& rgb(int32_t i = 0xffffff);
+  virtual ColorHSLPtr toColorHSL();
+  virtual ColorHSVPtr toColorHSV();
+  Color& fromColorHSV(const ColorHSV& c);
+  virtual Color& fromColorHSL(ColorHSL& c);
+  // 0xRRGGBB; the red byte is not masked. Alpha is left alone.
+  Color& from_int(int32_t i);
+  static ColorPtr random(bool with_alpha = false);
+  virtual std::string toString() const;
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& info();
+
+ protected:
+  // The hue in degrees of c's r, g and b, given their largest M and smallest m (red wins a tie
+  // with green or blue, green wins one with blue).
+  static double hue_of(const Color& c, double M, double m);
+  // Writes r, g, b through their setters and copies alpha: the tail of both conversions.
+  Color& store_rgb(double nr, double ng, double nb, double na);
+  // The end values of a tween: each name whose value in `destination` is present.
+  static rt::RecordPtr end_values(const rt::Value& destination,
+                                  std::initializer_list<const char*> names);
+
+ private:
+  double set_channel(double Color::*c, double v);
+};
+
+}  // namespace calvane

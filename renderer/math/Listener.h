@@ -1,0 +1,102 @@
+#pragma once
+// Change listeners and the handlers that objects of the maths and spatial layers install on one
+// another. Value objects (vectors, quaternions, rectangles) are shared freely, so a listener
+// that one object hooks into another may outlive its installer: every handler an object binds
+// to itself is guarded by the installer's LifeToken and does nothing once the installer is gone
+// (no dangling call, and no owning cycle that would leak).
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "runtime/Handler.h"
+#include "runtime/Reflect.h"
+#include "runtime/Value.h"
+
+namespace calvane {
+
+// A per-component change listener: told the component's new value; its result is ignored.
+using Listener = rt::Handler<double>;
+
+// Calls a listener through a copy, so a listener that replaces itself keeps running safely.
+inline void tell(const Listener& listener, double value) {
+  Listener copy = listener;
+  copy(value);
+}
+
+// Lives exactly as long as its owner; handlers bound with `guarded` watch it.
+class LifeToken {
+ public:
+  std::weak_ptr<const void> watch() const { return _token; }
+
+ private:
+  std::shared_ptr<const char> _token = std::make_shared<const char>(0);
+};
+
+// A handler calling `Method` on `obj` while `life` lasts. It has the identity of
+// rt::Handler<Args...>::bind<Method>(obj): a later binding of the same method to the same object
+// compares equal, so it can be found and removed again.
+template <auto Method, typename... Args, typename C>
+rt::Handler<Args...> guarded(C* obj, const LifeToken& life) {
+  return rt::Handler<Args...>::with_identity(
+      obj, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
+      [obj, w = life.watch()](Args... a) {
+        if (auto keep = w.lock()) (obj->*Method)(std::forward<Args>(a)...);
+      });
+}
+
+// Whether `h` is `Method` bound to `obj` (by guarded or rt::Handler::bind).
+template <auto Method, typename... Args, typename C>
+bool is_bound(const rt::Handler<Args...>& h, const C* obj) {
+  return h.owner() == obj &&
+         h.key() == reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
+}
+
+// ---- handlers seen by name: a handler reads as a function value, a function value written by
+// name becomes a handler (anything else clears it) ----
+namespace detail {
+template <typename A>
+struct HandlerArg;
+template <>
+struct HandlerArg<double> {
+  static rt::Value to(double d) { return rt::Value(d); }
+  static double from(const rt::Value& v) { return v.to_number(); }
+};
+template <typename T>
+struct HandlerArg<const std::shared_ptr<T>&> {
+  static rt::Value to(const std::shared_ptr<T>& p) { return rt::Value(p); }
+  static std::shared_ptr<T> from(const rt::Value& v) { return v.object_as<T>(); }
+};
+template <typename T>
+struct HandlerArg<T&> {
+  static rt::Value to(T& obj) {
+    return rt::Value(std::static_pointer_cast<T>(obj.weak_from_this().lock()));
+  }
+};
+}  // namespace detail
+
+template <typename A>
+rt::Value handler_to_value(const rt::Handler<A>& h) {
+  if (!h) return rt::Value();
+  return rt::Value(rt::Function([h](const rt::Args& args) {
+    if constexpr (std::is_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) {
+      auto target = rt::arg(args, 0).object_as<std::remove_reference_t<A>>();
+      if (target) h(*target);
+    } else {
+      h(detail::HandlerArg<A>::from(rt::arg(args, 0)));
+    }
+    return rt::Value();
+  }));
+}
+
+// The same function value always gives an equal handler, so what was registered by name can be
+// removed by name.
+template <typename A>
+rt::Handler<A> handler_from_value(const rt::Value& v) {
+  if (!v.is_function()) return nullptr;
+  rt::FunctionPtr fn = v.as_function();
+  static const char function_tag = 0;
+  return rt::Handler<A>::with_identity(fn.get(), reinterpret_cast<uintptr_t>(&function_tag),
+                                       [fn](A a) { (*fn)({detail::HandlerArg<A>::to(a)}); });
+}
+
+}  // namespace calvane

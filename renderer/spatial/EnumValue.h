@@ -1,0 +1,38 @@
+#pragma once
+// The camera's two enumerations and their by-name form. C++ code uses the enum classes; option
+// records and by-name access carry an EnumValue object (one shared instance per value, so values
+// compare by identity), which prints as "ProjectionType.ortho" and so on.
+#include <optional>
+#include <string>
+
+#include "runtime/Object.h"
+#include "runtime/Value.h"
+
+namespace calvane {
+
+enum class ProjectionType : int { ortho = 0, perspective = 1, custom = 2 };
+enum class FOVType : int { vertical = 0, horizontal = 1 };
+
+class EnumValue : public rt::Object {
+ public:
+  EnumValue(std::string type_name, int index, std::string name)
+      : type_name(std::move(type_name)), index(index), name(std::move(name)) {}
+  const std::string type_name;
+  const int index;
+  const std::string name;
+  std::string toString() const { return type_name + "." + name; }
+  const rt::TypeInfo& type_info() const override;
+};
+
+rt::Value enum_value(ProjectionType v);
+rt::Value enum_value(FOVType v);
+// A value read from an option record: the enumeration's object or its index; otherwise none.
+std::optional<ProjectionType> projection_type_of(const rt::Value& v);
+std::optional<FOVType> fov_type_of(const rt::Value& v);
+
+// The by-name tables "calvane.ProjectionType" and "calvane.FOVType": each value is a static,
+// and creation by name takes the value's name and no arguments.
+const rt::TypeInfo& projection_type_info();
+const rt::TypeInfo& fov_type_info();
+
+}  // namespace calvane

@@ -1,0 +1,232 @@
+#include "renderer/spatial/Spatial.h"
+
+#include "renderer/math/ByName.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/MatrixTransform.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Vector.h"
+
+namespace calvane {
+
+namespace {
+// The callback rule: present and not ignored; called through a copy.
+// True when all of the object's listeners already are `Method` of `s`: hooking again would
+// only rebuild the same handlers (this runs on every component change).
+template <auto Method, typename T>
+bool hooked(const Spatial* s, const T& target, std::initializer_list<const Listener T::*> fields) {
+  for (const Listener T::*f : fields)
+    if (!is_bound<Method, double>(target.*f, s)) return false;
+  return true;
+}
+
+template <typename H, typename A>
+void call_back(const Spatial& s, const H& callback, const A& arg) {
+  if (!callback || s.ignore_listeners) return;
+  H copy = callback;
+  copy(arg);
+}
+}  // namespace
+
+Spatial::Spatial() {
+  _setup = true;
+  ignore_listeners = false;
+  auto_decompose = false;
+  matrix = Matrix::create();
+  floats = matrix->float32array();
+  set_pos(Vector::create());
+  set_rotation(Quaternion::create());
+  set_scale(Vector::create(1, 1, 1));
+  _setup = false;
+}
+
+void Spatial::destroy() {
+  matrix = nullptr;
+  floats = {};
+  pos = nullptr;
+  rotation = nullptr;
+  scale = nullptr;
+}
+
+Spatial& Spatial::decompose(bool force) {
+  if (!auto_decompose && !force) return *this;
+  // a destroyed record has nothing to take apart
+  if (!matrix) return *this;
+  auto d = matrix->decompose();
+  // the record is reused by the matrix: take the three objects before any callback runs
+  VectorPtr p = d->pos, s = d->scale;
+  QuaternionPtr q = d->rotation;
+  set_pos(p);
+  set_rotation(q);
+  set_scale(s);
+  return *this;
+}
+
+const MatrixPtr& Spatial::set_matrix(MatrixPtr m) {
+  matrix = std::move(m);
+  if (matrix) floats = matrix->float32array();
+  return matrix;
+}
+
+void Spatial::propagate_pos(const VectorPtr& v) {
+  call_back(*this, pos_changed, v);
+}
+void Spatial::propagate_rotation(const QuaternionPtr& q) {
+  call_back(*this, rotation_changed, q);
+}
+void Spatial::propagate_scale(const VectorPtr& v) {
+  call_back(*this, scale_changed, v);
+}
+
+const VectorPtr& Spatial::set_pos(VectorPtr v) {
+  pos = std::move(v);
+  if (!pos) return pos;
+  if (!hooked<&Spatial::_pos_change>(this, *pos,
+                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+    Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
+  VectorPtr current = pos;  // the callback may replace the field
+  call_back(*this, pos_changed, current);
+  return pos;
+}
+
+const QuaternionPtr& Spatial::set_rotation(QuaternionPtr q) {
+  rotation = std::move(q);
+  if (!rotation) return rotation;
+  if (!hooked<&Spatial::_rotation_change>(this, *rotation,
+                                          {&Quaternion::listen_x, &Quaternion::listen_y,
+                                           &Quaternion::listen_z, &Quaternion::listen_w}))
+    Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
+  QuaternionPtr current = rotation;
+  call_back(*this, rotation_changed, current);
+  return rotation;
+}
+
+const VectorPtr& Spatial::set_scale(VectorPtr v) {
+  scale = std::move(v);
+  if (!scale) return scale;
+  if (!hooked<&Spatial::_scale_change>(this, *scale,
+                                       {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+    Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
+  VectorPtr current = scale;
+  call_back(*this, scale_changed, current);
+  return scale;
+}
+
+void Spatial::_pos_change(double) {
+  set_pos(pos);
+}
+void Spatial::_scale_change(double) {
+  set_scale(scale);
+}
+void Spatial::_rotation_change(double) {
+  set_rotation(rotation);
+}
+
+// ---- access by name ----
+
+namespace {
+using namespace byname;
+using rt::Args;
+using rt::Value;
+using Builder = rt::TypeBuilder<Spatial>;
+
+template <typename A>
+void add_callback(Builder& b, const char* name, rt::Handler<A> Spatial::*field) {
+  b.field(
+      name, [field](Spatial& s) { return handler_to_value(s.*field); },
+      [field](Spatial& s, const Value& f) { s.*field = handler_from_value<A>(f); });
+}
+
+rt::TypeInfo build_info() {
+  Builder b("calvane.Spatial");
+  b.factory([](const Args&) { return Spatial::create(); })
+      .field("pos", &Spatial::pos)
+      .field("rotation", &Spatial::rotation)
+      .field("scale", &Spatial::scale)
+      .field("matrix", &Spatial::matrix)
+      .field("floats", Get<Spatial>([](Spatial& s) { return float_value(s.floats); }),
+             Put<Spatial>([](Spatial& s, const Value& v) { s.floats = float_handle(v); }))
+      .field("ignore_listeners", &Spatial::ignore_listeners)
+      .field("auto_decompose", &Spatial::auto_decompose)
+      .field("_setup", &Spatial::_setup)
+      .property("pos", Get<Spatial>([](Spatial& s) { return Value(s.pos); }),
+                Put<Spatial>([](Spatial& s, const Value& v) { s.set_pos(object<Vector>(v)); }))
+      .property(
+          "rotation", Get<Spatial>([](Spatial& s) { return Value(s.rotation); }),
+          Put<Spatial>([](Spatial& s, const Value& v) { s.set_rotation(object<Quaternion>(v)); }))
+      .property("scale", Get<Spatial>([](Spatial& s) { return Value(s.scale); }),
+                Put<Spatial>([](Spatial& s, const Value& v) { s.set_scale(object<Vector>(v)); }))
+      .property("matrix", &Spatial::get_matrix, &Spatial::set_matrix);
+  add_callback(b, "pos_changed", &Spatial::pos_changed);
+  add_callback(b, "rotation_changed", &Spatial::rotation_changed);
+  add_callback(b, "scale_changed", &Spatial::scale_changed);
+  b.method("destroy",
+           [](Spatial& s, const Args&) {
+             s.destroy();
+             return Value();
+           })
+      .method("decompose",
+              [](Spatial& s, const Args& a) {
+                const Value& force = rt::arg(a, 0);
+                return self(s.decompose(force.is_null() ? true : force.to_flag()));
+              })
+      .method("get_matrix", [](Spatial& s, const Args&) { return Value(s.get_matrix()); })
+      .method("set_matrix",
+              [](Spatial& s, const Args& a) {
+                return Value(s.set_matrix(object<Matrix>(rt::arg(a, 0))));
+              })
+      .method("propagate_pos",
+              [](Spatial& s, const Args& a) {
+                s.propagate_pos(object<Vector>(rt::arg(a, 0)));
+                return Value();
+              })
+      .method("propagate_rotation",
+              [](Spatial& s, const Args& a) {
+                s.propagate_rotation(object<Quaternion>(rt::arg(a, 0)));
+                return Value();
+              })
+      .method("propagate_scale",
+              [](Spatial& s, const Args& a) {
+                s.propagate_scale(object<Vector>(rt::arg(a, 0)));
+                return Value();
+              })
+      .method(
+          "set_pos",
+          [](Spatial& s, const Args& a) { return Value(s.set_pos(object<Vector>(rt::arg(a, 0)))); })
+      .method("set_rotation",
+              [](Spatial& s, const Args& a) {
+                return Value(s.set_rotation(object<Quaternion>(rt::arg(a, 0))));
+              })
+      .method("set_scale",
+              [](Spatial& s, const Args& a) {
+                return Value(s.set_scale(object<Vector>(rt::arg(a, 0))));
+              })
+      .method("_pos_change",
+              [](Spatial& s, const Args& a) {
+                s._pos_change(num(a, 0));
+                return Value();
+              })
+      .method("_scale_change",
+              [](Spatial& s, const Args& a) {
+                s._scale_change(num(a, 0));
+                return Value();
+              })
+      .method("_rotation_change",
+              [](Spatial& s, const Args& a) {
+                s._rotation_change(num(a, 0));
+                return Value();
+              })
+      .listed({"pos", "rotation", "scale", "matrix", "floats", "ignore_listeners", "auto_decompose",
+               "pos_changed", "rotation_changed", "scale_changed", "_setup"});
+  return b.build();
+}
+}  // namespace
+
+const rt::TypeInfo& Spatial::info() {
+  static const rt::TypeInfo table = build_info();
+  return table;
+}
+const rt::TypeInfo& Spatial::type_info() const {
+  return info();
+}
+
+}  // namespace calvane

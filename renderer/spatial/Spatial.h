@@ -1,0 +1,63 @@
+#pragma once
+// calvane::Spatial: one placement record: a position, a rotation, a scale, a matrix (with its
+// 32-bit float copy) and three callbacks. It never composes the matrix from its parts; what it
+// adds is a notification chain: it hooks its own listener into its position, rotation and scale
+// objects and turns every component notification into one call of pos_changed,
+// rotation_changed or scale_changed, with the whole object.
+#include <memory>
+
+#include "platform/api/buffers/Float32Array.h"
+#include "renderer/math/Forward.h"
+#include "renderer/math/Listener.h"
+#include "runtime/Handler.h"
+#include "runtime/Object.h"
+
+namespace calvane {
+
+using VectorCallback = rt::Handler<const VectorPtr&>;
+using QuaternionCallback = rt::Handler<const QuaternionPtr&>;
+
+class Spatial : public rt::Object {
+ public:
+  VectorPtr pos;
+  QuaternionPtr rotation;
+  VectorPtr scale;
+  MatrixPtr matrix;
+  // The elements of `matrix` as 32-bit floats, as of the last set_matrix.
+  zerv::api::buffers::Float32Array floats;
+  bool ignore_listeners = false;
+  bool auto_decompose = false;
+  VectorCallback pos_changed;
+  QuaternionCallback rotation_changed;
+  VectorCallback scale_changed;
+  bool _setup = false;
+
+  Spatial();
+  static SpatialPtr create() { return std::make_shared<Spatial>(); }
+  Spatial(const Spatial&) = delete;
+  Spatial& operator=(const Spatial&) = delete;
+
+  void destroy();
+  // Replaces pos, rotation and scale from the matrix when `force` or auto_decompose is set.
+  Spatial& decompose(bool force = true);
+  const MatrixPtr& get_matrix() const { return matrix; }
+  const MatrixPtr& set_matrix(MatrixPtr m);
+  void propagate_pos(const VectorPtr& v);
+  void propagate_rotation(const QuaternionPtr& q);
+  void propagate_scale(const VectorPtr& v);
+  const VectorPtr& set_pos(VectorPtr v);
+  const QuaternionPtr& set_rotation(QuaternionPtr q);
+  const VectorPtr& set_scale(VectorPtr v);
+  // The listeners hooked into the component objects (the value is ignored).
+  void _pos_change(double);
+  void _scale_change(double);
+  void _rotation_change(double);
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& info();
+
+ private:
+  LifeToken _life;
+};
+
+}  // namespace calvane

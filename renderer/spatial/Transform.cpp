@@ -1,0 +1,535 @@
+#include "renderer/spatial/Transform.h"
+
+#include "renderer/math/ByName.h"
+#include "renderer/math/Error.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
+
+namespace calvane {
+
+namespace {
+// Walks a handler list by index, re-reading its length, each handler copied before its call.
+// The list is kept alive for the walk; if the transform drops or replaces it meanwhile, the walk
+// stops there.
+template <typename L, typename A>
+void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
+  std::shared_ptr<L> list = t.*field;
+  if (!list || list->empty()) return;
+  auto keep = t.weak_from_this().lock();  // a handler may drop the last owner
+  for (size_t i = 0; i < list->size(); ++i) {
+    if (t.*field != list) break;
+    auto handler = list->items()[i];
+    if (handler) handler(arg);
+  }
+}
+
+template <typename L, typename H>
+void add_to(std::shared_ptr<L>& list, const H& h) {
+  if (!list) list = std::make_shared<L>();
+  list->add(h);
+}
+
+template <typename L, typename H>
+bool remove_from(const std::shared_ptr<L>& list, const H& h) {
+  return list ? list->remove(h) : false;
+}
+}  // namespace
+
+Transform::Transform() : Identified("transform") {
+  _destroying = false;
+  _setup = true;
+  _cleaning = false;
+  dirty = true;
+  set_local(Spatial::create());
+  set_world(Spatial::create());
+  _origin_undo_matrix = Matrix::create();
+  _pos_matrix = Matrix::create();
+  _rotation_matrix = Matrix::create();
+  set_origin(Vector::create());
+  _setup = false;
+}
+
+Transform::~Transform() {
+  // a child freed without destroy leaves no handler behind in its parent
+  if (auto p = parent.lock()) remove_from(p->_clean_handlers, parent_cleaned_handler());
+}
+
+Transform::TransformHandler Transform::parent_cleaned_handler() {
+  return guarded<&Transform::on_parent_cleaned, Transform&>(this, _life);
+}
+
+void Transform::destroy() {
+  _destroying = true;
+  if (auto p = parent.lock()) remove_from(p->_clean_handlers, parent_cleaned_handler());
+  _clean_handlers = nullptr;
+  _dirty_handlers = nullptr;
+  _pos_handlers = nullptr;
+  _rotation_handlers = nullptr;
+  _scale_handlers = nullptr;
+  _origin_handlers = nullptr;
+  _parent_handlers = nullptr;
+  if (local) local->destroy();
+  if (world) world->destroy();
+  local = nullptr;
+  world = nullptr;
+  set_origin(nullptr);
+  _origin_undo_matrix = nullptr;
+  _pos_matrix = nullptr;
+  _rotation_matrix = nullptr;
+}
+
+bool Transform::set_dirty(bool v) {
+  dirty = v;
+  if (v && !_setup) notify(*this, &Transform::_dirty_handlers, *this);
+  return dirty;
+}
+
+void Transform::on_local_pos_change(const VectorPtr& v) {
+  set_dirty(true);
+  notify(*this, &Transform::_pos_handlers, v);
+}
+
+void Transform::on_local_rotation_change(const QuaternionPtr& q) {
+  set_dirty(true);
+  notify(*this, &Transform::_rotation_handlers, q);
+}
+
+void Transform::on_local_scale_change(const VectorPtr& v) {
+  set_dirty(true);
+  notify(*this, &Transform::_scale_handlers, v);
+}
+
+void Transform::on_parent_cleaned(Transform&) {
+  set_dirty(true);
+}
+
+const SpatialPtr& Transform::set_local(SpatialPtr l) {
+  if (l) {
+    set_dirty(true);
+    l->pos_changed = guarded<&Transform::on_local_pos_change, const VectorPtr&>(this, _life);
+    l->rotation_changed =
+        guarded<&Transform::on_local_rotation_change, const QuaternionPtr&>(this, _life);
+    l->scale_changed = guarded<&Transform::on_local_scale_change, const VectorPtr&>(this, _life);
+  }
+  local = std::move(l);
+  return local;
+}
+
+const SpatialPtr& Transform::set_world(SpatialPtr w) {
+  if (w) set_dirty(true);
+  world = std::move(w);
+  return world;
+}
+
+const VectorPtr& Transform::set_origin(VectorPtr o) {
+  set_dirty(true);
+  origin = std::move(o);
+  VectorPtr current = origin;
+  notify(*this, &Transform::_origin_handlers, current);
+  return origin;
+}
+
+TransformPtr Transform::set_parent(const TransformPtr& p) {
+  for (Transform* t = p.get(); t; t = t->parent.lock().get()) {
+    if (t == this)
+      throw Error("Transform.set_parent: " + toString() +
+                  " cannot be placed under itself or under one of its own children");
+  }
+  set_dirty(true);
+  if (auto former = parent.lock()) remove_from(former->_clean_handlers, parent_cleaned_handler());
+  parent = p;
+  notify(*this, &Transform::_parent_handlers, p);
+  if (p) p->listen(parent_cleaned_handler());
+  return p;
+}
+
+TransformPtr Transform::live_parent() const {
+  TransformPtr p = parent.lock();
+  return p && !p->_destroying ? p : nullptr;
+}
+
+namespace {
+const SpatialPtr& need_local(const Transform& t, const char* op) {
+  if (!t.local)
+    throw Error("Transform." + std::string(op) + ": " + t.toString() + " was destroyed");
+  return t.local;
+}
+}  // namespace
+
+const VectorPtr& Transform::get_pos() const {
+  return need_local(*this, "get_pos")->pos;
+}
+const QuaternionPtr& Transform::get_rotation() const {
+  return need_local(*this, "get_rotation")->rotation;
+}
+const VectorPtr& Transform::get_scale() const {
+  return need_local(*this, "get_scale")->scale;
+}
+const VectorPtr& Transform::set_pos(VectorPtr v) {
+  return need_local(*this, "set_pos")->set_pos(std::move(v));
+}
+const QuaternionPtr& Transform::set_rotation(QuaternionPtr q) {
+  return need_local(*this, "set_rotation")->set_rotation(std::move(q));
+}
+const VectorPtr& Transform::set_scale(VectorPtr v) {
+  return need_local(*this, "set_scale")->set_scale(std::move(v));
+}
+
+// ---- cleaning ----
+
+void Transform::check_cleanable() const {
+  auto refuse = [this](const char* what) {
+    throw Error(toString() + " cannot be cleaned: its " + what + " is null");
+  };
+  if (!local) refuse("local placement");
+  if (!local->pos) refuse("position");
+  if (!local->rotation) refuse("rotation");
+  if (!local->scale) refuse("scale");
+  if (!local->matrix) refuse("local matrix");
+  if (!world) refuse("world placement");
+  if (!origin) refuse("origin");
+  if (!_pos_matrix || !_rotation_matrix || !_origin_undo_matrix) refuse("scratch matrix");
+}
+
+void Transform::clean() {
+  if (!dirty) return;
+  check_cleanable();
+  auto keep = weak_from_this().lock();
+  _cleaning = true;
+  try {
+    const Vector& pos = *local->pos;
+    _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
+    _rotation_matrix->makeRotationFromQuaternion(*local->rotation);
+    _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
+    // L = T(pos) x S x R x T(-origin), composed in the local matrix object itself
+    Matrix& m = *local->matrix;
+    m.makeTranslation(origin->x, origin->y, origin->z);
+    m.scale(*local->scale);
+    m.multiply(*_rotation_matrix);
+    m.setPosition(pos);
+    m.multiply(*_origin_undo_matrix);
+    if (TransformPtr p = live_parent()) {
+      SpatialPtr parent_world = p->get_world();
+      SpatialPtr own_world = get_world();
+      if (!parent_world || !parent_world->matrix || !own_world || !own_world->matrix) {
+        throw Error(toString() + " cannot be cleaned: a world matrix is null");
+      }
+      own_world->matrix->multiplyMatrices(*parent_world->matrix, m);
+      own_world->set_matrix(own_world->matrix);
+    } else {
+      world->set_matrix(m.clone());
+    }
+    if (world && world->auto_decompose) world->decompose(false);
+  } catch (...) {
+    _cleaning = false;  // a refused cleaning can be retried once the cause is mended
+    throw;
+  }
+  dirty = false;
+  _cleaning = false;
+  notify(*this, &Transform::_clean_handlers, *this);
+}
+
+void Transform::clean_check() {
+  if (TransformPtr p = live_parent()) p->clean();
+  if (dirty && !_cleaning) clean();
+}
+
+const SpatialPtr& Transform::get_world() {
+  if (!_destroying) clean_check();
+  return world;
+}
+
+// ---- handler lists ----
+
+void Transform::propagate_clean() {
+  notify(*this, &Transform::_clean_handlers, *this);
+}
+void Transform::propagate_dirty() {
+  notify(*this, &Transform::_dirty_handlers, *this);
+}
+void Transform::propagate_pos(const VectorPtr& v) {
+  notify(*this, &Transform::_pos_handlers, v);
+}
+void Transform::propagate_rotation(const QuaternionPtr& q) {
+  notify(*this, &Transform::_rotation_handlers, q);
+}
+void Transform::propagate_scale(const VectorPtr& v) {
+  notify(*this, &Transform::_scale_handlers, v);
+}
+void Transform::propagate_origin(const VectorPtr& v) {
+  notify(*this, &Transform::_origin_handlers, v);
+}
+void Transform::propagate_parent(const TransformPtr& p) {
+  notify(*this, &Transform::_parent_handlers, p);
+}
+
+void Transform::listen(const TransformHandler& h) {
+  add_to(_clean_handlers, h);
+}
+bool Transform::unlisten(const TransformHandler& h) {
+  return remove_from(_clean_handlers, h);
+}
+void Transform::listen_dirty(const TransformHandler& h) {
+  add_to(_dirty_handlers, h);
+}
+bool Transform::unlisten_dirty(const TransformHandler& h) {
+  return remove_from(_dirty_handlers, h);
+}
+void Transform::listen_pos(const VectorHandler& h) {
+  add_to(_pos_handlers, h);
+}
+bool Transform::unlisten_pos(const VectorHandler& h) {
+  return remove_from(_pos_handlers, h);
+}
+void Transform::listen_scale(const VectorHandler& h) {
+  add_to(_scale_handlers, h);
+}
+bool Transform::unlisten_scale(const VectorHandler& h) {
+  return remove_from(_scale_handlers, h);
+}
+void Transform::listen_rotation(const QuaternionHandler& h) {
+  add_to(_rotation_handlers, h);
+}
+bool Transform::unlisten_rotation(const QuaternionHandler& h) {
+  return remove_from(_rotation_handlers, h);
+}
+void Transform::listen_origin(const VectorHandler& h) {
+  add_to(_origin_handlers, h);
+}
+bool Transform::unlisten_origin(const VectorHandler& h) {
+  return remove_from(_origin_handlers, h);
+}
+void Transform::listen_parent(const ParentHandler& h) {
+  add_to(_parent_handlers, h);
+}
+bool Transform::unlisten_parent(const ParentHandler& h) {
+  return remove_from(_parent_handlers, h);
+}
+
+// ---- access by name ----
+
+namespace {
+using namespace byname;
+using rt::Args;
+using rt::Value;
+using Builder = rt::TypeBuilder<Transform>;
+
+// A handler list reads as an array of functions (null when it does not exist); an array written
+// by name becomes a new list, anything else drops the list.
+template <typename A>
+void add_list(Builder& b, const char* name, std::shared_ptr<rt::HandlerList<A>> Transform::*field) {
+  b.field(
+      name,
+      [field](Transform& t) {
+        if (!(t.*field)) return Value();
+        rt::Array items;
+        for (const auto& h : (t.*field)->items()) items.push_back(handler_to_value(h));
+        return Value::array(std::move(items));
+      },
+      [field](Transform& t, const Value& v) {
+        if (!v.is_array()) {
+          t.*field = nullptr;
+          return;
+        }
+        auto list = std::make_shared<rt::HandlerList<A>>();
+        for (const Value& item : *v.as_array()) list->add(handler_from_value<A>(item));
+        t.*field = list;
+      });
+}
+
+template <typename A>
+void add_listening(Builder& b, const char* on, const char* off,
+                   void (Transform::*listen)(const rt::Handler<A>&),
+                   bool (Transform::*unlisten)(const rt::Handler<A>&)) {
+  b.method(on, [listen](Transform& t, const Args& a) {
+    (t.*listen)(handler_from_value<A>(rt::arg(a, 0)));
+    return Value();
+  });
+  b.method(off, [unlisten](Transform& t, const Args& a) {
+    return Value((t.*unlisten)(handler_from_value<A>(rt::arg(a, 0))));
+  });
+}
+
+// pos, rotation and scale go through their accessors in both modes.
+template <typename T>
+void add_local_part(Builder& b, const char* name,
+                    const std::shared_ptr<T>& (Transform::*get)() const,
+                    const std::shared_ptr<T>& (Transform::*set)(std::shared_ptr<T>)) {
+  Get<Transform> getter = [get](Transform& t) { return Value((t.*get)()); };
+  Put<Transform> setter = [set](Transform& t, const Value& v) { (t.*set)(object<T>(v)); };
+  b.property(name, getter, setter);
+  b.field(name, getter, setter);
+  b.method(std::string("get_") + name,
+           [get](Transform& t, const Args&) { return Value((t.*get)()); });
+  b.method(std::string("set_") + name, [set](Transform& t, const Args& a) {
+    return Value((t.*set)(object<T>(rt::arg(a, 0))));
+  });
+}
+
+void add_fields(Builder& b) {
+  b.field(
+       "parent", [](Transform& t) { return Value(t.get_parent()); },
+       [](Transform& t, const Value& v) {
+         auto p = object<Transform>(v);
+         for (Transform* a = p.get(); a; a = a->parent.lock().get())
+           if (a == &t) throw Error("Transform.parent: a transform cannot be its own ancestor");
+         t.parent = p;
+       })
+      .property(
+          "parent", Get<Transform>([](Transform& t) { return Value(t.get_parent()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_parent(object<Transform>(v)); }))
+      .field("local", &Transform::local)
+      .property(
+          "local", Get<Transform>([](Transform& t) { return Value(t.get_local()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_local(object<Spatial>(v)); }))
+      .field("world", &Transform::world)
+      .property(
+          "world", Get<Transform>([](Transform& t) { return Value(t.get_world()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_world(object<Spatial>(v)); }))
+      .field("origin", &Transform::origin)
+      .property(
+          "origin", Get<Transform>([](Transform& t) { return Value(t.get_origin()); }),
+          Put<Transform>([](Transform& t, const Value& v) { t.set_origin(object<Vector>(v)); }))
+      .field("dirty", &Transform::dirty)
+      .property("dirty", Get<Transform>([](Transform& t) { return Value(t.dirty); }),
+                Put<Transform>([](Transform& t, const Value& v) { t.set_dirty(v.to_flag()); }))
+      .field("_origin_undo_matrix", &Transform::_origin_undo_matrix)
+      .field("_pos_matrix", &Transform::_pos_matrix)
+      .field("_rotation_matrix", &Transform::_rotation_matrix)
+      .field("_setup", &Transform::_setup)
+      .field("_cleaning", &Transform::_cleaning)
+      .field("_destroying", &Transform::_destroying);
+  add_local_part<Vector>(b, "pos", &Transform::get_pos, &Transform::set_pos);
+  add_local_part<Quaternion>(b, "rotation", &Transform::get_rotation, &Transform::set_rotation);
+  add_local_part<Vector>(b, "scale", &Transform::get_scale, &Transform::set_scale);
+  add_list(b, "_clean_handlers", &Transform::_clean_handlers);
+  add_list(b, "_dirty_handlers", &Transform::_dirty_handlers);
+  add_list(b, "_pos_handlers", &Transform::_pos_handlers);
+  add_list(b, "_rotation_handlers", &Transform::_rotation_handlers);
+  add_list(b, "_scale_handlers", &Transform::_scale_handlers);
+  add_list(b, "_origin_handlers", &Transform::_origin_handlers);
+  add_list(b, "_parent_handlers", &Transform::_parent_handlers);
+}
+
+void add_operations(Builder& b) {
+  using Plain = void (Transform::*)();
+  for (auto [name, op] : {std::pair<const char*, Plain>{"destroy", &Transform::destroy},
+                          {"clean_check", &Transform::clean_check},
+                          {"clean", &Transform::clean},
+                          {"propagate_clean", &Transform::propagate_clean},
+                          {"propagate_dirty", &Transform::propagate_dirty}}) {
+    b.method(name, [op](Transform& t, const Args&) {
+      (t.*op)();
+      return Value();
+    });
+  }
+  using WithVector = void (Transform::*)(const VectorPtr&);
+  for (auto [name, op] :
+       {std::pair<const char*, WithVector>{"on_local_pos_change", &Transform::on_local_pos_change},
+        {"on_local_scale_change", &Transform::on_local_scale_change},
+        {"propagate_pos", &Transform::propagate_pos},
+        {"propagate_scale", &Transform::propagate_scale},
+        {"propagate_origin", &Transform::propagate_origin}}) {
+    b.method(name, [op](Transform& t, const Args& a) {
+      (t.*op)(object<Vector>(rt::arg(a, 0)));
+      return Value();
+    });
+  }
+  using WithQuaternion = void (Transform::*)(const QuaternionPtr&);
+  for (auto [name, op] : {std::pair<const char*, WithQuaternion>{
+                              "on_local_rotation_change", &Transform::on_local_rotation_change},
+                          {"propagate_rotation", &Transform::propagate_rotation}}) {
+    b.method(name, [op](Transform& t, const Args& a) {
+      (t.*op)(object<Quaternion>(rt::arg(a, 0)));
+      return Value();
+    });
+  }
+  b.method("set_dirty",
+           [](Transform& t, const Args& a) { return Value(t.set_dirty(rt::arg(a, 0).to_flag())); })
+      .method("on_parent_cleaned",
+              [](Transform& t, const Args&) {
+                t.set_dirty(true);
+                return Value();
+              })
+      .method("get_local", [](Transform& t, const Args&) { return Value(t.get_local()); })
+      .method("set_local",
+              [](Transform& t, const Args& a) {
+                return Value(t.set_local(object<Spatial>(rt::arg(a, 0))));
+              })
+      .method("get_world", [](Transform& t, const Args&) { return Value(t.get_world()); })
+      .method("set_world",
+              [](Transform& t, const Args& a) {
+                return Value(t.set_world(object<Spatial>(rt::arg(a, 0))));
+              })
+      .method("get_origin", [](Transform& t, const Args&) { return Value(t.get_origin()); })
+      .method("set_origin",
+              [](Transform& t, const Args& a) {
+                return Value(t.set_origin(object<Vector>(rt::arg(a, 0))));
+              })
+      .method("get_parent", [](Transform& t, const Args&) { return Value(t.get_parent()); })
+      .method("set_parent",
+              [](Transform& t, const Args& a) {
+                return Value(t.set_parent(object<Transform>(rt::arg(a, 0))));
+              })
+      .method("propagate_parent",
+              [](Transform& t, const Args& a) {
+                t.propagate_parent(object<Transform>(rt::arg(a, 0)));
+                return Value();
+              })
+      .method("toString", [](Transform& t, const Args&) { return Value(t.toString()); });
+  add_listening<Transform&>(b, "listen", "unlisten", &Transform::listen, &Transform::unlisten);
+  add_listening<Transform&>(b, "listen_dirty", "unlisten_dirty", &Transform::listen_dirty,
+                            &Transform::unlisten_dirty);
+  add_listening<const VectorPtr&>(b, "listen_pos", "unlisten_pos", &Transform::listen_pos,
+                                  &Transform::unlisten_pos);
+  add_listening<const VectorPtr&>(b, "listen_scale", "unlisten_scale", &Transform::listen_scale,
+                                  &Transform::unlisten_scale);
+  add_listening<const QuaternionPtr&>(b, "listen_rotation", "unlisten_rotation",
+                                      &Transform::listen_rotation, &Transform::unlisten_rotation);
+  add_listening<const VectorPtr&>(b, "listen_origin", "unlisten_origin", &Transform::listen_origin,
+                                  &Transform::unlisten_origin);
+  add_listening<const TransformPtr&>(b, "listen_parent", "unlisten_parent",
+                                     &Transform::listen_parent, &Transform::unlisten_parent);
+}
+
+rt::TypeInfo build_info() {
+  Builder b("calvane.Transform", &Identified::info());
+  b.factory([](const Args&) { return Transform::create(); });
+  add_fields(b);
+  add_operations(b);
+  b.listed({"parent",
+            "local",
+            "world",
+            "origin",
+            "dirty",
+            "pos",
+            "rotation",
+            "scale",
+            "_origin_undo_matrix",
+            "_pos_matrix",
+            "_rotation_matrix",
+            "_setup",
+            "_cleaning",
+            "_clean_handlers",
+            "_dirty_handlers",
+            "_pos_handlers",
+            "_rotation_handlers",
+            "_scale_handlers",
+            "_origin_handlers",
+            "_parent_handlers",
+            "_destroying"});
+  return b.build();
+}
+}  // namespace
+
+const rt::TypeInfo& Transform::info() {
+  static const rt::TypeInfo table = build_info();
+  return table;
+}
+const rt::TypeInfo& Transform::type_info() const {
+  return info();
+}
+
+}  // namespace calvane

@@ -1,0 +1,122 @@
+#pragma once
+// calvane::Transform: places an object under an optional parent. It owns a local placement
+// (a Spatial its users edit), an origin (the pivot of the local scale and rotation) and a world
+// placement worked out lazily: changes only raise `dirty`; reading the world (get_world) cleans.
+// A parent knows its children only through their on_parent_cleaned handlers on its clean list,
+// so a change reaches a child when the parent is next cleaned.
+//
+// Seven handler lists (created on first registration) let others follow a transform; each is
+// walked by index with the length re-read, so handlers added during a walk run in it and a
+// handler that removes itself makes the next one miss that walk.
+//
+// The parent link is not owning (a weak reference); a parent cycle is refused, and a parent
+// that was destroyed or freed is treated as no parent.
+#include <memory>
+#include <string>
+
+#include "renderer/math/Forward.h"
+#include "renderer/math/Listener.h"
+#include "renderer/spatial/Identified.h"
+#include "runtime/Handler.h"
+
+namespace calvane {
+
+class Transform : public Identified {
+ public:
+  using TransformHandler = rt::Handler<Transform&>;
+  using VectorHandler = rt::Handler<const VectorPtr&>;
+  using QuaternionHandler = rt::Handler<const QuaternionPtr&>;
+  using ParentHandler = rt::Handler<const TransformPtr&>;
+
+  std::weak_ptr<Transform> parent;
+  SpatialPtr local;
+  SpatialPtr world;
+  VectorPtr origin;
+  bool dirty = true;
+  MatrixPtr _origin_undo_matrix;
+  MatrixPtr _pos_matrix;
+  MatrixPtr _rotation_matrix;
+  bool _setup = false;
+  bool _cleaning = false;
+  // Null until the first registration. Held by shared_ptr so a walk keeps its list alive even
+  // when a handler drops the list (destroy) meanwhile; the walk then stops.
+  std::shared_ptr<rt::HandlerList<Transform&>> _clean_handlers;
+  std::shared_ptr<rt::HandlerList<Transform&>> _dirty_handlers;
+  std::shared_ptr<rt::HandlerList<const VectorPtr&>> _pos_handlers;
+  std::shared_ptr<rt::HandlerList<const QuaternionPtr&>> _rotation_handlers;
+  std::shared_ptr<rt::HandlerList<const VectorPtr&>> _scale_handlers;
+  std::shared_ptr<rt::HandlerList<const VectorPtr&>> _origin_handlers;
+  std::shared_ptr<rt::HandlerList<const TransformPtr&>> _parent_handlers;
+  bool _destroying = false;
+
+  Transform();
+  ~Transform() override;
+  static TransformPtr create() { return std::make_shared<Transform>(); }
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  void destroy();
+  bool set_dirty(bool v);
+  void on_local_pos_change(const VectorPtr& v);
+  void on_local_rotation_change(const QuaternionPtr& q);
+  void on_local_scale_change(const VectorPtr& v);
+  void on_parent_cleaned(Transform& parent);
+
+  const SpatialPtr& get_local() const { return local; }
+  const SpatialPtr& set_local(SpatialPtr l);
+  // Cleans first (unless destroying), then returns `world`.
+  const SpatialPtr& get_world();
+  void clean_check();
+  void clean();
+  const VectorPtr& get_origin() const { return origin; }
+  const VectorPtr& set_origin(VectorPtr o);
+  const SpatialPtr& set_world(SpatialPtr w);
+  TransformPtr get_parent() const { return parent.lock(); }
+  // Raises calvane::Error when p is this transform or one of its descendants.
+  TransformPtr set_parent(const TransformPtr& p);
+  const VectorPtr& get_pos() const;
+  const QuaternionPtr& get_rotation() const;
+  const VectorPtr& get_scale() const;
+  const VectorPtr& set_pos(VectorPtr v);
+  const QuaternionPtr& set_rotation(QuaternionPtr q);
+  const VectorPtr& set_scale(VectorPtr v);
+
+  void propagate_clean();
+  void propagate_dirty();
+  void propagate_pos(const VectorPtr& v);
+  void propagate_rotation(const QuaternionPtr& q);
+  void propagate_scale(const VectorPtr& v);
+  void propagate_origin(const VectorPtr& v);
+  void propagate_parent(const TransformPtr& p);
+
+  void listen(const TransformHandler& h);
+  bool unlisten(const TransformHandler& h);
+  void listen_dirty(const TransformHandler& h);
+  bool unlisten_dirty(const TransformHandler& h);
+  void listen_pos(const VectorHandler& h);
+  bool unlisten_pos(const VectorHandler& h);
+  void listen_scale(const VectorHandler& h);
+  bool unlisten_scale(const VectorHandler& h);
+  void listen_rotation(const QuaternionHandler& h);
+  bool unlisten_rotation(const QuaternionHandler& h);
+  void listen_origin(const VectorHandler& h);
+  bool unlisten_origin(const VectorHandler& h);
+  void listen_parent(const ParentHandler& h);
+  bool unlisten_parent(const ParentHandler& h);
+
+  std::string toString() const { return "Transform (" + name + ")"; }
+
+  // The parent as the cleaning sees it: null when absent, freed or destroyed.
+  TransformPtr live_parent() const;
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& info();
+
+ private:
+  TransformHandler parent_cleaned_handler();
+  // Refuses a cleaning that would read a missing part, before anything changes.
+  void check_cleanable() const;
+  LifeToken _life;
+};
+
+}  // namespace calvane

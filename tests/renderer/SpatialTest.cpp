@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "renderer/RegisterTypes.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
+#include "runtime/Reflect.h"
+
+using calvane::Matrix;
+using calvane::Quaternion;
+using calvane::QuaternionPtr;
+using calvane::Spatial;
+using calvane::Vector;
+using calvane::VectorPtr;
+
+namespace {
+// Records the callbacks of a Spatial as "pos", "rotation", "scale" and the objects they got.
+struct Calls {
+  std::vector<std::string> names;
+  std::vector<VectorPtr> positions;
+  void hook(Spatial& s) {
+    s.pos_changed = [this](const VectorPtr& v) {
+      names.push_back("pos");
+      positions.push_back(v);
+    };
+    s.rotation_changed = [this](const QuaternionPtr&) { names.push_back("rotation"); };
+    s.scale_changed = [this](const VectorPtr&) { names.push_back("scale"); };
+  }
+};
+}  // namespace
+
+TEST(Spatial, DefaultsAndNoCallbackWhileConstructing) {
+  Spatial s;
+  EXPECT_TRUE(s.pos->equals(Vector(0, 0, 0, 0)));
+  EXPECT_TRUE(s.rotation->equals(Quaternion()));
+  EXPECT_TRUE(s.scale->equals(Vector(1, 1, 1, 0)));
+  EXPECT_EQ(s.matrix->elements, Matrix().elements);
+  ASSERT_EQ(s.floats.length(), 16);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(double(s.floats[i]), Matrix().at(i));
+  EXPECT_FALSE(s._setup);
+}
+
+TEST(Spatial, EveryComponentNotificationIsOneCallback) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  s.pos->set_x(3);
+  EXPECT_EQ(calls.names, std::vector<std::string>{"pos"});
+  EXPECT_EQ(calls.positions.back(), s.pos);
+  s.pos->set_xyz(1, 2, 3);
+  EXPECT_EQ(calls.names.size(), 4u);
+  calls.names.clear();
+  s.ignore_listeners = true;
+  s.pos->set_x(1);
+  s.set_pos(Vector::create());
+  s.decompose();
+  s.propagate_pos(s.pos);
+  EXPECT_TRUE(calls.names.empty());
+  s.ignore_listeners = false;
+  s.pos->set_x(2);
+  EXPECT_EQ(calls.names.size(), 1u);
+}
+
+TEST(Spatial, ReplacedObjectsStillReportTheCurrentOne) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  VectorPtr v = s.pos, w = Vector::create();
+  s.set_pos(w);
+  v->set_x(5);
+  EXPECT_EQ(calls.positions.back(), w);
+  calls.names.clear();
+  s.set_pos(nullptr);
+  EXPECT_TRUE(calls.names.empty());
+  EXPECT_EQ(s.pos, nullptr);
+  w->set_x(1);
+  EXPECT_TRUE(calls.names.empty());
+}
+
+TEST(Spatial, HookingOverwritesAForeignListener) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  int foreign = 0;
+  s.pos->listen_y = [&](double) { ++foreign; };
+  s.pos->set_y(1);
+  EXPECT_EQ(foreign, 1);
+  EXPECT_TRUE(calls.names.empty());
+  s.set_pos(s.pos);
+  calls.names.clear();
+  s.pos->set_y(2);
+  EXPECT_EQ(foreign, 1);
+  EXPECT_EQ(calls.names, std::vector<std::string>{"pos"});
+}
+
+TEST(Spatial, SetMatrixRenewsFloatsOnly) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  auto m = Matrix::create();
+  m->makeTranslation(1, 2, 3);
+  auto before = s.floats.view();
+  s.set_matrix(m);
+  EXPECT_TRUE(calls.names.empty());
+  EXPECT_NE(s.floats.view(), before);
+  EXPECT_EQ(double(s.floats[12]), 1);
+  m->makeTranslation(9, 9, 9);
+  EXPECT_EQ(double(s.floats[12]), 1) << "a copy, not a live view";
+  EXPECT_TRUE(s.pos->equals(Vector()));
+  auto kept = s.floats.view();
+  s.set_matrix(nullptr);
+  EXPECT_EQ(s.floats.view(), kept) << "a null matrix keeps the previous floats";
+}
+
+TEST(Spatial, DecomposeOrderForceAndMirror) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  s.decompose(false);
+  EXPECT_TRUE(calls.names.empty());
+  auto old_pos = s.pos;
+  auto m = Matrix::create();
+  m->makeScale(-2, 3, 4).setPosition(Vector(1, 2, 3));
+  s.set_matrix(m);
+  s.decompose();
+  EXPECT_EQ(calls.names, (std::vector<std::string>{"pos", "rotation", "scale"}));
+  EXPECT_NE(s.pos, old_pos);
+  EXPECT_TRUE(s.pos->equals(Vector(1, 2, 3)));
+  EXPECT_TRUE(s.scale->equals(Vector(2, 3, 4)));
+  s.auto_decompose = true;
+  calls.names.clear();
+  s.decompose(false);
+  EXPECT_EQ(calls.names.size(), 3u);
+}
+
+TEST(Spatial, DestroyDropsObjectsAndFormerPartsGoQuiet) {
+  Spatial s;
+  Calls calls;
+  calls.hook(s);
+  VectorPtr pos = s.pos;
+  s.destroy();
+  EXPECT_EQ(s.get_matrix(), nullptr);
+  pos->set_x(4);
+  EXPECT_TRUE(calls.names.empty());
+  s.decompose();  // nothing to take apart, no crash
+  EXPECT_EQ(s.pos, nullptr);
+}
+
+TEST(Spatial, ListenersOfAFreedSpatialDoNothing) {
+  VectorPtr pos;
+  {
+    auto s = Spatial::create();
+    pos = s->pos;
+  }
+  pos->set_x(1);  // the hooked listener outlives its Spatial harmlessly
+  EXPECT_EQ(pos->x, 1);
+}
+
+TEST(Spatial, ByNamePropertyHooksPlainDoesNot) {
+  calvane::register_types();
+  auto s = Spatial::create();
+  Calls calls;
+  calls.hook(*s);
+  auto v = Vector::create();
+  rt::set(*s, "pos", rt::Value(v), rt::Access::Property);
+  EXPECT_EQ(calls.names.size(), 1u);
+  auto w = Vector::create();
+  rt::set(*s, "pos", rt::Value(w), rt::Access::Plain);
+  EXPECT_EQ(calls.names.size(), 1u);
+  EXPECT_FALSE(w->listen_x);
+  EXPECT_EQ(s->pos, w);
+}

@@ -1,0 +1,374 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "renderer/RegisterTypes.h"
+#include "renderer/math/Error.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
+#include "runtime/Reflect.h"
+
+using calvane::Matrix;
+using calvane::Quaternion;
+using calvane::Spatial;
+using calvane::Transform;
+using calvane::TransformPtr;
+using calvane::Vector;
+using calvane::VectorPtr;
+
+namespace {
+// A handler log shared by several transforms: each entry names the list and the transform.
+struct Log {
+  std::vector<std::string> entries;
+  Transform::TransformHandler on(const std::string& what) {
+    return [this, what](Transform&) { entries.push_back(what); };
+  }
+  void follow(Transform& t, const std::string& label) {
+    t.listen_dirty(on(label + ".dirty"));
+    t.listen(on(label + ".clean"));
+    t.listen_pos([this, label](const VectorPtr&) { entries.push_back(label + ".pos"); });
+    t.listen_origin([this, label](const VectorPtr&) { entries.push_back(label + ".origin"); });
+    t.listen_parent([this, label](const TransformPtr& p) {
+      entries.push_back(label + ".parent=" + (p ? p->name : "null"));
+    });
+  }
+};
+void expect_maps(Transform& t, double x, double y, double z, double ex, double ey, double ez) {
+  Vector p(x, y, z);
+  p.transform(*t.get_world()->matrix);
+  EXPECT_NEAR(p.x, ex, 1e-12);
+  EXPECT_NEAR(p.y, ey, 1e-12);
+  EXPECT_NEAR(p.z, ez, 1e-12);
+}
+TransformPtr named(const char* name) {
+  auto t = Transform::create();
+  t->name = name;
+  return t;
+}
+}  // namespace
+
+TEST(Transform, NewTransformDefaultsAndUniqueIds) {
+  auto t = Transform::create();
+  EXPECT_EQ(t->name, "transform");
+  EXPECT_EQ(t->toString(), "Transform (transform)");
+  EXPECT_TRUE(t->dirty);
+  EXPECT_EQ(t->get_parent(), nullptr);
+  EXPECT_TRUE(t->origin->equals(Vector(0, 0, 0, 0)));
+  EXPECT_EQ(t->_clean_handlers, nullptr);
+  std::set<std::string> ids;
+  for (int i = 0; i < 2000; ++i) ids.insert(Transform::create()->id);
+  EXPECT_EQ(ids.size(), 2000u);
+  EXPECT_FALSE(ids.count(""));
+}
+
+TEST(Transform, HandlerListsRegisterRemoveAndWalk) {
+  Transform t;
+  int calls = 0;
+  Transform::TransformHandler h = [&](Transform&) { ++calls; };
+  EXPECT_FALSE(t.unlisten_pos([](const VectorPtr&) {}));
+  t.listen_dirty(h);
+  t.listen_dirty(h);
+  t.set_dirty(true);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(t.unlisten_dirty(h));
+  t.set_dirty(true);
+  EXPECT_EQ(calls, 3) << "already dirty still notifies";
+  t.set_dirty(false);
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(t.unlisten_dirty([](Transform&) {}));
+
+  // a handler removing itself makes the next one miss this walk; one added runs in it
+  Transform u;
+  std::vector<std::string> order;
+  Transform::TransformHandler self_removing = [&](Transform& x) {
+    order.push_back("a");
+    x.unlisten_dirty(self_removing);
+    x.listen_dirty([&](Transform&) { order.push_back("late"); });
+  };
+  u.listen_dirty(self_removing);
+  u.listen_dirty([&](Transform&) { order.push_back("b"); });
+  u.set_dirty(true);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "late"}));
+}
+
+TEST(Transform, UnlistenFindsANewBindingOfTheSameMethod) {
+  struct Follower {
+    int seen = 0;
+    void on_clean(Transform&) { ++seen; }
+  } f;
+  Transform t;
+  t.listen(Transform::TransformHandler::bind<&Follower::on_clean>(&f));
+  EXPECT_TRUE(t.unlisten(Transform::TransformHandler::bind<&Follower::on_clean>(&f)));
+  t.get_world();
+  EXPECT_EQ(f.seen, 0);
+}
+
+TEST(Transform, ParentLinksAndTheirNotifications) {
+  auto p = named("p"), q = named("q"), child = named("c");
+  Log log;
+  log.follow(*child, "c");
+  child->set_parent(p);
+  child->set_parent(p);
+  ASSERT_EQ(p->_clean_handlers->size(), 1u);
+  log.entries.clear();
+  child->set_parent(q);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"c.dirty", "c.parent=q"}));
+  EXPECT_EQ(p->_clean_handlers->size(), 0u);
+  EXPECT_EQ(q->_clean_handlers->size(), 1u);
+  log.entries.clear();
+  child->set_parent(nullptr);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"c.dirty", "c.parent=null"}));
+}
+
+TEST(Transform, ParentCyclesAreRefused) {
+  auto a = named("a"), b = named("b"), c = named("c");
+  b->set_parent(a);
+  c->set_parent(b);
+  for (const TransformPtr& bad : {a, b, c}) {
+    EXPECT_THROW(bad == a ? a->set_parent(c) : bad->set_parent(bad), calvane::Error);
+  }
+  try {
+    a->set_parent(c);
+  } catch (const calvane::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be placed under itself"), std::string::npos);
+  }
+  EXPECT_EQ(a->get_parent(), nullptr) << "nothing changed";
+  EXPECT_THROW(rt::set(*a, "parent", rt::Value(c), rt::Access::Plain), calvane::Error);
+  expect_maps(*c, 1, 2, 3, 1, 2, 3);
+}
+
+TEST(Transform, OriginLocalAndWorldSetters) {
+  Transform t;
+  Log log;
+  log.follow(t, "t");
+  auto v = Vector::create(1, 1, 0);
+  t.set_origin(v);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"t.dirty", "t.origin"}));
+  t.get_world();
+  log.entries.clear();
+  v->set_x(5);
+  EXPECT_TRUE(log.entries.empty()) << "the origin is not listened to";
+
+  auto former = t.local;
+  t.get_world();
+  log.entries.clear();
+  t.set_local(Spatial::create());
+  EXPECT_EQ(log.entries, std::vector<std::string>{"t.dirty"});
+  t.get_world();
+  log.entries.clear();
+  former->pos->set_x(3);
+  EXPECT_TRUE(t.dirty) << "the former local still reaches the transform";
+  bool was = t.dirty;
+  t.set_world(nullptr);
+  EXPECT_EQ(t.dirty, was);
+}
+
+TEST(Transform, PositionChangeOrderAndIgnoredLocal) {
+  auto parent = named("p"), child = named("c");
+  child->set_parent(parent);
+  parent->get_world();
+  child->get_world();
+  Log log;
+  log.follow(*parent, "p");
+  log.follow(*child, "c");
+  parent->get_pos()->set_x(4);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"p.dirty", "p.pos"}));
+  log.entries.clear();
+  child->get_world();
+  // the child's own handler was registered on the parent's clean list first
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"c.dirty", "p.clean", "c.clean"}));
+
+  log.entries.clear();
+  parent->get_world();
+  parent->local->ignore_listeners = true;
+  auto v = Vector::create(1, 2, 3);
+  parent->set_pos(v);
+  EXPECT_EQ(parent->get_pos(), v);
+  EXPECT_FALSE(parent->dirty);
+  EXPECT_TRUE(log.entries.empty());
+}
+
+TEST(Transform, WorldMatrixComposition) {
+  struct Case {
+    const char* name;
+    Vector pos, origin, scale;
+    double angle_z;
+    double in[3], out[3];
+  };
+  Case cases[] = {
+      {"identity", Vector(), Vector(), Vector(1, 1, 1), 0, {1, 2, 3}, {1, 2, 3}},
+      {"origin lands on pos",
+       Vector(10, 20),
+       Vector(5, 5),
+       Vector(1, 1, 1),
+       0,
+       {5, 5, 0},
+       {10, 20, 0}},
+      {"zero point", Vector(10, 20), Vector(5, 5), Vector(1, 1, 1), 0, {0, 0, 0}, {5, 15, 0}},
+      {"scale after rotation, along parent axes",
+       Vector(),
+       Vector(),
+       Vector(2, 1, 1),
+       M_PI / 2,
+       {1, 0, 0},
+       {0, 1, 0}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform t;
+    int cleans = 0;
+    t.listen([&](Transform&) { ++cleans; });
+    t.get_pos()->copy_from(c.pos);
+    t.get_origin()->copy_from(c.origin);
+    t.get_scale()->copy_from(c.scale);
+    t.get_rotation()->setFromAxisAngle(Vector(0, 0, 1), c.angle_z);
+    expect_maps(t, c.in[0], c.in[1], c.in[2], c.out[0], c.out[1], c.out[2]);
+    EXPECT_FALSE(t.dirty);
+    t.get_world();
+    EXPECT_EQ(cleans, 1) << "a clean transform is not recomputed";
+  }
+}
+
+TEST(Transform, ChildFollowsParentAndMatrixObjects) {
+  auto parent = named("p"), child = named("c");
+  child->set_parent(parent);
+  parent->get_pos()->set_xyz(100, 0, 0);
+  child->get_pos()->set_xyz(1, 2, 0);
+  expect_maps(*child, 0, 0, 0, 101, 2, 0);
+  Matrix expected;
+  expected.multiplyMatrices(*parent->get_world()->matrix, *child->local->matrix);
+  EXPECT_EQ(child->get_world()->matrix->elements, expected.elements);
+
+  auto root_matrix = parent->world->matrix, child_matrix = child->world->matrix;
+  auto local_floats = parent->local->floats.view();
+  parent->get_pos()->set_x(200);
+  expect_maps(*child, 0, 0, 0, 201, 2, 0);
+  EXPECT_NE(parent->world->matrix, root_matrix) << "a root gets a new world matrix";
+  EXPECT_EQ(child->world->matrix, child_matrix) << "a child's is written in place";
+  EXPECT_EQ(parent->local->floats.view(), local_floats);
+  EXPECT_EQ(parent->local->matrix->at(12), 200);
+}
+
+TEST(Transform, ThreeLevelsReachOneLevelPerRead) {
+  auto a = named("a"), b = named("b"), c = named("c");
+  b->set_parent(a);
+  c->set_parent(b);
+  c->get_world();
+  a->get_pos()->set_x(10);
+  expect_maps(*c, 0, 0, 0, 0, 0, 0);  // only c and b are looked at: the stale placement
+  b->get_world();                     // cleans a, which marks b, which is cleaned
+  expect_maps(*c, 0, 0, 0, 10, 0, 0);
+}
+
+TEST(Transform, AutoDecomposeFollowsTheWorld) {
+  Transform t;
+  auto initial = t.world->pos;
+  t.get_pos()->set_x(5);
+  t.get_world();
+  EXPECT_EQ(t.world->pos, initial);
+  int calls = 0;
+  t.world->pos_changed = [&](const VectorPtr&) { ++calls; };
+  t.world->auto_decompose = true;
+  t.get_pos()->set_x(7);
+  t.get_world();
+  EXPECT_EQ(t.world->pos->x, 7);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(Transform, CleanHandlersSeeFreshWorldAndMayDirtyAgain) {
+  Transform t;
+  int reads = 0;
+  t.listen([&](Transform& x) {
+    if (++reads == 1) {
+      EXPECT_EQ(x.get_world()->matrix->at(12), 3);
+      x.get_pos()->set_x(4);
+    }
+  });
+  t.get_pos()->set_x(3);
+  t.get_world();
+  EXPECT_TRUE(t.dirty);
+  EXPECT_EQ(t.get_world()->matrix->at(12), 4);
+}
+
+TEST(Transform, DestroyTearsDown) {
+  auto parent = named("p"), t = named("t");
+  t->set_parent(parent);
+  t->destroy();
+  EXPECT_EQ(t->get_world(), nullptr);
+  EXPECT_TRUE(t->dirty);
+  EXPECT_EQ(parent->_clean_handlers->size(), 0u);
+  EXPECT_EQ(t->get_parent(), parent);
+  EXPECT_THROW(t->get_pos(), calvane::Error);
+}
+
+TEST(Transform, DestroyedOrFreedParentCleansAsNoParent) {
+  auto parent = named("p"), child = named("c");
+  parent->get_pos()->set_x(50);
+  child->set_parent(parent);
+  child->get_pos()->set_x(1);
+  parent->destroy();
+  expect_maps(*child, 0, 0, 0, 1, 0, 0);
+
+  auto other = named("o");
+  child->set_parent(other);
+  other.reset();  // freed without destroy
+  child->get_pos()->set_x(2);
+  expect_maps(*child, 0, 0, 0, 2, 0, 0);
+}
+
+TEST(Transform, NullPartsGiveAClearError) {
+  struct Case {
+    const char* what;
+    std::function<void(Transform&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"origin", [](Transform& t) { t.set_origin(nullptr); }},
+      {"position", [](Transform& t) { t.set_pos(nullptr); }},
+      {"rotation", [](Transform& t) { t.set_rotation(nullptr); }},
+      {"scale", [](Transform& t) { t.set_scale(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    Transform t;
+    c.spoil(t);
+    try {
+      t.get_world();
+      ADD_FAILURE() << c.what;
+    } catch (const calvane::Error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Transform (transform) cannot be cleaned: its ") + c.what + " is null");
+    }
+    EXPECT_FALSE(t._cleaning) << "a refused cleaning can be retried";
+  }
+}
+
+TEST(Transform, ByNameDirtyAndLists) {
+  calvane::register_types();
+  auto t = std::static_pointer_cast<Transform>(
+      rt::ClassRegistry::instance().create("calvane.Transform"));
+  int calls = 0;
+  rt::Value handler(rt::Function([&](const rt::Args& a) {
+    EXPECT_EQ(a[0].object_as<Transform>(), t);
+    ++calls;
+    return rt::Value();
+  }));
+  rt::call(*t, "listen_dirty", {handler});
+  rt::set(*t, "dirty", rt::Value(true), rt::Access::Property);
+  rt::set(*t, "dirty", rt::Value(true), rt::Access::Plain);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(rt::call(*t, "unlisten_dirty", {handler}).as_bool());
+  EXPECT_EQ(rt::get(*t, "_dirty_handlers").as_array()->size(), 0u);
+  rt::set(*t, "world", rt::Value(), rt::Access::Plain);
+  t->set_world(Spatial::create());
+  EXPECT_TRUE(rt::get(*t, "dirty").as_bool());
+  EXPECT_NE(rt::get(*t, "world", rt::Access::Property).object_as<Spatial>(), nullptr);
+  EXPECT_FALSE(t->dirty) << "reading world as a property cleans";
+  auto fields = rt::fields_of(*t);
+  EXPECT_EQ(fields.front(), "id");
+  EXPECT_EQ(fields.size(), 23u);
+}
