@@ -447,6 +447,24 @@ TEST_F(OpenALModuleTest, AWholeSoundPlaysToItsEndOnce) {
   EXPECT_EQ(AL::getError(), AL::NO_ERROR);
 }
 
+TEST_F(OpenALModuleTest, AWholeSoundSeeksInSampleFramesAndLoopsWithoutEnding) {
+  add_tone("a.wav", 1.0, 2, 44100);
+  start();
+  auto s = create("a.wav", "a");
+  ends("a");
+  s->play();
+  s->pause();
+  s->set_position_bytes(22050);
+  EXPECT_EQ(s->get_position_bytes(), 22050);
+  EXPECT_NEAR(s->get_position(), 0.5, 1e-3);
+  s->set_position(0.95);
+  s->loop();
+  EXPECT_TRUE(run_until([&] { return s->get_position() < 0.9; }));  // wrapped round
+  audio->update();
+  EXPECT_TRUE(s->get_playing());
+  EXPECT_EQ(end_count, 0);
+}
+
 TEST_F(OpenALModuleTest, OddLengthDataUploadsWithoutError) {
   auto pcm = al_test::tone_pcm(3, 1, 22050);
   zerv::api::buffers::Uint8Array odd(pcm.view()->buffer, 0, 5);
