@@ -15,6 +15,7 @@
 #include "platform/native/NativeOpenAL.h"
 #include "platform/native/NativeSystem.h"
 #include "platform/timer/Timer.h"
+#include "platform/windowing/WindowingTypes.h"
 #include "runtime/Reflect.h"
 
 namespace zerv {
@@ -35,6 +36,7 @@ void register_types() {
   system::audio::Audio::module_factory = [](system::audio::Audio* audio) {
     return std::make_shared<modules::openal::Audio>(audio);
   };
+  system::window::register_windowing_types();
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info :
        {&Zerv::type_table(), &App::type_table(), &AppFixedTimestep::type_table(),

@@ -1,0 +1,858 @@
+#include <GL/glew.h>
+
+#include "platform/native/GLEntryPoints.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/api/buffers/ArrayBuffer.h"
+#include "runtime/Reflect.h"
+
+namespace zerv::native {
+
+GLState& GLState::instance() {
+  static GLState state;
+  return state;
+}
+
+void GLState::reset() {
+  GLState& s = instance();
+  s.ready = false;
+  s.context_attributes = rt::Value();
+  s.framebuffer_available = nullptr;
+}
+
+namespace {
+
+using A = const rt::Args&;
+
+// ---- argument conversions ----
+int I(A a, size_t i) {
+  return arg_int(a, i);
+}
+GLenum U(A a, size_t i) {
+  return static_cast<GLenum>(I(a, i));
+}
+GLuint ID(A a, size_t i) {
+  return static_cast<GLuint>(I(a, i));
+}
+double D(A a, size_t i) {
+  return rt::arg(a, i).to_number();
+}
+GLfloat F(A a, size_t i) {
+  return static_cast<GLfloat>(D(a, i));
+}
+bool B(A a, size_t i) {
+  return arg_bool(a, i);
+}
+std::string S(A a, size_t i) {
+  return arg_string(a, i);
+}
+// A missing uniform location (null) must not become location 0, a real uniform: -1 is
+// ignored by OpenGL.
+GLint L(A a, size_t i) {
+  return rt::arg(a, i).is_null() ? -1 : I(a, i);
+}
+
+const rt::Args& multi(A a) {
+  static const rt::Args none;
+  return !a.empty() && a[0].is_array() ? *a[0].as_array() : none;
+}
+
+// ---- byte data ----
+struct Data {
+  uint8_t* ptr = nullptr;  // start of the view (storage + byte offset), null without data
+  size_t length = 0;       // the view's byte length
+  std::string copy;        // a string's bytes, when the data were a string
+};
+
+// The triple at `i` (data, byte offset, byte length), its range checked against the storage.
+Data data_at(const char* entry, A a, size_t i, bool writable = false) {
+  Data d;
+  const rt::Value& v = rt::arg(a, i);
+  const int offset = I(a, i + 1);
+  const int length = I(a, i + 2);
+  uint8_t* base = nullptr;
+  size_t size = 0;
+  if (v.is_string()) {
+    d.copy = v.as_string();
+    base = reinterpret_cast<uint8_t*>(d.copy.data());
+    size = d.copy.size();
+  } else if (auto bytes = v.object_as<zerv::api::buffers::ArrayBuffer>()) {
+    base = bytes->data();
+    size = static_cast<size_t>(bytes->get_length());
+  }
+  if (!base && writable) {
+    throw GLDataError(
+        "to_bytes_rw, invalid byte data! since it's rw version, this is likely to explode on "
+        "returning NULL");
+  }
+  if (offset < 0 || length < 0 ||
+      static_cast<size_t>(offset) + static_cast<size_t>(length) > size) {
+    if (base || length > 0 || offset != 0) {
+      throw GLDataError(std::string(entry) + ": byte range (offset " + std::to_string(offset) +
+                        ", length " + std::to_string(length) + ") lies outside its data of " +
+                        std::to_string(size) + " bytes");
+    }
+  }
+  if (base) d.ptr = base + offset;
+  d.length = static_cast<size_t>(length);
+  return d;
+}
+
+void need(const char* entry, const Data& d, size_t bytes) {
+  if (d.length < bytes) {
+    throw GLDataError(std::string(entry) + ": " + std::to_string(d.length) +
+                      " bytes given where OpenGL needs " + std::to_string(bytes));
+  }
+}
+
+GLint get_int(GLenum pname) {
+  GLint v = 0;
+  glGetIntegerv(pname, &v);
+  return v;
+}
+
+// ---- framebuffer objects ----
+bool fbo_available() {
+  auto& f = GLState::instance().framebuffer_available;
+  if (f) return f();
+  return (GLEW_EXT_framebuffer_object || GLEW_ARB_framebuffer_object) && glGenFramebuffers &&
+         glBindFramebuffer && glDeleteFramebuffers && glGenRenderbuffers && glBindRenderbuffer &&
+         glDeleteRenderbuffers && glCheckFramebufferStatus && glFramebufferRenderbuffer &&
+         glFramebufferTexture2D && glRenderbufferStorage && glGetFramebufferAttachmentParameteriv &&
+         glGetRenderbufferParameteriv && glIsFramebuffer && glIsRenderbuffer;
+}
+bool fbo_or_log(const char* name) {
+  if (fbo_available()) return true;
+  write_log(1, std::string("zerv / framebuffer object extension not found. / ") + name);
+  return false;
+}
+
+std::string text_of(const GLubyte* s, const char* fallback) {
+  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(fallback);
+}
+
+rt::Value ints(const GLint* v, int n) {
+  rt::Array out;
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<int>(v[i]));
+  return rt::Value::array(std::move(out));
+}
+rt::Value floats(const GLfloat* v, int n) {
+  rt::Array out;
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<double>(v[i]));
+  return rt::Value::array(std::move(out));
+}
+
+rt::Value get_parameter(GLenum p) {
+  switch (p) {
+    case 0x0B21:
+    case 0x0B44:
+    case 0x0B45:
+    case 0x0B46:
+    case 0x0B71:
+    case 0x0B72:
+    case 0x0B73:
+    case 0x0B74:
+    case 0x0B90:
+    case 0x0B91:
+    case 0x0B92:
+    case 0x0B93:
+    case 0x0B94:
+    case 0x0B95:
+    case 0x0B96:
+    case 0x0B97:
+    case 0x0B98:
+    case 0x0BD0:
+    case 0x0BE2:
+    case 0x0C11:
+    case 0x0CF5:
+    case 0x0D05:
+    case 0x0D33:
+    case 0x0D50:
+    case 0x0D52:
+    case 0x0D53:
+    case 0x0D54:
+    case 0x0D55:
+    case 0x0D56:
+    case 0x0D57:
+    case 0x2A00:
+    case 0x8009:
+    case 0x8037:
+    case 0x8038:
+    case 0x8069:
+    case 0x80A8:
+    case 0x80A9:
+    case 0x80AA:
+    case 0x80AB:
+    case 0x80C8:
+    case 0x80C9:
+    case 0x80CA:
+    case 0x80CB:
+    case 0x8192:
+    case 0x84E0:
+    case 0x8514:
+    case 0x851C:
+    case 0x86A2:
+    case 0x8800:
+    case 0x8801:
+    case 0x8802:
+    case 0x8803:
+    case 0x883D:
+    case 0x8869:
+    case 0x8872:
+    case 0x8894:
+    case 0x8895:
+    case 0x8B4C:
+    case 0x8B4D:
+    case 0x8B8C:
+    case 0x8B8D:
+    case 0x8CA3:
+    case 0x8CA4:
+    case 0x8CA5:
+    case 0x8CA6:
+    case 0x8CA7:
+    case 0x8DFB:
+      return get_int(p);
+    case 0x0BA2:
+    case 0x0C10:
+    case 0x0C23: {
+      GLint v[4] = {0, 0, 0, 0};
+      glGetIntegerv(p, v);
+      return ints(v, 4);
+    }
+    case 0x0D3A: {
+      GLint v[2] = {0, 0};
+      glGetIntegerv(p, v);
+      return ints(v, 2);
+    }
+    case 0x1F00:
+    case 0x1F01:
+    case 0x1F02: {
+      const GLubyte* s = glGetString(p);
+      return s ? rt::Value(text_of(s, "")) : rt::Value();
+    }
+    case 0x0B70:
+    case 0x846D:
+    case 0x846E:
+    case 0x0C22:
+    case 0x8005: {
+      GLfloat v[4] = {0, 0, 0, 0};
+      glGetFloatv(p, v);
+      const bool pair = p == 0x0B70 || p == 0x846D || p == 0x846E;
+      return floats(v, pair ? 2 : 4);
+    }
+    default:
+      return {};
+  }
+}
+
+rt::Value get_uniform(GLuint program, GLint location) {
+  GLint size = 0;
+  GLenum type = 0;
+  GLchar name[1] = {0};
+  glGetActiveUniform(program, static_cast<GLuint>(location), 1, nullptr, &size, &type, name);
+  GLint iv[4] = {0, 0, 0, 0};
+  GLfloat fv[16] = {0};
+  switch (type) {
+    case GL_INT:
+    case GL_BOOL:
+    case GL_SAMPLER_2D:
+      glGetUniformiv(program, location, iv);
+      return static_cast<int>(iv[0]);
+    case GL_FLOAT:
+      glGetUniformfv(program, location, fv);
+      return static_cast<double>(fv[0]);
+    case GL_INT_VEC2:
+    case GL_BOOL_VEC2:
+      glGetUniformiv(program, location, iv);
+      return ints(iv, 2);
+    case GL_INT_VEC3:
+    case GL_BOOL_VEC3:
+      glGetUniformiv(program, location, iv);
+      return ints(iv, 3);
+    case GL_INT_VEC4:
+    case GL_BOOL_VEC4:
+      glGetUniformiv(program, location, iv);
+      return ints(iv, 4);
+    case GL_FLOAT_VEC2:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 2);
+    case GL_FLOAT_VEC3:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 3);
+    case GL_FLOAT_VEC4:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 4);
+    case GL_FLOAT_MAT2:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 4);
+    case GL_FLOAT_MAT3:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 9);
+    case GL_FLOAT_MAT4:
+      glGetUniformfv(program, location, fv);
+      return floats(fv, 16);
+    default:
+      return {};
+  }
+}
+
+template <typename Query>
+rt::Value active(Query query, A a) {
+  GLchar name[1024] = {0};
+  GLint size = 0;
+  GLenum type = 0;
+  query(ID(a, 0), ID(a, 1), sizeof(name), nullptr, &size, &type, name);
+  return rt::Record::make({{"size", static_cast<int>(size)},
+                           {"type", static_cast<int>(type)},
+                           {"name", std::string(name)}});
+}
+
+template <typename Query>
+rt::Value info_log(Query query, GLuint id) {
+  GLchar buffer[1024] = {0};
+  query(id, sizeof(buffer), nullptr, buffer);
+  return std::string(buffer);
+}
+
+template <typename Query>
+rt::Value one_int(Query query, GLuint a, GLenum b) {
+  GLint v = 0;
+  query(a, b, &v);
+  return static_cast<int>(v);
+}
+
+// ---- registration ----
+class Builder {
+ public:
+  EntryList list;
+
+  void add(const char* name, int argc, rt::Function body) {
+    list.push_back({name, argc, guarded(name, std::move(body))});
+  }
+  // Entry points that make no OpenGL call may run before a context exists.
+  void add_plain(const char* name, int argc, rt::Function body) {
+    list.push_back({name, argc, std::move(body)});
+  }
+
+ private:
+  // Without a context (a headless run, or a call before the window exists) OpenGL is not
+  // touched: the call answers null and the first such call is logged.
+  static rt::Function guarded(const char* name, rt::Function body) {
+    return [name, body = std::move(body)](A a) -> rt::Value {
+      if (!GLState::instance().ready) {
+        static bool told = false;
+        if (!told) {
+          told = true;
+          write_log(
+              1, std::string("/ zerv / no OpenGL context: ") + name + " and later calls ignored");
+        }
+        return {};
+      }
+      return body(a);
+    };
+  }
+};
+
+#define ZV(expr)         \
+  [](A a) -> rt::Value { \
+    (void)a;             \
+    expr;                \
+    return {};           \
+  }
+
+}  // namespace
+
+size_t gl_image_bytes(int width, int height, int format, int type, int alignment) {
+  if (width <= 0 || height <= 0) return 0;
+  size_t components = 4;
+  switch (format) {
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_DEPTH_COMPONENT:
+    case GL_RED:
+    case GL_GREEN:
+    case GL_BLUE:
+    case GL_STENCIL_INDEX:
+    case GL_RED_INTEGER:
+      components = 1;
+      break;
+    case GL_LUMINANCE_ALPHA:
+    case GL_RG:
+    case GL_DEPTH_STENCIL:
+      components = 2;
+      break;
+    case GL_RGB:
+    case GL_BGR:
+      components = 3;
+      break;
+    default:
+      components = 4;
+  }
+  size_t pixel = 0;
+  switch (type) {
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE:
+      pixel = components;
+      break;
+    case GL_UNSIGNED_SHORT:
+    case GL_SHORT:
+    case GL_HALF_FLOAT:
+      pixel = 2 * components;
+      break;
+    case GL_UNSIGNED_INT:
+    case GL_INT:
+    case GL_FLOAT:
+      pixel = 4 * components;
+      break;
+    case GL_UNSIGNED_SHORT_5_6_5:
+    case GL_UNSIGNED_SHORT_4_4_4_4:
+    case GL_UNSIGNED_SHORT_5_5_5_1:
+      pixel = 2;
+      break;
+    case GL_UNSIGNED_INT_8_8_8_8:
+    case GL_UNSIGNED_INT_8_8_8_8_REV:
+    case GL_UNSIGNED_INT_2_10_10_10_REV:
+    case GL_UNSIGNED_INT_24_8:
+      pixel = 4;
+      break;
+    default:
+      pixel = 4 * components;  // unknown: the largest a pixel can take
+  }
+  const size_t row = pixel * static_cast<size_t>(width);
+  const size_t align = alignment == 1 || alignment == 2 || alignment == 4 || alignment == 8
+                           ? static_cast<size_t>(alignment)
+                           : 4;
+  const size_t stride = (row + align - 1) / align * align;
+  return stride * static_cast<size_t>(height - 1) + row;
+}
+
+EntryList gl_entry_points() {
+  Builder b;
+  // Calls that follow the naming rule exactly.
+  b.add("zerv_gl_active_texture", 1, ZV(glActiveTexture(U(a, 0))));
+  b.add("zerv_gl_attach_shader", 2, ZV(glAttachShader(ID(a, 0), ID(a, 1))));
+  b.add("zerv_gl_bind_attrib_location", 3,
+        ZV(glBindAttribLocation(ID(a, 0), ID(a, 1), S(a, 2).c_str())));
+  b.add("zerv_gl_bind_buffer", 2, ZV(glBindBuffer(U(a, 0), ID(a, 1))));
+  b.add("zerv_gl_bind_texture", 2, ZV(glBindTexture(U(a, 0), ID(a, 1))));
+  b.add("zerv_gl_blend_color", 4, ZV(glBlendColor(F(a, 0), F(a, 1), F(a, 2), F(a, 3))));
+  b.add("zerv_gl_blend_equation", 1, ZV(glBlendEquation(U(a, 0))));
+  b.add("zerv_gl_blend_equation_separate", 2, ZV(glBlendEquationSeparate(U(a, 0), U(a, 1))));
+  b.add("zerv_gl_blend_func", 2, ZV(glBlendFunc(U(a, 0), U(a, 1))));
+  b.add("zerv_gl_blend_func_separate", 4,
+        ZV(glBlendFuncSeparate(U(a, 0), U(a, 1), U(a, 2), U(a, 3))));
+  b.add("zerv_gl_clear", 1, ZV(glClear(U(a, 0))));
+  b.add("zerv_gl_clear_color", 4, ZV(glClearColor(F(a, 0), F(a, 1), F(a, 2), F(a, 3))));
+  b.add("zerv_gl_clear_depth", 1, ZV(glClearDepth(D(a, 0))));
+  b.add("zerv_gl_clear_stencil", 1, ZV(glClearStencil(I(a, 0))));
+  b.add("zerv_gl_color_mask", 4, ZV(glColorMask(B(a, 0), B(a, 1), B(a, 2), B(a, 3))));
+  b.add("zerv_gl_compile_shader", 1, ZV(glCompileShader(ID(a, 0))));
+  b.add("zerv_gl_cull_face", 1, ZV(glCullFace(U(a, 0))));
+  b.add("zerv_gl_delete_program", 1, ZV(glDeleteProgram(ID(a, 0))));
+  b.add("zerv_gl_delete_shader", 1, ZV(glDeleteShader(ID(a, 0))));
+  b.add("zerv_gl_depth_func", 1, ZV(glDepthFunc(U(a, 0))));
+  b.add("zerv_gl_depth_mask", 1, ZV(glDepthMask(B(a, 0))));
+  b.add("zerv_gl_depth_range", 2, ZV(glDepthRange(D(a, 0), D(a, 1))));
+  b.add("zerv_gl_detach_shader", 2, ZV(glDetachShader(ID(a, 0), ID(a, 1))));
+  b.add("zerv_gl_disable", 1, ZV(glDisable(U(a, 0))));
+  b.add("zerv_gl_disable_vertex_attrib_array", 1, ZV(glDisableVertexAttribArray(ID(a, 0))));
+  b.add("zerv_gl_draw_arrays", 3, ZV(glDrawArrays(U(a, 0), I(a, 1), I(a, 2))));
+  b.add("zerv_gl_enable", 1, ZV(glEnable(U(a, 0))));
+  b.add("zerv_gl_enable_vertex_attrib_array", 1, ZV(glEnableVertexAttribArray(ID(a, 0))));
+  b.add("zerv_gl_finish", 0, ZV(glFinish()));
+  b.add("zerv_gl_flush", 0, ZV(glFlush()));
+  b.add("zerv_gl_front_face", 1, ZV(glFrontFace(U(a, 0))));
+  b.add("zerv_gl_generate_mipmap", 1, ZV(glGenerateMipmap(U(a, 0))));
+  b.add("zerv_gl_hint", 2, ZV(glHint(U(a, 0), U(a, 1))));
+  b.add("zerv_gl_line_width", 1, ZV(glLineWidth(F(a, 0))));
+  b.add("zerv_gl_link_program", 1, ZV(glLinkProgram(ID(a, 0))));
+  b.add("zerv_gl_pixel_storei", 2, ZV(glPixelStorei(U(a, 0), I(a, 1))));
+  b.add("zerv_gl_polygon_offset", 2, ZV(glPolygonOffset(F(a, 0), F(a, 1))));
+  b.add("zerv_gl_sample_coverage", 2, ZV(glSampleCoverage(F(a, 0), B(a, 1))));
+  b.add("zerv_gl_scissor", 4, ZV(glScissor(I(a, 0), I(a, 1), I(a, 2), I(a, 3))));
+  b.add("zerv_gl_stencil_func", 3, ZV(glStencilFunc(U(a, 0), I(a, 1), ID(a, 2))));
+  b.add("zerv_gl_stencil_func_separate", 4,
+        ZV(glStencilFuncSeparate(U(a, 0), U(a, 1), I(a, 2), ID(a, 3))));
+  b.add("zerv_gl_stencil_mask", 1, ZV(glStencilMask(ID(a, 0))));
+  b.add("zerv_gl_stencil_mask_separate", 2, ZV(glStencilMaskSeparate(U(a, 0), ID(a, 1))));
+  b.add("zerv_gl_stencil_op", 3, ZV(glStencilOp(U(a, 0), U(a, 1), U(a, 2))));
+  b.add("zerv_gl_stencil_op_separate", 4,
+        ZV(glStencilOpSeparate(U(a, 0), U(a, 1), U(a, 2), U(a, 3))));
+  b.add("zerv_gl_tex_parameterf", 3, ZV(glTexParameterf(U(a, 0), U(a, 1), F(a, 2))));
+  b.add("zerv_gl_uniform1f", 2, ZV(glUniform1f(L(a, 0), F(a, 1))));
+  b.add("zerv_gl_uniform2f", 3, ZV(glUniform2f(L(a, 0), F(a, 1), F(a, 2))));
+  b.add("zerv_gl_uniform3f", 4, ZV(glUniform3f(L(a, 0), F(a, 1), F(a, 2), F(a, 3))));
+  b.add("zerv_gl_uniform4f", 5, ZV(glUniform4f(L(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4))));
+  b.add("zerv_gl_uniform1i", 2, ZV(glUniform1i(L(a, 0), I(a, 1))));
+  b.add("zerv_gl_uniform2i", 3, ZV(glUniform2i(L(a, 0), I(a, 1), I(a, 2))));
+  b.add("zerv_gl_uniform3i", 4, ZV(glUniform3i(L(a, 0), I(a, 1), I(a, 2), I(a, 3))));
+  b.add("zerv_gl_uniform4i", 5, ZV(glUniform4i(L(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4))));
+  b.add("zerv_gl_use_program", 1, ZV(glUseProgram(ID(a, 0))));
+  b.add("zerv_gl_validate_program", 1, ZV(glValidateProgram(ID(a, 0))));
+  b.add("zerv_gl_vertex_attrib1f", 2, ZV(glVertexAttrib1f(ID(a, 0), F(a, 1))));
+  b.add("zerv_gl_vertex_attrib2f", 3, ZV(glVertexAttrib2f(ID(a, 0), F(a, 1), F(a, 2))));
+  b.add("zerv_gl_vertex_attrib3f", 4, ZV(glVertexAttrib3f(ID(a, 0), F(a, 1), F(a, 2), F(a, 3))));
+  b.add("zerv_gl_vertex_attrib4f", 5,
+        ZV(glVertexAttrib4f(ID(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4))));
+  b.add("zerv_gl_viewport", 4, ZV(glViewport(I(a, 0), I(a, 1), I(a, 2), I(a, 3))));
+
+  // Objects.
+  b.add("zerv_gl_create_buffer", 0, [](A) -> rt::Value {
+    GLuint id = 0;
+    glGenBuffers(1, &id);
+    return static_cast<int>(id);
+  });
+  b.add("zerv_gl_create_texture", 0, [](A) -> rt::Value {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    return static_cast<int>(id);
+  });
+  b.add("zerv_gl_create_program", 0,
+        [](A) -> rt::Value { return static_cast<int>(glCreateProgram()); });
+  b.add("zerv_gl_create_shader", 1,
+        [](A a) -> rt::Value { return static_cast<int>(glCreateShader(U(a, 0))); });
+  b.add("zerv_gl_delete_buffer", 1, [](A a) -> rt::Value {
+    GLuint id = ID(a, 0);
+    glDeleteBuffers(1, &id);
+    return {};
+  });
+  b.add("zerv_gl_delete_texture", 1, [](A a) -> rt::Value {
+    GLuint id = ID(a, 0);
+    glDeleteTextures(1, &id);
+    return {};
+  });
+  b.add("zerv_gl_is_buffer", 1, [](A a) -> rt::Value { return glIsBuffer(ID(a, 0)) != 0; });
+  b.add("zerv_gl_is_enabled", 1, [](A a) -> rt::Value { return glIsEnabled(U(a, 0)) != 0; });
+  b.add("zerv_gl_is_program", 1, [](A a) -> rt::Value { return glIsProgram(ID(a, 0)) != 0; });
+  b.add("zerv_gl_is_shader", 1, [](A a) -> rt::Value { return glIsShader(ID(a, 0)) != 0; });
+  b.add("zerv_gl_is_texture", 1, [](A a) -> rt::Value { return glIsTexture(ID(a, 0)) != 0; });
+
+  // Framebuffer objects, only where the driver has them.
+  b.add("zerv_gl_create_framebuffer", 0, [](A) -> rt::Value {
+    if (!fbo_available()) return 0;
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    return static_cast<int>(id);
+  });
+  b.add("zerv_gl_create_render_buffer", 0, [](A) -> rt::Value {
+    if (!fbo_or_log("GenRenderbuffers")) return 0;
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    return static_cast<int>(id);
+  });
+  b.add("zerv_gl_delete_framebuffer", 1, [](A a) -> rt::Value {
+    if (!fbo_or_log("DeleteFramebuffers")) return {};
+    GLuint id = ID(a, 0);
+    glDeleteFramebuffers(1, &id);
+    return {};
+  });
+  b.add("zerv_gl_delete_render_buffer", 1, [](A a) -> rt::Value {
+    if (!fbo_or_log("DeleteRenderbuffers")) return {};
+    GLuint id = ID(a, 0);
+    glDeleteRenderbuffers(1, &id);
+    return {};
+  });
+  b.add("zerv_gl_bind_framebuffer", 2, [](A a) -> rt::Value {
+    if (fbo_or_log("BindFramebuffer")) glBindFramebuffer(U(a, 0), ID(a, 1));
+    return {};
+  });
+  b.add("zerv_gl_bind_renderbuffer", 2, [](A a) -> rt::Value {
+    if (fbo_or_log("BindRenderbuffer")) glBindRenderbuffer(U(a, 0), ID(a, 1));
+    return {};
+  });
+  b.add("zerv_gl_check_framebuffer_status", 1, [](A a) -> rt::Value {
+    if (!fbo_or_log("CheckFramebufferStatus")) return 0;
+    return static_cast<int>(glCheckFramebufferStatus(U(a, 0)));
+  });
+  b.add("zerv_gl_framebuffer_renderbuffer", 4, [](A a) -> rt::Value {
+    if (fbo_or_log("FramebufferRenderbuffer"))
+      glFramebufferRenderbuffer(U(a, 0), U(a, 1), U(a, 2), ID(a, 3));
+    return {};
+  });
+  b.add("zerv_gl_framebuffer_texture2D", 5, [](A a) -> rt::Value {
+    if (fbo_or_log("FramebufferTexture2D"))
+      glFramebufferTexture2D(U(a, 0), U(a, 1), U(a, 2), ID(a, 3), I(a, 4));
+    return {};
+  });
+  b.add("zerv_gl_renderbuffer_storage", 4, [](A a) -> rt::Value {
+    if (fbo_or_log("RenderbufferStorage"))
+      glRenderbufferStorage(U(a, 0), U(a, 1), I(a, 2), I(a, 3));
+    return {};
+  });
+  b.add("zerv_gl_get_framebuffer_attachment_parameter", 3, [](A a) -> rt::Value {
+    if (!fbo_or_log("GetFramebufferAttachmentParameteriv")) return 0;
+    GLint v = 0;
+    glGetFramebufferAttachmentParameteriv(U(a, 0), U(a, 1), U(a, 2), &v);
+    return static_cast<int>(v);
+  });
+  b.add("zerv_gl_get_render_buffer_parameter", 2, [](A a) -> rt::Value {
+    if (!fbo_or_log("GetRenderbufferParameteriv")) return 0;
+    GLint v = 0;
+    glGetRenderbufferParameteriv(U(a, 0), U(a, 1), &v);
+    return static_cast<int>(v);
+  });
+  b.add("zerv_gl_is_framebuffer", 1, [](A a) -> rt::Value {
+    if (!fbo_or_log("IsFramebuffer")) return false;
+    return glIsFramebuffer(ID(a, 0)) != 0;
+  });
+  b.add("zerv_gl_is_renderbuffer", 1, [](A a) -> rt::Value {
+    if (!fbo_or_log("IsRenderbuffer")) return false;
+    return glIsRenderbuffer(ID(a, 0)) != 0;
+  });
+
+  // Offsets into bound buffers.
+  b.add("zerv_gl_draw_elements", 4,
+        ZV(glDrawElements(U(a, 0), I(a, 1), U(a, 2),
+                          reinterpret_cast<const void*>(static_cast<intptr_t>(I(a, 3))))));
+  b.add("zerv_gl_vertex_attrib_pointer", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    glVertexAttribPointer(ID(a, 0), I(a, 1), U(a, 2), B(a, 3), I(a, 4),
+                          reinterpret_cast<const void*>(static_cast<intptr_t>(I(a, 5))));
+    return {};
+  });
+  b.add("zerv_gl_tex_parameteri", 3,
+        ZV(glTexParameterf(U(a, 0), U(a, 1), static_cast<GLfloat>(I(a, 2)))));
+  b.add("zerv_gl_shader_source", 2, [](A a) -> rt::Value {
+    std::string source = S(a, 1);
+    const GLchar* text = source.c_str();
+    glShaderSource(ID(a, 0), 1, &text, nullptr);
+    return {};
+  });
+
+  // Byte data.
+  b.add("zerv_gl_buffer_data", 5, [](A a) -> rt::Value {
+    Data d = data_at("zerv_gl_buffer_data", a, 1);
+    glBufferData(U(a, 0), static_cast<GLsizeiptr>(d.length), d.ptr, U(a, 4));
+    return {};
+  });
+  b.add("zerv_gl_buffer_sub_data", 5, [](A a) -> rt::Value {
+    Data d = data_at("zerv_gl_buffer_sub_data", a, 2);
+    if (d.length > 0 && !d.ptr) throw GLDataError("zerv_gl_buffer_sub_data: no data to upload");
+    glBufferSubData(U(a, 0), I(a, 1), static_cast<GLsizeiptr>(d.length), d.ptr);
+    return {};
+  });
+  b.add("zerv_gl_compressed_tex_image_2d", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    Data d = data_at("zerv_gl_compressed_tex_image_2d", a, 6);
+    glCompressedTexImage2D(U(a, 0), I(a, 1), U(a, 2), I(a, 3), I(a, 4), I(a, 5),
+                           static_cast<GLsizei>(d.length), d.ptr);
+    return {};
+  });
+  b.add("zerv_gl_compressed_tex_sub_image_2d", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    Data d = data_at("zerv_gl_compressed_tex_sub_image_2d", a, 7);
+    glCompressedTexSubImage2D(U(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5), U(a, 6),
+                              static_cast<GLsizei>(d.length), d.ptr);
+    return {};
+  });
+  b.add("zerv_gl_tex_image_2d", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    Data d = data_at("zerv_gl_tex_image_2d", a, 8);
+    // Without data the texture is only allocated.
+    if (d.ptr) {
+      need("zerv_gl_tex_image_2d", d,
+           gl_image_bytes(I(a, 3), I(a, 4), I(a, 6), I(a, 7), get_int(GL_UNPACK_ALIGNMENT)));
+    }
+    glTexImage2D(U(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5), U(a, 6), U(a, 7), d.ptr);
+    return {};
+  });
+  b.add("zerv_gl_tex_sub_image_2d", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    Data d = data_at("zerv_gl_tex_sub_image_2d", a, 8);
+    const size_t bytes =
+        gl_image_bytes(I(a, 4), I(a, 5), I(a, 6), I(a, 7), get_int(GL_UNPACK_ALIGNMENT));
+    if (!d.ptr && bytes > 0) throw GLDataError("zerv_gl_tex_sub_image_2d: no pixel data");
+    need("zerv_gl_tex_sub_image_2d", d, bytes);
+    glTexSubImage2D(U(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5), U(a, 6), U(a, 7), d.ptr);
+    return {};
+  });
+  b.add("zerv_gl_copy_tex_image_2d", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    glCopyTexImage2D(U(a, 0), I(a, 1), U(a, 2), I(a, 3), I(a, 4), I(a, 5), I(a, 6), I(a, 7));
+    return {};
+  });
+  b.add("zerv_gl_copy_tex_sub_image_2d", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    glCopyTexSubImage2D(U(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4), I(a, 5), I(a, 6), I(a, 7));
+    return {};
+  });
+  b.add("zerv_gl_read_pixels", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    Data d = data_at("zerv_gl_read_pixels", a, 6, true);
+    need("zerv_gl_read_pixels", d,
+         gl_image_bytes(I(a, 2), I(a, 3), I(a, 4), I(a, 5), get_int(GL_PACK_ALIGNMENT)));
+    glReadPixels(I(a, 0), I(a, 1), I(a, 2), I(a, 3), U(a, 4), U(a, 5), d.ptr);
+    return {};
+  });
+
+  // Vectors and matrices: the count comes from the byte length.
+  struct VecEntry {
+    const char* name;
+    int n;
+    bool is_float;
+  };
+  static const VecEntry vectors[] = {
+      {"zerv_gl_uniform1fv", 1, true},  {"zerv_gl_uniform2fv", 2, true},
+      {"zerv_gl_uniform3fv", 3, true},  {"zerv_gl_uniform4fv", 4, true},
+      {"zerv_gl_uniform1iv", 1, false}, {"zerv_gl_uniform2iv", 2, false},
+      {"zerv_gl_uniform3iv", 3, false}, {"zerv_gl_uniform4iv", 4, false}};
+  for (const auto& v : vectors) {
+    b.add(v.name, 4, [v](A a) -> rt::Value {
+      Data d = data_at(v.name, a, 1);
+      const auto count = static_cast<GLsizei>(d.length / (4 * static_cast<size_t>(v.n)));
+      if (count == 0) return {};
+      if (v.is_float) {
+        const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
+        switch (v.n) {
+          case 1:
+            glUniform1fv(L(a, 0), count, p);
+            break;
+          case 2:
+            glUniform2fv(L(a, 0), count, p);
+            break;
+          case 3:
+            glUniform3fv(L(a, 0), count, p);
+            break;
+          default:
+            glUniform4fv(L(a, 0), count, p);
+            break;
+        }
+      } else {
+        const auto* p = reinterpret_cast<const GLint*>(d.ptr);
+        switch (v.n) {
+          case 1:
+            glUniform1iv(L(a, 0), count, p);
+            break;
+          case 2:
+            glUniform2iv(L(a, 0), count, p);
+            break;
+          case 3:
+            glUniform3iv(L(a, 0), count, p);
+            break;
+          default:
+            glUniform4iv(L(a, 0), count, p);
+            break;
+        }
+      }
+      return {};
+    });
+  }
+  static const std::pair<const char*, int> attribs[] = {{"zerv_gl_vertex_attrib1fv", 1},
+                                                        {"zerv_gl_vertex_attrib2fv", 2},
+                                                        {"zerv_gl_vertex_attrib3fv", 3},
+                                                        {"zerv_gl_vertex_attrib4fv", 4}};
+  for (const auto& [name, n] : attribs) {
+    b.add(name, 4, [name = name, n = n](A a) -> rt::Value {
+      Data d = data_at(name, a, 1);
+      if (!d.ptr) throw GLDataError(std::string(name) + ": no data");
+      need(name, d, 4 * static_cast<size_t>(n));
+      const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
+      switch (n) {
+        case 1:
+          glVertexAttrib1fv(ID(a, 0), p);
+          break;
+        case 2:
+          glVertexAttrib2fv(ID(a, 0), p);
+          break;
+        case 3:
+          glVertexAttrib3fv(ID(a, 0), p);
+          break;
+        default:
+          glVertexAttrib4fv(ID(a, 0), p);
+          break;
+      }
+      return {};
+    });
+  }
+  b.add("zerv_gl_uniform_matrix", -1, [](A m) -> rt::Value {
+    const rt::Args& a = multi(m);
+    Data d = data_at("zerv_gl_uniform_matrix", a, 2);
+    const int n = I(a, 5);
+    if (n < 2 || n > 4) return {};
+    const auto count = static_cast<GLsizei>(d.length / (4 * static_cast<size_t>(n * n)));
+    if (count == 0) return {};
+    const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
+    if (n == 2) glUniformMatrix2fv(L(a, 0), count, B(a, 1), p);
+    if (n == 3) glUniformMatrix3fv(L(a, 0), count, B(a, 1), p);
+    if (n == 4) glUniformMatrix4fv(L(a, 0), count, B(a, 1), p);
+    return {};
+  });
+
+  // Queries.
+  b.add("zerv_gl_get_error", 0, [](A) -> rt::Value { return static_cast<int>(glGetError()); });
+  b.add("zerv_gl_get_attrib_location", 2, [](A a) -> rt::Value {
+    return static_cast<int>(glGetAttribLocation(ID(a, 0), S(a, 1).c_str()));
+  });
+  b.add("zerv_gl_get_uniform_location", 2, [](A a) -> rt::Value {
+    GLint l = glGetUniformLocation(ID(a, 0), S(a, 1).c_str());
+    return l < 0 ? rt::Value() : rt::Value(static_cast<int>(l));
+  });
+  rt::Function buffer_parameter = [](A a) -> rt::Value {
+    GLint v = 0;
+    glGetBufferParameteriv(U(a, 0), U(a, 1), &v);
+    return static_cast<int>(v);
+  };
+  b.add("zerv_gl_get_buffer_paramerter", 2, buffer_parameter);
+  b.add("zerv_gl_get_buffer_parameter", 2, buffer_parameter);
+  b.add("zerv_gl_get_program_parameter", 2,
+        [](A a) -> rt::Value { return one_int(glGetProgramiv, ID(a, 0), U(a, 1)); });
+  b.add("zerv_gl_get_shader_parameter", 2,
+        [](A a) -> rt::Value { return one_int(glGetShaderiv, ID(a, 0), U(a, 1)); });
+  b.add("zerv_gl_get_tex_parameter", 2, [](A a) -> rt::Value {
+    GLint v = 0;
+    glGetTexParameteriv(U(a, 0), U(a, 1), &v);
+    return static_cast<int>(v);
+  });
+  b.add("zerv_gl_get_vertex_attrib", 2,
+        [](A a) -> rt::Value { return one_int(glGetVertexAttribiv, ID(a, 0), U(a, 1)); });
+  b.add("zerv_gl_get_vertex_attrib_offset", 2, [](A a) -> rt::Value {
+    void* p = nullptr;
+    glGetVertexAttribPointerv(ID(a, 0), U(a, 1), &p);
+    return static_cast<int>(static_cast<int32_t>(reinterpret_cast<intptr_t>(p)));
+  });
+  b.add("zerv_gl_get_active_attrib", 2, [](A a) { return active(glGetActiveAttrib, a); });
+  b.add("zerv_gl_get_active_uniform", 2, [](A a) { return active(glGetActiveUniform, a); });
+  b.add("zerv_gl_get_program_info_log", 1,
+        [](A a) { return info_log(glGetProgramInfoLog, ID(a, 0)); });
+  b.add("zerv_gl_get_shader_info_log", 1,
+        [](A a) { return info_log(glGetShaderInfoLog, ID(a, 0)); });
+  b.add("zerv_gl_get_shader_source", 1, [](A a) -> rt::Value {
+    GLint length = 0;
+    glGetShaderiv(ID(a, 0), GL_SHADER_SOURCE_LENGTH, &length);
+    if (length <= 0) return {};
+    std::vector<GLchar> buffer(static_cast<size_t>(length) + 1, 0);
+    glGetShaderSource(ID(a, 0), length + 1, nullptr, buffer.data());
+    return std::string(buffer.data());
+  });
+  b.add("zerv_gl_get_supported_extensions", 1, [](A a) -> rt::Value {
+    const GLubyte* ext = glGetString(GL_EXTENSIONS);
+    if (!ext || !rt::arg(a, 0).is_array()) return {};
+    auto& names = *rt::arg(a, 0).as_array();
+    std::string text(reinterpret_cast<const char*>(ext));
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      names.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return {};
+  });
+  b.add("zerv_gl_get_parameter", 1, [](A a) { return get_parameter(U(a, 0)); });
+  b.add("zerv_gl_get_uniform", 2, [](A a) { return get_uniform(ID(a, 0), L(a, 1)); });
+  b.add_plain("zerv_gl_get_context_attributes", 0,
+              [](A) { return GLState::instance().context_attributes; });
+  b.add_plain("zerv_gl_get_shader_precision_format", 2, [](A) { return rt::Value(); });
+  b.add("zerv_gl_version", 0, [](A) -> rt::Value {
+    return "/ " + text_of(glGetString(GL_VERSION), "GL version null") + " / " +
+           text_of(glGetString(GL_SHADING_LANGUAGE_VERSION), "GL SL version null") + " / " +
+           text_of(glGetString(GL_RENDERER), "GL renderer version null") + " / " +
+           text_of(glGetString(GL_VENDOR), "GL vendor version null") + " /";
+  });
+  return std::move(b.list);
+}
+
+}  // namespace zerv::native
