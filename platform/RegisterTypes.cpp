@@ -36,6 +36,7 @@ void register_types() {
   system::audio::Audio::module_factory = [](system::audio::Audio* audio) {
     return std::make_shared<modules::openal::Audio>(audio);
   };
+  modules::openal::Audio::install_asset_loaders();
   system::window::register_windowing_types();
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info :

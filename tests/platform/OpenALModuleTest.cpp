@@ -3,9 +3,13 @@
 #include <chrono>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
 #include "AlTestSupport.h"
 #include "PlatformTestSupport.h"
+
 #include "platform/api/Promise.h"
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/openal/AL.h"
 #include "platform/audio/openal/ALHelper.h"
@@ -514,6 +518,91 @@ TEST_F(OpenALModuleTest, ALoopingStreamKeepsPlayingAndReportsEachPass) {
   s->loop();
   EXPECT_TRUE(run_until([&] { return end_count >= 2; }));
   EXPECT_TRUE(s->get_playing());
+}
+
+// ---- decoded by the platform's asset module --------------------------------------------
+
+// A WAV file of `frames` frames of 16-bit mono tone (8-bit when `eight`).
+void write_wave(const std::string& path, int frames, int rate, bool eight = false) {
+  auto pcm = al_test::tone_pcm(frames, 1, rate);
+  std::string body;
+  for (int f = 0; f < frames; ++f) {
+    int16_t v = static_cast<int16_t>(pcm[2 * f] | pcm[2 * f + 1] << 8);
+    if (eight) {
+      body.push_back(static_cast<char>((v >> 8) + 128));
+    } else {
+      body.push_back(static_cast<char>(v & 0xFF));
+      body.push_back(static_cast<char>((v >> 8) & 0xFF));
+    }
+  }
+  auto u32 = [](uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  int width = eight ? 1 : 2;
+  std::string fmt = u16(1) + u16(1) + u32(rate) + u32(rate * width) + u16(width) + u16(width * 8);
+  std::string pad = body.size() % 2 ? std::string(1, '\0') : std::string();
+  std::string riff = "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" +
+                     u32(static_cast<uint32_t>(body.size())) + body + pad;
+  std::ofstream(path, std::ios::binary)
+      << "RIFF" << u32(static_cast<uint32_t>(riff.size())) << riff;
+}
+
+class OpenALDecodedTest : public OpenALModuleTest {
+ protected:
+  void SetUp() override {
+    OpenALModuleTest::SetUp();
+    OpenALAudio::install_asset_loaders();
+    dir = std::filesystem::temp_directory_path() / ("ostrevel-al-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    platform->assets = std::make_shared<zerv::system::assets::Assets>(platform.get());
+    platform->assets->root = dir.string() + "/";
+  }
+  void TearDown() override {
+    OpenALModuleTest::TearDown();
+    platform->assets.reset();
+    std::filesystem::remove_all(dir);
+  }
+  Value rejection(const std::string& id) {
+    Value reason;
+    audio->create(id, "bad")->then([](const Value&) {}, [&](const Value& r) { reason = r; });
+    EXPECT_NO_THROW(zerv::api::Promises::step());
+    EXPECT_FALSE(audio->get("bad"));
+    return reason;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(OpenALDecodedTest, WaveFilesPlayWholeAndStreamed) {
+  write_wave((dir / "tone.wav").string(), 2205, 22050);       // 0.1 s
+  write_wave((dir / "odd.wav").string(), 1101, 22050, true);  // 8-bit, odd length
+  start(1000, 4);
+  auto whole = create("tone.wav", "whole");
+  ASSERT_TRUE(whole);
+  EXPECT_NEAR(whole->get_duration(), 0.1, 1e-9);
+  EXPECT_EQ(AL::getBufferi(whole->instance->buffer, AL::SIZE), 4410);
+  auto odd = create("odd.wav", "odd");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(AL::getBufferi(odd->instance->buffer, AL::SIZE), 1101);
+  auto stream = create("tone.wav", "stream", true);
+  ASSERT_TRUE(stream);
+  ends("stream");
+  stream->play();
+  EXPECT_TRUE(run_until([&] { return end_count > 0; }));
+  EXPECT_EQ(AL::getError(), AL::NO_ERROR);
+}
+
+TEST_F(OpenALDecodedTest, MissingAndBrokenFilesRejectWithTheirNames) {
+  start();
+  Value missing = rejection("none.wav");
+  ASSERT_TRUE(missing.is_string());
+  EXPECT_EQ(missing.as_string().rfind("failed to load " + (dir / "none.wav").string(), 0), 0u)
+      << missing.as_string();
+  std::ofstream((dir / "broken.ogg").string(), std::ios::binary) << "not a sound at all";
+  Value broken = rejection("broken.ogg");
+  ASSERT_TRUE(broken.is_string());
+  EXPECT_NE(broken.as_string().find((dir / "broken.ogg").string()), std::string::npos)
+      << broken.as_string();
 }
 
 }  // namespace

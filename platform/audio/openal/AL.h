@@ -14,15 +14,16 @@
 // Every AL native: its name after "alzt_" and its argument count (-1: one array of values).
 #define ZERV_AL_NATIVES(X)                                                                         \
   X(DopplerFactor, 1)                                                                              \
-  X(DopplerVelocity, 1) X(SpeedOfSound, 1) X(DistanceModel, 1) X(Enable, 1) X(Disable, 1)          \
-      X(IsEnabled, 1) X(GetString, 1) X(GetBooleanv, 2) X(GetIntegerv, 2) X(GetFloatv, 2) X(       \
-          GetDoublev, 2) X(GetBoolean, 1) X(GetInteger, 1) X(GetFloat, 1) X(GetDouble, 1)          \
-          X(GetError, 0) X(IsExtensionPresent, 1) X(GetProcAddress, 1) X(GetEnumValue, 1) X(       \
-              Listenerf, 2) X(Listener3f, 4) X(Listenerfv, 2) X(Listeneri, 2) X(Listener3i, 4)     \
-              X(Listeneriv, 2) X(GetListenerf, 1) X(GetListener3f, 1) X(GetListenerfv, 2)          \
-                  X(GetListeneri, 1) X(GetListener3i, 1) X(GetListeneriv, 2) X(GenSources, 1) X(   \
-                      DeleteSources, 2) X(IsSource, 1) X(Sourcef, 3) X(Source3f, 5) X(Sourcefv, 3) \
-                      X(Sourcei, 3) X(Source3i, 5) X(Sourceiv, 3) X(GetSourcef, 2)                 \
+  X(DopplerVelocity, 1)                                                                            \
+  X(SpeedOfSound, 1)                                                                               \
+  X(DistanceModel, 1) X(Enable, 1) X(Disable, 1) X(IsEnabled, 1) X(GetString, 1) X(                \
+      GetBooleanv, 2) X(GetIntegerv, 2) X(GetFloatv, 2) X(GetDoublev, 2) X(GetBoolean, 1)          \
+      X(GetInteger, 1) X(GetFloat, 1) X(GetDouble, 1) X(GetError, 0) X(IsExtensionPresent, 1) X(   \
+          GetProcAddress, 1) X(GetEnumValue, 1) X(Listenerf, 2) X(Listener3f, 4) X(Listenerfv, 2)  \
+          X(Listeneri, 2) X(Listener3i, 4) X(Listeneriv, 2) X(GetListenerf, 1) X(GetListener3f, 1) \
+              X(GetListenerfv, 2) X(GetListeneri, 1) X(GetListener3i, 1) X(GetListeneriv, 2)       \
+                  X(GenSources, 1) X(DeleteSources, 2) X(IsSource, 1) X(Sourcef, 3) X(Source3f, 5) \
+                      X(Sourcefv, 3) X(Sourcei, 3) X(Source3i, 5) X(Sourceiv, 3) X(GetSourcef, 2)  \
                           X(GetSource3f, 2) X(GetSourcefv, 3) X(GetSourcei, 2) X(GetSource3i, 2)   \
                               X(GetSourceiv, 3) X(SourcePlayv, 2) X(SourceStopv, 2)                \
                                   X(SourceRewindv, 2) X(SourcePausev, 2) X(SourcePlay, 1)          \

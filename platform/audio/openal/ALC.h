@@ -9,12 +9,13 @@
 #include "platform/EntryPoint.h"
 #include "runtime/Value.h"
 
-#define ZERV_ALC_NATIVES(X)                                                             \
-  X(alcCreateContext, 2)                                                                \
-  X(alcMakeContextCurrent, 1) X(alcProcessContext, 1) X(alcSuspendContext, 1)           \
-      X(alcDestroyContext, 1) X(alcGetCurrentContext, 0) X(alcGetContextsDevice, 1)     \
-          X(alcOpenDevice, 1) X(alcCloseDevice, 1) X(alcGetError, 1) X(alcGetString, 2) \
-              X(alcGetIntegerv, 3)
+#define ZERV_ALC_NATIVES(X)                                                                 \
+  X(alcCreateContext, 2)                                                                    \
+  X(alcMakeContextCurrent, 1)                                                               \
+  X(alcProcessContext, 1)                                                                   \
+  X(alcSuspendContext, 1) X(alcDestroyContext, 1) X(alcGetCurrentContext, 0)                \
+      X(alcGetContextsDevice, 1) X(alcOpenDevice, 1) X(alcCloseDevice, 1) X(alcGetError, 1) \
+          X(alcGetString, 2) X(alcGetIntegerv, 3)
 
 namespace zerv::modules::openal {
 

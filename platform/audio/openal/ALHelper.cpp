@@ -1,5 +1,7 @@
 #include "platform/audio/openal/ALHelper.h"
 
+#include <algorithm>
+
 #include "platform/api/buffers/ArrayBufferView.h"
 #include "platform/api/buffers/Uint8Array.h"
 #include "platform/audio/openal/AL.h"
@@ -37,10 +39,11 @@ int ALHelper::frame_bytes(int format) {
   }
 }
 
-int ALHelper::upload(int buffer, int format, const rt::Value& bytes, int rate) {
+int ALHelper::upload(int buffer, int format, const rt::Value& bytes, int rate, int limit) {
   auto view = bytes.object_as<api::buffers::ArrayBufferView>();
   if (!view || !view->buffer || view->byteLength <= 0) return 0;
-  int length = view->byteLength - view->byteLength % frame_bytes(format);
+  int length = limit > 0 ? std::min(limit, view->byteLength) : view->byteLength;
+  length -= length % frame_bytes(format);
   if (length <= 0) return 0;
   api::buffers::Uint8Array whole(view->buffer, view->byteOffset, length);
   AL::bufferData(buffer, format, *whole.view(), rate);

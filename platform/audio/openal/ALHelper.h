@@ -14,10 +14,11 @@ class ALHelper : public rt::Object {
   static int determine_format(const rt::Value& info);
   // Bytes of one sample frame in that format.
   static int frame_bytes(int format);
-  // Uploads the bytes of a byte view into `buffer`, cut down to whole frames (OpenAL refuses a
-  // partial frame; decoded data can end in one). Returns the bytes uploaded; nothing happens
+  // Uploads the bytes of a byte view into `buffer`, at most `limit` of them when it is positive
+  // (decoded blocks may carry padding past the PCM), cut down to whole frames (OpenAL refuses
+  // a partial frame; decoded data can end in one). Returns the bytes uploaded; nothing happens
   // and 0 is returned for a null or empty view.
-  static int upload(int buffer, int format, const rt::Value& bytes, int rate);
+  static int upload(int buffer, int format, const rt::Value& bytes, int rate, int limit = 0);
 };
 
 }  // namespace zerv::modules::openal

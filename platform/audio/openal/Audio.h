@@ -32,6 +32,8 @@ class Audio : public zerv::core::native::audio::Audio {
       zerv::Zerv* app, const api::buffers::Uint8Array& bytes, std::optional<int> format)>;
   static LoadInfo load_info;
   static InfoFromBytes info_from_bytes;
+  // Points both loaders at the platform's native asset module (start-up does this).
+  static void install_asset_loaders();
 
   // The handles; null before init and when the device or context could not be made.
   rt::Value device;

@@ -45,8 +45,12 @@ void ALSound::update_info(const rt::Value& info) {
   buffer = AL::genBuffer();
   format = ALHelper::determine_format(info);
   rt::Value data = rt::get(info, "data");
-  int rate = rt::get(data, "rate").is_number() ? rt::get(data, "rate").as_int() : 0;
-  if (ALHelper::upload(buffer, format, rt::get(data, "samples"), rate) > 0)
+  auto int_of = [&](const char* name) {
+    rt::Value v = rt::get(data, name);
+    return v.is_number() ? v.as_int() : 0;
+  };
+  if (ALHelper::upload(buffer, format, rt::get(data, "samples"), int_of("rate"),
+                       int_of("length_pcm")) > 0)
     AL::sourcei(source, AL::BUFFER, buffer);
 }
 
