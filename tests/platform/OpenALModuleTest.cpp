@@ -316,6 +316,34 @@ TEST_F(OpenALModuleCallsTest, AStreamQueuesItsRingAndHandlesAtMostItsCountPerSte
   EXPECT_TRUE(s->get_playing());
 }
 
+TEST_F(OpenALModuleCallsTest, ARefillDropsOtherErrorsButReportsItsOwnUnqueueFailure) {
+  add_tone("m.ogg", 0.1);
+  start(1000, 4);
+  auto s = create("m.ogg", "m", true);
+  s->play();
+  // The queue of answers outlives the test body: teardown asks too.
+  auto errors = std::make_shared<std::vector<int>>(
+      std::vector<int>{AL::INVALID_VALUE, AL::NO_ERROR, AL::NO_ERROR});
+  fake->answers["GetError"] = [errors](const rt::Args&) {
+    int e = errors->empty() ? AL::NO_ERROR : errors->front();
+    if (!errors->empty()) errors->erase(errors->begin());
+    return Value(e);
+  };
+  fake->answers["GetSourcei"] = [](const rt::Args& a) {
+    return Value(a[1].as_int() == AL::BUFFERS_PROCESSED ? 1 : AL::PLAYING);
+  };
+  fake->answer("SourceUnqueueBuffers", Value::array({Value(31)}));
+  EXPECT_NO_THROW(audio->update());  // a stale error from elsewhere
+  *errors = {AL::NO_ERROR, AL::NO_ERROR, AL::INVALID_VALUE};
+  try {
+    audio->update();
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "sourceUnqueueBuffer failed with AL.INVALID_VALUE: Invalid parameter value");
+  }
+}
+
 TEST_F(OpenALModuleCallsTest, PausingAStreamKeepsItsQueue) {
   add_tone("m.ogg", 0.1);
   start(1000, 4);

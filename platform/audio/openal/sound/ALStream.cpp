@@ -67,6 +67,9 @@ bool ALStream::update_stream() {
   bool still = true;
   int processed =
       std::min(AL::getSourcei(source, AL::BUFFERS_PROCESSED), owner->stream_buffer_count);
+  // An error another sound's call left behind (a seek past a clip's end, say) is not this
+  // stream's: it is dropped rather than thrown out of the frame.
+  if (processed > 0) AL::getError();
   while (processed > 0) {
     int err = AL::getError();
     if (err != AL::NO_ERROR)
