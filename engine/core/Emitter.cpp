@@ -89,7 +89,9 @@ const std::vector<EmitHandler>* Emitter::handlers_of(int event) const {
   return it == bindings.end() ? nullptr : &it->second;
 }
 
-const rt::TypeInfo& Emitter::type_info() const {
+const rt::TypeInfo& Emitter::type_info() const { return type_table(); }
+
+const rt::TypeInfo& Emitter::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Emitter>("vesk.Emitter")
           .factory([](const rt::Args&) { return std::make_shared<Emitter>(); })

@@ -37,6 +37,7 @@ class Emitter : public rt::Object {
   bool has_bindings(int event) const { return bindings.count(event) != 0; }
 
   const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 
   std::map<int, std::vector<EmitHandler>> bindings;
   std::deque<EmitterConnection> connected;  // newest first
