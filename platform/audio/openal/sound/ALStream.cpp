@@ -1,0 +1,167 @@
+#include "platform/audio/openal/sound/ALStream.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/audio/openal/AL.h"
+#include "platform/audio/openal/ALHelper.h"
+#include "platform/audio/openal/sound/Sound.h"
+#include "runtime/Reflect.h"
+
+namespace zerv::modules::openal::sound {
+
+const double ALStream::half_pi = 1.5707;
+
+namespace {
+int rate_of(const rt::Value& info) {
+  rt::Value rate = rt::get(rt::get(info, "data"), "rate");
+  return rate.is_number() ? rate.as_int() : 0;
+}
+
+bool complete(const rt::Value& portion) {
+  return rt::get(portion, "complete").to_flag();
+}
+
+}  // namespace
+
+ALStream::ALStream(Sound* owner) : ALSound(owner) {}
+
+void ALStream::update_info(const rt::Value& info) {
+  source = AL::genSource();
+  ALHelper::default_source_setup(source);
+  buffers = AL::genBuffers(owner->stream_buffer_count);
+  format = ALHelper::determine_format(info);
+  init_queue();
+}
+
+rt::Value ALStream::fill_buffer(int b) {
+  rt::Value portion = owner->stream_data_get
+                          ? owner->stream_data_get(-1, owner->stream_buffer_length)
+                          : rt::Value();
+  _uploaded = ALHelper::upload(b, format, rt::get(portion, "bytes"), rate_of(owner->get_info()));
+  if (_uploaded > 0) AL::getError();
+  return portion;
+}
+
+void ALStream::init_queue(int start) {
+  if (start != -1 && owner->stream_data_seek) owner->stream_data_seek(start);
+  // A buffer that received nothing (the data ended early) is not queued: it would replay what
+  // it held before, or hold no format at all.
+  for (int b : buffers) {
+    fill_buffer(b);
+    if (_uploaded > 0) AL::sourceQueueBuffer(source, b);
+  }
+  buffers_left = owner->stream_buffer_count;
+}
+
+void ALStream::flush_queue() {
+  // OpenAL gives back only buffers it has finished with, and a source that never played has
+  // finished with none; detaching the queue from the stopped source takes every buffer off in
+  // either case. The error state is cleared so that nothing is left for the next refill.
+  AL::sourceStop(source);
+  AL::sourcei(source, AL::BUFFER, AL::NONE);
+  AL::getError();
+}
+
+bool ALStream::update_stream() {
+  bool still = true;
+  int processed =
+      std::min(AL::getSourcei(source, AL::BUFFERS_PROCESSED), owner->stream_buffer_count);
+  // An error another sound's call left behind (a seek past a clip's end, say) is not this
+  // stream's: it is dropped rather than thrown out of the frame.
+  if (processed > 0) AL::getError();
+  while (processed > 0) {
+    int err = AL::getError();
+    if (err != AL::NO_ERROR)
+      throw std::runtime_error("failed failed with " + AL::getErrorMeaning(err));
+    int b = AL::sourceUnqueueBuffer(source);
+    err = AL::getError();
+    if (err != AL::NO_ERROR)
+      throw std::runtime_error("sourceUnqueueBuffer failed with " + AL::getErrorMeaning(err));
+    int size = AL::getBufferi(b, AL::SIZE);
+    current_time += owner->bytes_to_seconds(size);
+    rt::Value portion = fill_buffer(b);
+    bool looping = owner->get_looping();
+    if (looping && owner->get_position() >= owner->get_duration()) {
+      current_time = 0;
+      owner->emit("end");
+    }
+    // A missing portion (no open source) counts as the end of the data.
+    bool done = portion.is_null() || complete(portion);
+    if (done && looping && owner->stream_data_seek) owner->stream_data_seek(0);
+    bool requeue = true;
+    if (done && !looping && --buffers_left < 0) {
+      still = false;
+      requeue = false;
+    }
+    if (requeue && _uploaded > 0) AL::sourceQueueBuffer(source, b);
+    --processed;
+  }
+  return still && AL::getSourcei(source, AL::SOURCE_STATE) == AL::PLAYING;
+}
+
+void ALStream::internal_update() {
+  if (owner->get_playing() && !update_stream()) {
+    owner->instance->stop();
+    owner->onended();
+  }
+}
+
+void ALStream::pause() {
+  // A paused source keeps its queue: play resumes it where it stopped.
+  AL::sourcePause(source);
+}
+
+void ALStream::internal_pause() {
+  AL::sourcePause(source);
+}
+
+void ALStream::internal_play() {
+  if (owner->get_playing()) AL::sourcePlay(source);
+}
+
+void ALStream::stop() {
+  AL::sourceStop(source);
+  flush_queue();
+  _stopping = true;
+  try {
+    owner->set_position(0);
+  } catch (...) {
+    _stopping = false;
+    throw;
+  }
+  _stopping = false;
+}
+
+void ALStream::destroy() {
+  AL::deleteSource(source);
+  if (buffer != -1) AL::deleteBuffer(buffer);
+  AL::deleteBuffers(buffers);
+}
+
+double ALStream::get_position() {
+  return AL::getSourcef(source, AL::SEC_OFFSET) + current_time;
+}
+
+int ALStream::get_position_bytes() {
+  return owner->seconds_to_bytes(owner->get_position());
+}
+
+int ALStream::set_position_bytes(int n) {
+  owner->set_position(owner->bytes_to_seconds(n));
+  return n;
+}
+
+double ALStream::set_position(double t) {
+  AL::sourceStop(source);
+  flush_queue();
+  t = std::min(std::max(t, 0.0), owner->get_duration());
+  current_time = t;
+  // Seek to a whole frame: a seek into the middle of one would swap the bytes of every sample.
+  int bytes = owner->seconds_to_bytes(t);
+  init_queue(bytes - bytes % ALHelper::frame_bytes(format));
+  if (owner->get_playing() && !_stopping) AL::sourcePlay(source);
+  return t;
+}
+
+}  // namespace zerv::modules::openal::sound
