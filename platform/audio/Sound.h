@@ -42,6 +42,9 @@ class Sound : public rt::Object {
   int stream_buffer_count = 0;
   std::function<rt::Value(int start, int length)> stream_data_get;
   std::function<bool(int position)> stream_data_seek;
+  // Closes the decoder source a stream reads from; a module calls it when the stream's info
+  // goes away, so sources do not pile up as streams are created and destroyed.
+  std::function<void()> stream_data_release;
 
   Sound(Audio* system, std::string name, bool is_stream = false);
   virtual ~Sound() = default;

@@ -16,6 +16,7 @@
 #include "platform/audio/openal/Audio.h"
 #include "platform/audio/openal/sound/ALStream.h"
 #include "platform/audio/openal/sound/Sound.h"
+#include "platform/native/NativeAudioDecoder.h"
 #include "platform/types/Error.h"
 
 namespace {
@@ -618,6 +619,19 @@ TEST_F(OpenALDecodedTest, WaveFilesPlayWholeAndStreamed) {
   stream->play();
   EXPECT_TRUE(run_until([&] { return end_count > 0; }));
   EXPECT_EQ(AL::getError(), AL::NO_ERROR);
+}
+
+TEST_F(OpenALDecodedTest, DestroyingAStreamClosesItsDecoderSource) {
+  write_wave((dir / "tone.wav").string(), 2205, 22050);
+  start(1000, 4);
+  size_t before = zerv::native::NativeAudioDecoder::source_count();
+  for (int round = 0; round < 3; ++round) {
+    auto stream = create("tone.wav", "stream", true);
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before + 1);
+    stream->destroy();
+    EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before) << "round " << round;
+  }
 }
 
 TEST_F(OpenALDecodedTest, MissingAndBrokenFilesRejectWithTheirNames) {

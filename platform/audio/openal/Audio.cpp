@@ -115,6 +115,9 @@ void read_through(sound::Sound& made, const std::shared_ptr<AssetModule>& module
     auto m = weak.lock();
     return m && m->audio_seek_source(desc_of(s->get_info()), position);
   };
+  made.stream_data_release = [s, weak] {
+    if (auto m = weak.lock()) m->audio_release_source(desc_of(s->get_info()));
+  };
 }
 
 // The text of a loader's failure: the platform error's own message, or the exception's.

@@ -59,6 +59,7 @@ void Sound::destroy() {
   instance->stop();
   onended();
   instance->destroy();
+  if (is_stream && !info.is_null() && stream_data_release) stream_data_release();
   leave_system();
 }
 
