@@ -129,11 +129,7 @@ const rt::TypeInfo& ArticleCSVImporter::classInfo() {
           .static_fn("P", byname::staticValue(P))
           .static_fn("Q", byname::staticValue(Q))
           .static_fn("R", byname::staticValue(R))
-          .static_fn(
-              "LoadFromCSV",
-              [](const rt::Args& a) {
-                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
-              })
+          .static_fn("LoadFromCSV", byname::loadFromCsv(&LoadFromCSV))
           .static_fn("trimQuotes",
                      [](const rt::Args& a) {
                        return rt::Value(trimQuotes(rt::Convert<std::string>::from(rt::arg(a, 0))));

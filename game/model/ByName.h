@@ -75,4 +75,12 @@ rt::Function staticArray(const std::array<T, N>& ref) {
   return [&ref](const rt::Args&) { return rt::Value::array(rt::Array(ref.begin(), ref.end())); };
 }
 
+// A document reader's `LoadFromCSV(path)` reached by name: its records as an array of objects.
+template <typename T>
+rt::Function loadFromCsv(std::vector<std::shared_ptr<T>> (*load)(const std::string&)) {
+  return [load](const rt::Args& a) {
+    return objects(load(rt::Convert<std::string>::from(rt::arg(a, 0))));
+  };
+}
+
 }  // namespace byname

@@ -69,11 +69,7 @@ const rt::TypeInfo& DialogCSVImporter::classInfo() {
           .static_fn("LOYALIST_CHECK", byname::staticValue(LOYALIST_CHECK))
           .static_fn("WEEK_CHECK", byname::staticValue(WEEK_CHECK))
           .static_fn("EMPLOYEE_CHECK", byname::staticValue(EMPLOYEE_CHECK))
-          .static_fn(
-              "LoadFromCSV",
-              [](const rt::Args& a) {
-                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
-              })
+          .static_fn("LoadFromCSV", byname::loadFromCsv(&LoadFromCSV))
           .build();
   return info;
 }

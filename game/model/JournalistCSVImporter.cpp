@@ -46,11 +46,7 @@ const rt::TypeInfo& JournalistCSVImporter::classInfo() {
           .static_fn("ALIGNMENT", byname::staticValue(ALIGNMENT))
           .static_fn("GOVERNMENT_SUSPICION", byname::staticValue(GOVERNMENT_SUSPICION))
           .static_fn("PERKS", byname::staticValue(PERKS))
-          .static_fn(
-              "LoadFromCSV",
-              [](const rt::Args& a) {
-                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
-              })
+          .static_fn("LoadFromCSV", byname::loadFromCsv(&LoadFromCSV))
           .build();
   return info;
 }

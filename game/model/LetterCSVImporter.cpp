@@ -62,11 +62,7 @@ const rt::TypeInfo& LetterCSVImporter::classInfo() {
           .static_fn("EMPLOYEE_LOYALIST_CHECK", byname::staticValue(EMPLOYEE_LOYALIST_CHECK))
           .static_fn("ID_CHECK", byname::staticValue(ID_CHECK))
           .static_fn("COMFORT_CHECK", byname::staticValue(COMFORT_CHECK))
-          .static_fn(
-              "LoadFromCSV",
-              [](const rt::Args& a) {
-                return byname::objects(LoadFromCSV(rt::Convert<std::string>::from(rt::arg(a, 0))));
-              })
+          .static_fn("LoadFromCSV", byname::loadFromCsv(&LoadFromCSV))
           .build();
   return info;
 }
