@@ -4,38 +4,13 @@
 # Usage: window_open_close.sh PATH_TO_PROGRAM
 set -euo pipefail
 
-program="$(realpath "$1")"
-if [[ -z "${E2E_UNDER_XVFB:-}" ]]; then
-  exec env E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program"
-fi
+E2E_NAME=window_open_close
+source "$(dirname "$0")/e2e.bash"
+e2e_start "$@"
 
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-"$program" >"$log" 2>&1 &
-pid=$!
-
-fail() {
-  echo "window_open_close: $*" >&2
-  kill "$pid" 2>/dev/null || true
-  echo "--- program output ---" >&2
-  cat "$log" >&2
-  exit 1
-}
-
-# Wait for the window (the program may take a while to start under the sanitizers).
-window=""
-for _ in $(seq 1 600); do
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
-  window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)"
-  [[ -n "$window" ]] && break
-  sleep 0.1
-done
+e2e_find_window 600
 [[ -n "$window" ]] || fail "no window of the program appeared"
-
-# The application entry's title, until the game's configuration hook names the window.
-title="$(xdotool getwindowname "$window")"
-[[ "$title" == "vesk app" || "$title" == "The Dunmarra Ostrevel" ]] ||
-  fail "the window is titled '$title'"
+e2e_check_title
 
 geometry="$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')"
 [[ "$geometry" == "960x640" ]] || fail "the window is $geometry, not 960x640"
@@ -76,12 +51,5 @@ x11.XFlush(display)
 x11.XCloseDisplay(display)
 PY
 
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after its window was closed"
-status=0
-wait "$pid" || status=$?
-[[ "$status" -eq 0 ]] || fail "the program exited with code $status"
+e2e_expect_clean_exit "its window was closed"
 echo "window_open_close: window opened at 960x640 and closed; exit code 0"
