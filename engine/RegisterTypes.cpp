@@ -30,7 +30,7 @@ void register_types() {
   utils::register_types();
   auto& registry = rt::ClassRegistry::instance();
   registry.add(Emitter::type_table());
-  registry.add(ID::type_table());
+  registry.add(ID::info());
   registry.add(Objects::type_table());
   registry.add(Events().type_info());
   registry.add(EventObject("", "", {}).type_info());

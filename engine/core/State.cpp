@@ -27,7 +27,7 @@ void State::_init() {
 
 const rt::TypeInfo& State::type_table() {
   static const rt::TypeInfo info =
-      rt::TypeBuilder<State>("vesk.State", &ID::type_table())
+      rt::TypeBuilder<State>("vesk.State", &ID::info())
           .factory([](const rt::Args& a) {
             rt::Value name = rt::get(rt::arg(a, 0), "name");
             return std::make_shared<State>(rt::Convert<std::string>::from(name));
