@@ -1,7 +1,7 @@
 #pragma once
 // The game's lookups of loaded documents by resource id. They read whatever the installed
-// resource source holds and never load anything themselves: the engine's resource cache
-// installs itself as the source when it starts; tests install an in-memory one.
+// resource source holds and never load anything themselves: the game installs a
+// ResourceCacheSource over the engine's resource cache; tests may install an in-memory one.
 #include <memory>
 #include <optional>
 #include <string>
