@@ -16,45 +16,14 @@
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/types/Error.h"
 #include "runtime/Reflect.h"
+#include "tests/support/CacheFixture.h"
 
 using namespace vesk;
 using vesk::resource::Resource;
 
 namespace {
 
-class ResourceKindsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    zerv::register_types();
-    zerv::native::NativeEntryPoints::reset();
-    app = std::make_shared<zerv::Zerv>();
-    app->io = std::make_shared<zerv::system::io::IO>(app.get());
-    app->assets = std::make_shared<zerv::system::assets::Assets>(app.get());
-    cache = std::make_shared<Resources>();
-    ResourceHooks::resources = [this] { return cache; };
-    ResourceHooks::assets = [this] { return app->assets; };
-    folder =
-        std::filesystem::temp_directory_path() / ("ostrevel-kinds-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-  }
-  void TearDown() override {
-    zerv::api::Promises::reset();
-    ResourceHooks::reset();
-    zerv::Zerv::reset_statics();
-    std::filesystem::remove_all(folder);
-  }
-  std::string write(const std::string& name, const std::string& content) {
-    std::string p = (folder / name).string();
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-  static void settle() {
-    for (int i = 0; i < 8; ++i) zerv::api::Promises::step();
-  }
-  std::shared_ptr<zerv::Zerv> app;
-  std::shared_ptr<Resources> cache;
-  std::filesystem::path folder;
-};
+using ResourceKindsTest = CacheFixture;
 
 TEST_F(ResourceKindsTest, EachKindLoadsItsAsset) {
   std::string text = write("a.txt", "hello");

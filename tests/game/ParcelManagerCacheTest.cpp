@@ -2,56 +2,23 @@
 // resources are found by id; other kinds, unloaded ids and failed loads are not.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/resources/ResourceHooks.h"
-#include "engine/resources/Resources.h"
 #include "game/model/ParcelManager.h"
 #include "game/model/ResourceCacheSource.h"
-#include "platform/RegisterTypes.h"
-#include "platform/Zerv.h"
-#include "platform/api/Promises.h"
-#include "platform/assets/Assets.h"
-#include "platform/assets/IO.h"
-#include "platform/native/NativeEntryPoints.h"
+#include "tests/support/CacheFixture.h"
 
 namespace {
 
-class ParcelManagerCacheTest : public ::testing::Test {
+class ParcelManagerCacheTest : public CacheFixture {
  protected:
   void SetUp() override {
-    zerv::register_types();
-    zerv::native::NativeEntryPoints::reset();
-    app = std::make_shared<zerv::Zerv>();
-    app->io = std::make_shared<zerv::system::io::IO>(app.get());
-    app->assets = std::make_shared<zerv::system::assets::Assets>(app.get());
-    cache = std::make_shared<vesk::Resources>();
-    vesk::ResourceHooks::resources = [this] { return cache; };
-    vesk::ResourceHooks::assets = [this] { return app->assets; };
-    folder = std::filesystem::temp_directory_path() / ("ostrevel-finders-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    ParcelManager::setResourceSource(std::make_shared<ResourceCacheSource>([this] { return cache; }));
+    CacheFixture::SetUp();
+    ParcelManager::setResourceSource(
+        std::make_shared<ResourceCacheSource>([this] { return cache; }));
   }
   void TearDown() override {
     ParcelManager::setResourceSource(nullptr);
-    cache.reset();
-    zerv::api::Promises::reset();
-    vesk::ResourceHooks::reset();
-    zerv::Zerv::reset_statics();
-    std::filesystem::remove_all(folder);
+    CacheFixture::TearDown();
   }
-  std::string write(const std::string& name, const std::string& content) {
-    std::string p = (folder / name).string();
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-  static void settle() {
-    for (int i = 0; i < 8; ++i) zerv::api::Promises::step();
-  }
-  std::shared_ptr<zerv::Zerv> app;
-  std::shared_ptr<vesk::Resources> cache;
-  std::filesystem::path folder;
 };
 
 TEST_F(ParcelManagerCacheTest, FindsLoadedTextAndJsonDocumentsByTheirIds) {
@@ -74,9 +41,8 @@ TEST_F(ParcelManagerCacheTest, OtherKindsUnknownIdsAndFailedLoadsAreNotFound) {
   EXPECT_FALSE(ParcelManager::findJson(csv)) << "a text resource is not a JSON document";
   EXPECT_FALSE(ParcelManager::findText((folder / "missing.csv").string())) << "failed load";
   EXPECT_FALSE(ParcelManager::findText("never-loaded.csv"));
-  ParcelManager::setResourceSource(std::make_shared<ResourceCacheSource>([] {
-    return std::shared_ptr<vesk::Resources>();
-  }));
+  ParcelManager::setResourceSource(
+      std::make_shared<ResourceCacheSource>([] { return std::shared_ptr<vesk::Resources>(); }));
   EXPECT_FALSE(ParcelManager::findText(csv)) << "no cache yet";
 }
 
