@@ -1,27 +1,26 @@
 #include "game/model/ModelRandom.h"
 
 #include <cmath>
-#include <memory>
-#include <random>
+
+#include "runtime/Random.h"
 
 namespace {
-ModelRandom::Source seeded(uint32_t seed) {
-  auto engine = std::make_shared<std::mt19937>(seed);
-  return [engine] { return std::generate_canonical<double, 53>(*engine); };
-}
+// The program's one random source, so seeding it fixes the model's draws too.
+double programRandom() { return rt::Random::instance().next_double(); }
 }  // namespace
 
 ModelRandom::Source& ModelRandom::source() {
-  static Source s = seeded(std::random_device{}());
+  static Source s = programRandom;
   return s;
 }
 
 void ModelRandom::setSource(Source s) {
-  source() = s ? std::move(s) : seeded(5489u);
+  source() = s ? std::move(s) : Source(programRandom);
 }
 
 void ModelRandom::reset(uint32_t seed) {
-  source() = seeded(seed);
+  rt::Random::instance().seed(seed);
+  source() = programRandom;
 }
 
 double ModelRandom::next() {

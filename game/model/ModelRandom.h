@@ -1,6 +1,6 @@
 #pragma once
 // The random source of the newspaper model's stores. Tests install a fixed sequence; the game
-// runs on a seeded generator. Kept as one injectable slot so the stores never reach for a
+// draws from the program's random source (rt::Random). Kept as one injectable slot so the stores never reach for a
 // global generator of their own.
 #include <cstdint>
 #include <functional>
@@ -11,7 +11,7 @@ class ModelRandom {
   using Source = std::function<double()>;
 
   static void setSource(Source source);
-  // Back to the default generator, seeded with `seed`.
+  // Back to the program's random source, seeded with `seed`.
   static void reset(uint32_t seed = 5489u);
   static double next();
   // A uniform integer from 0 to n-1; 0 when n is 0 or less.
