@@ -1,58 +1,28 @@
 // A generated tone played through OpenAL Soft's wave-writer backend: the recording must hold
 // the tone, at its length. OpenAL Soft reads its configuration once per process, so the
-// playing side runs in a child process of this test program with its own environment.
+// playing side is a program of its own (wave/play_tone.cpp) started with its own environment.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
-#include "AlTestSupport.h"
-#include "PlatformTestSupport.h"
-#include "platform/api/Promises.h"
-#include "platform/audio/Audio.h"
-#include "platform/audio/openal/Audio.h"
+#include "wave/ToneSettings.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr double kToneSeconds = 0.5;
-constexpr int kRate = 44100;
-
-TEST(OpenALWaveChild, PlaysATone) {
-  if (!std::getenv("OSTREVEL_WAVE_CHILD")) GTEST_SKIP() << "run by OpenALWave.RecordsTheTone";
-  zerv::register_types();
-  auto platform = std::make_shared<zerv::Zerv>();
-  platform->config = platform->default_config();
-  auto pcm = al_test::tone_pcm(static_cast<int>(kToneSeconds * kRate), 1, kRate);
-  zerv::modules::openal::Audio::load_info = [&](zerv::Zerv*, const std::string&, bool,
-                                                std::optional<int>) {
-    return al_test::audio_info(rt::Value(pcm.view()), pcm.byte_length(), 1, kRate);
-  };
-  auto audio = std::make_shared<zerv::system::audio::Audio>(platform.get());
-  audio->create("tone.wav", "tone");
-  zerv::api::Promises::step();
-  auto sound = audio->get("tone");
-  ASSERT_TRUE(sound);
-  bool ended = false;
-  audio->on("tone", "end",
-            zerv::system::audio::SoundHandler(
-                [&](std::shared_ptr<zerv::system::audio::Sound>) { ended = true; }));
-  audio->play("tone");
-  for (int i = 0; i < 1000 && !ended; ++i) {
-    audio->update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(ended);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // some silence after it
-  audio->destroy();
-  zerv::modules::openal::Audio::load_info = nullptr;
-}
+using wave_test::kRate;
+using wave_test::kToneSeconds;
 
 struct Wave {
   int channels = 0, rate = 0, bits = 0, format = 0;
@@ -111,8 +81,8 @@ TEST(OpenALWave, RecordsTheTone) {
     std::ofstream out(conf);
     out << "[general]\ndrivers = wave\n\n[wave]\nfile = " << wav << "\n";
   }
-  std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> args = {exe, "--gtest_filter=OpenALWaveChild.PlaysATone"};
+  std::string exe = OSTREVEL_PLAY_TONE;
+  std::vector<std::string> args = {exe};
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string item = *e;
@@ -120,7 +90,6 @@ TEST(OpenALWave, RecordsTheTone) {
   }
   env.push_back("ALSOFT_CONF=" + conf);
   env.push_back("ALSOFT_DRIVERS=wave");
-  env.push_back("OSTREVEL_WAVE_CHILD=1");
   auto pointers = [](std::vector<std::string>& v) {
     std::vector<char*> p;
     for (auto& s : v) p.push_back(s.data());
