@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "runtime/Json.h"
 #include "runtime/Random.h"
 #include "runtime/Reflect.h"
+#include "runtime/UniqueId.h"
 
 namespace zerv {
 
@@ -338,7 +340,7 @@ rt::RecordPtr Zerv::default_render_config() {
 }
 
 double Zerv::get_time() {
-  return core ? core->timestamp() : get_timestamp();
+  return get_timestamp();
 }
 
 std::string Zerv::get_uniqueid() {
@@ -347,16 +349,7 @@ std::string Zerv::get_uniqueid() {
 
 std::string Zerv::make_uniqueid(std::optional<int64_t> value) {
   int64_t v = value ? *value : rt::Random::instance().next_int(2147483647);
-  if (v < 0) v = 0;
-  std::string digits;
-  do {
-    int r = static_cast<int>(v % 62);
-    v /= 62;
-    char c = r < 10 ? static_cast<char>('0' + r)
-                    : (r + 55 <= 90 ? static_cast<char>(r + 55) : static_cast<char>(r + 61));
-    digits.insert(digits.begin(), c);
-  } while (v >= 1);
-  return digits;
+  return rt::UniqueId::to_base62(static_cast<uint64_t>(std::max<int64_t>(v, 0)));
 }
 
 std::string Zerv::type_name_of(const rt::Value& value) {
