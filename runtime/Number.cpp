@@ -109,9 +109,7 @@ std::vector<std::string> split(std::string_view text, std::string_view sep) {
 }
 
 std::string ltrim(std::string_view t) {
-  size_t i = 0;
-  while (i < t.size() && is_space_code(t[i])) ++i;
-  return std::string(t.substr(i));
+  return std::string(t.substr(skip_space(t, 0)));
 }
 
 std::string rtrim(std::string_view t) {

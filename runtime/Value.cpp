@@ -152,6 +152,13 @@ std::vector<std::string> Record::keys() const {
   return out;
 }
 
+size_t Record::size() const {
+  size_t n = 0;
+  for (const auto& [k, v] : _entries)
+    if (!v.is_null()) ++n;
+  return n;
+}
+
 void Record::clear() {
   _entries.clear();
   _index.clear();

@@ -118,7 +118,8 @@ class Record {
   void set(std::string_view name, Value value);
   bool remove(std::string_view name);
   std::vector<std::string> keys() const;
-  size_t size() const { return keys().size(); }
+  // The number of fields not holding null (the length of keys()).
+  size_t size() const;
   void clear();
   // Shallow copy into a new shared record.
   RecordPtr clone() const;

@@ -226,29 +226,28 @@ PromisePtr Promise::reject(rt::Value reason) {
 PromisePtr Promise::all(const std::vector<PromisePtr>& promises) {
   refuse_null_entries(promises, "Promise.all");
   return create([promises](const PromiseCallback& resolve, const PromiseCallback& reject) {
+    const size_t total = promises.size();
     struct Shared {
-      int32_t state = 0;  // 0 open, 1 fulfilled, 2 rejected
-      size_t counter = 0;
-      rt::ArrayPtr results = std::make_shared<rt::Array>();
+      bool decided = false;
+      size_t fulfilled = 0;
+      rt::ArrayPtr results;
     };
     auto shared = std::make_shared<Shared>();
-    const size_t total = promises.size();
+    shared->results = std::make_shared<rt::Array>(total);
     if (total == 0) return resolve(rt::Value(shared->results));
     PromiseCallback on_rejected = [shared, reject](const rt::Value& reason) {
-      if (shared->state != 0) return;
-      shared->state = 2;
+      if (shared->decided) return;
+      shared->decided = true;
       reject(reason);
     };
     for (size_t i = 0; i < total; ++i) {
       follow(
           promises[i],
           [shared, resolve, i, total](const rt::Value& value) {
-            if (shared->state != 0) return;
-            ++shared->counter;
-            if (shared->results->size() <= i) shared->results->resize(i + 1);
+            if (shared->decided) return;
             (*shared->results)[i] = value;
-            if (shared->counter != total) return;
-            shared->state = 1;
+            if (++shared->fulfilled != total) return;
+            shared->decided = true;
             resolve(rt::Value(shared->results));
           },
           on_rejected);

@@ -48,6 +48,8 @@ TEST(Record, KeepsInsertionOrderAndTreatsNullAsAbsent) {
   EXPECT_FALSE(r.has("z"));
   EXPECT_TRUE(r.get("z").is_null());
   EXPECT_EQ(r.keys(), (std::vector<std::string>{"a", "m"}));
+  EXPECT_EQ(r.size(), 2u);
+  EXPECT_EQ(r.entries().size(), 3u);  // the null field is still stored
   EXPECT_TRUE(r.remove("a"));
   EXPECT_FALSE(r.remove("a"));
   r.set("q", 4);
