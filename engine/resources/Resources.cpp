@@ -57,19 +57,15 @@ bool Resources::remove(const ResourcePtr& resource) {
 }
 
 bool Resources::destroy(const std::string& id, bool force) {
-  auto it = cache.find(id);
-  if (it == cache.end()) return false;
-  ResourcePtr r = it->second;
-  r->destroy(force);
-  return true;
+  ResourcePtr r = get(id);  // held here: the teardown takes the entry out
+  if (r) r->destroy(force);
+  return r != nullptr;
 }
 
 bool Resources::invalidate(const std::string& id) {
-  auto it = cache.find(id);
-  if (it == cache.end()) return false;
-  ResourcePtr r = it->second;
-  r->invalidate();
-  return true;
+  ResourcePtr r = get(id);
+  if (r) r->invalidate();
+  return r != nullptr;
 }
 
 void Resources::on(int32_t event, const EmitHandler& handler) {

@@ -82,7 +82,7 @@ std::shared_ptr<AssetImage> AssetImage::load_from_pixels(const AssetsPtr& system
 }
 
 api::PromisePtr AssetImage::provider(zerv::Zerv* app, const std::string& id) {
-  return app->assets->module->image_load_info(app->assets->root + id);
+  return app->assets->module->image_load_info(app->assets->path(id));
 }
 
 api::PromisePtr AssetImage::processor(zerv::Zerv* app, const std::string& id,

@@ -201,18 +201,15 @@ StringMap& IO::string_slots_sync(int32_t slot) {
   if (!string_slots) string_slots.emplace();
   auto it = string_slots->find(slot);
   if (it != string_slots->end()) return it->second;
-  std::string path = module->string_save_path(slot);
   StringMap map;
-  if (auto view = module->_data_load(path, nullptr)) {
-    std::string text(reinterpret_cast<const char*>(view->data()),
-                     static_cast<size_t>(view->byte_length()));
-    // An empty file is an empty slot.
-    if (!text.empty()) {
-      try {
-        map = parse_slot(rt::base64_decode(text));
-      } catch (const std::exception& e) {
-        throw types::Error(types::Error::parse, path + ": not a string slot file: " + e.what());
-      }
+  std::optional<std::string> text = module->string_slot_load(slot);
+  // An empty file is an empty slot.
+  if (text && !text->empty()) {
+    try {
+      map = parse_slot(rt::base64_decode(*text));
+    } catch (const std::exception& e) {
+      throw types::Error(types::Error::parse,
+                         module->string_save_path(slot) + ": not a string slot file: " + e.what());
     }
   }
   return (*string_slots)[slot] = std::move(map);

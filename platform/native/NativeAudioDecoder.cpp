@@ -35,8 +35,10 @@ namespace {
 
 constexpr int64_t INT32_LIMIT = std::numeric_limits<int32_t>::max();
 
-std::map<int64_t, std::unique_ptr<AudioSource>>& sources() {
-  static std::map<int64_t, std::unique_ptr<AudioSource>> all;
+using SourceTable = std::map<int64_t, std::unique_ptr<AudioSource>>;
+
+SourceTable& sources() {
+  static SourceTable all;
   return all;
 }
 int64_t g_next_handle = 1;
@@ -47,15 +49,21 @@ const char* format_name(int format) {
                                              : "pcm";
 }
 
-AudioSource* find_source(int format, const rt::Value& info) {
-  if (!info.is_record()) return nullptr;
+// The table entry of the info's handle when it holds a source of that format; end() otherwise.
+SourceTable::iterator find_entry(int format, const rt::Value& info) {
+  if (!info.is_record()) return sources().end();
   rt::Value h = info.as_record()->get("handle");
-  if (!h.is_number()) return nullptr;
+  if (!h.is_number()) return sources().end();
   double d = h.as_number();
-  if (!std::isfinite(d) || d < 1 || d > 9.0e15) return nullptr;
+  if (!std::isfinite(d) || d < 1 || d > 9.0e15) return sources().end();
   auto it = sources().find(static_cast<int64_t>(d));
-  if (it == sources().end() || it->second->format != format) return nullptr;
-  return it->second.get();
+  if (it == sources().end() || it->second->format != format) return sources().end();
+  return it;
+}
+
+AudioSource* find_source(int format, const rt::Value& info) {
+  auto it = find_entry(format, info);
+  return it == sources().end() ? nullptr : it->second.get();
 }
 
 // --- vorbisfile stream callbacks ------------------------------------------------------------
@@ -163,12 +171,8 @@ bool ogg_read_into(OggSource& s, int64_t length, io::ByteBuffer& out, bool& comp
     }
     total += std::min<int64_t>(got, want);
   }
-  if (total < length) {
-    size_t short_size = static_cast<size_t>(total + (length % 4));
-    // Shrinking cannot fail; the bytes past the decoded ones stay zero.
-    std::memset(out.data() + total, 0, size - static_cast<size_t>(total));
-    out.resize(short_size);
-  }
+  // Shrinking cannot fail; the bytes past the decoded ones are still the zeros of the resize.
+  if (total < length) out.resize(static_cast<size_t>(total + (length % 4)));
   return true;
 }
 
@@ -435,14 +439,10 @@ bool NativeAudioDecoder::release(const rt::Value& info) {
   if (!info.is_record()) return false;
   rt::Value format = info.as_record()->get("format");
   if (!format.is_number()) return false;
-  AudioSource* src = find_source(format.as_int(), info);
-  if (!src) return false;
-  for (auto it = sources().begin(); it != sources().end(); ++it)
-    if (it->second.get() == src) {
-      sources().erase(it);
-      return true;
-    }
-  return false;
+  auto it = find_entry(format.as_int(), info);
+  if (it == sources().end()) return false;
+  sources().erase(it);
+  return true;
 }
 
 size_t NativeAudioDecoder::source_count() {

@@ -27,6 +27,11 @@ int ALHelper::determine_format(const rt::Value& info) {
   return eight ? AL::FORMAT_MONO8 : AL::FORMAT_MONO16;
 }
 
+int ALHelper::data_int(const rt::Value& info, const char* name) {
+  rt::Value v = rt::get(rt::get(info, "data"), name);
+  return v.is_number() ? v.as_int() : 0;
+}
+
 int ALHelper::frame_bytes(int format) {
   switch (format) {
     case AL::FORMAT_MONO8:

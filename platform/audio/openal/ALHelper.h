@@ -12,6 +12,8 @@ class ALHelper : public rt::Object {
   static void default_source_setup(int source);
   // Stereo for more than one channel, 8 bits only for exactly 8, else 16 bits.
   static int determine_format(const rt::Value& info);
+  // The integer field `name` of the info's data record; 0 when it is missing.
+  static int data_int(const rt::Value& info, const char* name);
   // Bytes of one sample frame in that format.
   static int frame_bytes(int format);
   // Uploads the bytes of a byte view into `buffer`, at most `limit` of them when it is positive

@@ -133,7 +133,7 @@ api::PromisePtr Audio::create_sound(const std::string& id, const std::string& na
   track(made);
   zerv::Zerv* app = system ? system->app : nullptr;
   read_through(*made, asset_module(app));
-  std::string path = (app && app->assets ? app->assets->root : std::string()) + id;
+  std::string path = app && app->assets ? app->assets->path(id) : id;
   rt::Value info;
   try {
     if (!load_info) throw std::runtime_error("failed to load " + path + " : no audio decoder");

@@ -44,13 +44,9 @@ void ALSound::update_info(const rt::Value& info) {
   ALHelper::default_source_setup(source);
   buffer = AL::genBuffer();
   format = ALHelper::determine_format(info);
-  rt::Value data = rt::get(info, "data");
-  auto int_of = [&](const char* name) {
-    rt::Value v = rt::get(data, name);
-    return v.is_number() ? v.as_int() : 0;
-  };
-  if (ALHelper::upload(buffer, format, rt::get(data, "samples"), int_of("rate"),
-                       int_of("length_pcm")) > 0)
+  if (ALHelper::upload(buffer, format, rt::get(rt::get(info, "data"), "samples"),
+                       ALHelper::data_int(info, "rate"),
+                       ALHelper::data_int(info, "length_pcm")) > 0)
     AL::sourcei(source, AL::BUFFER, buffer);
 }
 

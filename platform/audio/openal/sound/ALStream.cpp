@@ -10,14 +10,7 @@
 
 namespace zerv::modules::openal::sound {
 
-const double ALStream::half_pi = 1.5707;
-
 namespace {
-int rate_of(const rt::Value& info) {
-  rt::Value rate = rt::get(rt::get(info, "data"), "rate");
-  return rate.is_number() ? rate.as_int() : 0;
-}
-
 bool complete(const rt::Value& portion) {
   return rt::get(portion, "complete").to_flag();
 }
@@ -38,7 +31,8 @@ rt::Value ALStream::fill_buffer(int b) {
   rt::Value portion = owner->stream_data_get
                           ? owner->stream_data_get(-1, owner->stream_buffer_length)
                           : rt::Value();
-  _uploaded = ALHelper::upload(b, format, rt::get(portion, "bytes"), rate_of(owner->get_info()));
+  _uploaded = ALHelper::upload(b, format, rt::get(portion, "bytes"),
+                               ALHelper::data_int(owner->get_info(), "rate"));
   if (_uploaded > 0) AL::getError();
   return portion;
 }
@@ -121,7 +115,6 @@ void ALStream::internal_play() {
 }
 
 void ALStream::stop() {
-  AL::sourceStop(source);
   flush_queue();
   _stopping = true;
   try {
@@ -134,8 +127,7 @@ void ALStream::stop() {
 }
 
 void ALStream::destroy() {
-  AL::deleteSource(source);
-  if (buffer != -1) AL::deleteBuffer(buffer);
+  ALSound::destroy();
   AL::deleteBuffers(buffers);
 }
 
@@ -153,7 +145,6 @@ int ALStream::set_position_bytes(int n) {
 }
 
 double ALStream::set_position(double t) {
-  AL::sourceStop(source);
   flush_queue();
   t = std::min(std::max(t, 0.0), owner->get_duration());
   current_time = t;

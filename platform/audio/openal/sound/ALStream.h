@@ -11,8 +11,6 @@ namespace zerv::modules::openal::sound {
 
 class ALStream : public ALSound {
  public:
-  static const double half_pi;
-
   std::vector<int> buffers;
   // Portions that may still be queued after the data reported its end.
   int buffers_left = 0;

@@ -1,6 +1,7 @@
 #include "platform/audio/openal/sound/Sound.h"
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/openal/ALHelper.h"
 #include "platform/audio/openal/sound/ALStream.h"
 #include "runtime/Reflect.h"
 
@@ -16,7 +17,7 @@ bool stream_flag(const rt::Value& is_stream) {
 
 Sound::Sound(zerv::system::audio::Audio* system, std::string name, const rt::Value& is_stream)
     : zerv::system::audio::Sound(system, std::move(name), stream_flag(is_stream)) {
-  if (is_stream.is_bool() && is_stream.as_bool())
+  if (stream_flag(is_stream))
     instance = std::make_shared<ALStream>(this);
   else if (is_stream.is_null() || is_stream.is_bool())
     instance = std::make_shared<ALSound>(this);
@@ -121,8 +122,7 @@ int Sound::get_position_bytes() {
 }
 
 int Sound::get_length_bytes() {
-  rt::Value length = rt::get(rt::get(info, "data"), "length_pcm");
-  return length.is_number() ? length.as_int() : 0;
+  return ALHelper::data_int(info, "length_pcm");
 }
 
 double Sound::get_duration() {
