@@ -157,10 +157,8 @@ Table& table() {
 }
 
 rt::Value call(E e, rt::Args args) {
-  const rt::Value& fn = GL_FFI::slot(e);
-  if (!fn.is_function()) throw zerv::native::NullFunctionPointer();
-  if (GL_FFI::info(e).argc < 0) return fn.call({rt::Value::array(std::move(args))});
-  return fn.call(args);
+  if (GL_FFI::info(e).argc < 0) args = {rt::Value::array(std::move(args))};
+  return zerv::native::call_entry(GL_FFI::slot(e), args);
 }
 
 int as_int(const rt::Value& v) {

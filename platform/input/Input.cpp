@@ -5,8 +5,6 @@
 #include "platform/App.h"
 #include "platform/Zerv.h"
 #include "platform/input/SdlInput.h"
-#include "platform/native/NativeBridge.h"
-#include "platform/native/input/Input.h"
 #include "runtime/Reflect.h"
 
 namespace zerv::system::input {
@@ -201,13 +199,11 @@ void Input::on_event(const rt::Value& event) {
 }
 
 void Input::on_gamepad_added(const rt::Value& event) {
-  zerv::native::call_entry(core::native::input::Input::statics().zerv_gamepad_open,
-                           {which_of(event)});
+  module->gamepad_add(which_of(event));
 }
 
 void Input::on_gamepad_removed(const rt::Value& event) {
-  zerv::native::call_entry(core::native::input::Input::statics().zerv_gamepad_close,
-                           {which_of(event)});
+  module->gamepad_remove(which_of(event));
 }
 
 void Input::update() {

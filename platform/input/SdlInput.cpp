@@ -1,15 +1,16 @@
 #include "platform/input/SdlInput.h"
 
 #include "platform/input/Input.h"
+#include "platform/types/EventTypes.h"
 #include "runtime/Reflect.h"
 
 namespace zerv::modules::sdl {
 namespace {
 
-constexpr int kSystemEventInput = 6;
-constexpr int kInputKey = 1, kInputMouse = 2, kInputTouch = 3, kInputController = 5;
-constexpr int kTextEdit = 1, kTextInput = 2;
-constexpr int kDeviceUnknown = 0, kDeviceAdded = 1, kDeviceRemoved = 2, kDeviceRemapped = 3;
+using types::GamepadDeviceEventType;
+using types::InputEventType;
+using types::SystemEventType;
+using types::TextEventType;
 
 rt::Value field(const rt::Value& rec, std::string_view name) {
   return rec.is_record() ? rec.as_record()->get(name) : rt::Value();
@@ -37,14 +38,14 @@ bool is(const rt::Value& rec, std::string_view name, int expected) {
 
 void Input::on_event(const rt::Value& event) {
   core::native::input::Input::on_event(event);
-  if (!is(event, "type", kSystemEventInput)) return;
+  if (!is(event, "type", SystemEventType::input)) return;
   rt::Value input = field(event, "input");
   rt::Value e = field(input, "event");
   double timestamp = num_of(input, "timestamp");
   int window_id = int_of(input, "window_id");
   int etype = int_of(e, "type");
 
-  if (is(input, "type", kInputKey)) {
+  if (is(input, "type", InputEventType::key)) {
     if (etype == KeyEventType::down || etype == KeyEventType::up) {
       types::ModState mod = mod_state_from_event(input);
       rt::Value keysym = field(e, "keysym");
@@ -57,11 +58,11 @@ void Input::on_event(const rt::Value& event) {
                                       mod, timestamp, window_id);
       }
     } else if (etype == KeyEventType::textedit || etype == KeyEventType::textinput) {
-      int type = etype == KeyEventType::textedit ? kTextEdit : kTextInput;
+      int type = etype == KeyEventType::textedit ? TextEventType::edit : TextEventType::input;
       system->dispatch_text_event(str_of(e, "text"), int_of(e, "start"), int_of(e, "length"), type,
                                   timestamp, window_id);
     }
-  } else if (is(input, "type", kInputTouch)) {
+  } else if (is(input, "type", InputEventType::touch)) {
     double x = num_of(e, "x"), y = num_of(e, "y");
     int finger = int_of(e, "finger_id");
     if (etype == TouchEventType::down) {
@@ -71,7 +72,7 @@ void Input::on_event(const rt::Value& event) {
     } else if (etype == TouchEventType::move) {
       system->dispatch_touch_move_event(x, y, num_of(e, "dx"), num_of(e, "dy"), finger, timestamp);
     }
-  } else if (is(input, "type", kInputController)) {
+  } else if (is(input, "type", InputEventType::controller)) {
     int which = int_of(e, "which");
     if (etype == ControllerEventType::button_up) {
       system->dispatch_gamepad_button_up_event(which, int_of(e, "button"), 0.0, timestamp);
@@ -80,19 +81,19 @@ void Input::on_event(const rt::Value& event) {
     } else if (etype == ControllerEventType::axis) {
       system->dispatch_gamepad_axis_event(which, int_of(e, "axis"), num_of(e, "value"), timestamp);
     } else {
-      int device = kDeviceUnknown;
+      int device = GamepadDeviceEventType::unknown;
       if (etype == ControllerEventType::added) {
         system->on_gamepad_added(e);
-        device = kDeviceAdded;
+        device = GamepadDeviceEventType::device_added;
       } else if (etype == ControllerEventType::removed) {
         system->on_gamepad_removed(e);
-        device = kDeviceRemoved;
+        device = GamepadDeviceEventType::device_removed;
       } else if (etype == ControllerEventType::remapped) {
-        device = kDeviceRemapped;
+        device = GamepadDeviceEventType::device_remapped;
       }
       system->dispatch_gamepad_device_event(which, device, timestamp);
     }
-  } else if (is(input, "type", kInputMouse)) {
+  } else if (is(input, "type", InputEventType::mouse)) {
     int x = int_of(e, "x"), y = int_of(e, "y");
     if (etype == MouseEventType::move) {
       system->dispatch_mouse_move_event(x, y, int_of(e, "xrel"), int_of(e, "yrel"), timestamp,

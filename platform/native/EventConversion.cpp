@@ -2,15 +2,14 @@
 
 #include <map>
 
+#include "platform/types/EventTypes.h"
 #include "runtime/Reflect.h"
 
 namespace zerv::native {
 namespace {
 
-constexpr int kSystemWindow = 5, kSystemInput = 6;
-constexpr int kInputKey = 1, kInputMouse = 2, kInputTouch = 3, kInputJoystick = 4,
-              kInputController = 5;
-constexpr int kWindowDestroy = 16;
+using types::InputEventType;
+using types::SystemEventType;
 
 // SDL's times are unsigned 32-bit milliseconds.
 double seconds(Uint32 ms) {
@@ -51,13 +50,24 @@ struct Payload {
   rt::RecordPtr event;
 };
 
+// The payload of an SDL event that names its window, or of one that names its device (no
+// window: 0).
+template <typename Event>
+Payload window_payload(int kind, const Event& e) {
+  return {kind, static_cast<int>(e.windowID), seconds(e.timestamp),
+          window_header(e.type, e.timestamp, e.windowID)};
+}
+template <typename Event>
+Payload device_payload(int kind, const Event& e) {
+  return {kind, 0, seconds(e.timestamp), device_header(e.type, e.timestamp, e.which)};
+}
+
 bool build_payload(const SDL_Event& ev, Payload& p) {
   switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const auto& k = ev.key;
-      p = {kInputKey, static_cast<int>(k.windowID), seconds(k.timestamp),
-           window_header(k.type, k.timestamp, k.windowID)};
+      p = window_payload(InputEventType::key, k);
       p.event->set("state", static_cast<int>(k.state));
       p.event->set("repeat", static_cast<int>(k.repeat));
       p.event->set("keysym", rt::Record::make({{"mod", static_cast<int>(k.keysym.mod)},
@@ -67,8 +77,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     }
     case SDL_TEXTEDITING: {
       const auto& t = ev.edit;
-      p = {kInputKey, static_cast<int>(t.windowID), seconds(t.timestamp),
-           window_header(t.type, t.timestamp, t.windowID)};
+      p = window_payload(InputEventType::key, t);
       p.event->set("text", std::string(t.text, strnlen(t.text, sizeof(t.text))));
       p.event->set("start", static_cast<int>(t.start));
       p.event->set("length", static_cast<int>(t.length));
@@ -76,15 +85,13 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     }
     case SDL_TEXTINPUT: {
       const auto& t = ev.text;
-      p = {kInputKey, static_cast<int>(t.windowID), seconds(t.timestamp),
-           window_header(t.type, t.timestamp, t.windowID)};
+      p = window_payload(InputEventType::key, t);
       p.event->set("text", std::string(t.text, strnlen(t.text, sizeof(t.text))));
       return true;
     }
     case SDL_MOUSEMOTION: {
       const auto& m = ev.motion;
-      p = {kInputMouse, static_cast<int>(m.windowID), seconds(m.timestamp),
-           window_header(m.type, m.timestamp, m.windowID)};
+      p = window_payload(InputEventType::mouse, m);
       p.event->set("which", static_cast<int>(m.which));
       p.event->set("state", static_cast<int>(m.state));
       p.event->set("x", m.x);
@@ -96,8 +103,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const auto& b = ev.button;
-      p = {kInputMouse, static_cast<int>(b.windowID), seconds(b.timestamp),
-           window_header(b.type, b.timestamp, b.windowID)};
+      p = window_payload(InputEventType::mouse, b);
       p.event->set("which", static_cast<int>(b.which));
       p.event->set("state", static_cast<int>(b.state));
       p.event->set("x", b.x);
@@ -107,8 +113,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     }
     case SDL_MOUSEWHEEL: {
       const auto& w = ev.wheel;
-      p = {kInputMouse, static_cast<int>(w.windowID), seconds(w.timestamp),
-           window_header(w.type, w.timestamp, w.windowID)};
+      p = window_payload(InputEventType::mouse, w);
       p.event->set("which", static_cast<int>(w.which));
       p.event->set("x", w.x);
       p.event->set("y", w.y);
@@ -118,7 +123,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
       const auto& f = ev.tfinger;
-      p = {kInputTouch, 1, seconds(f.timestamp), rt::Record::make()};
+      p = {InputEventType::touch, 1, seconds(f.timestamp), rt::Record::make()};
       p.event->set("type", static_cast<int>(f.type));
       p.event->set("touch_id", low32(f.touchId));
       p.event->set("finger_id", low32(f.fingerId));
@@ -131,14 +136,14 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     }
     case SDL_JOYAXISMOTION: {
       const auto& j = ev.jaxis;
-      p = {kInputJoystick, 0, seconds(j.timestamp), device_header(j.type, j.timestamp, j.which)};
+      p = device_payload(InputEventType::joystick, j);
       p.event->set("axis", static_cast<int>(j.axis));
       p.event->set("value", axis_value(j.value));
       return true;
     }
     case SDL_JOYBALLMOTION: {
       const auto& j = ev.jball;
-      p = {kInputJoystick, 0, seconds(j.timestamp), device_header(j.type, j.timestamp, j.which)};
+      p = device_payload(InputEventType::joystick, j);
       p.event->set("ball", static_cast<int>(j.ball));
       p.event->set("xrel", static_cast<int>(j.xrel));
       p.event->set("yrel", static_cast<int>(j.yrel));
@@ -146,7 +151,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     }
     case SDL_JOYHATMOTION: {
       const auto& j = ev.jhat;
-      p = {kInputJoystick, 0, seconds(j.timestamp), device_header(j.type, j.timestamp, j.which)};
+      p = device_payload(InputEventType::joystick, j);
       p.event->set("hat", static_cast<int>(j.hat));
       p.event->set("value", static_cast<int>(j.value));
       return true;
@@ -154,7 +159,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
       const auto& j = ev.jbutton;
-      p = {kInputJoystick, 0, seconds(j.timestamp), device_header(j.type, j.timestamp, j.which)};
+      p = device_payload(InputEventType::joystick, j);
       p.event->set("button", static_cast<int>(j.button));
       p.event->set("state", static_cast<int>(j.state));
       return true;
@@ -162,12 +167,12 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED: {
       const auto& j = ev.jdevice;
-      p = {kInputJoystick, 0, seconds(j.timestamp), device_header(j.type, j.timestamp, j.which)};
+      p = device_payload(InputEventType::joystick, j);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
       const auto& c = ev.caxis;
-      p = {kInputController, 0, seconds(c.timestamp), device_header(c.type, c.timestamp, c.which)};
+      p = device_payload(InputEventType::controller, c);
       p.event->set("axis", static_cast<int>(c.axis));
       p.event->set("value", axis_value(c.value));
       return true;
@@ -175,7 +180,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const auto& c = ev.cbutton;
-      p = {kInputController, 0, seconds(c.timestamp), device_header(c.type, c.timestamp, c.which)};
+      p = device_payload(InputEventType::controller, c);
       p.event->set("button", static_cast<int>(c.button));
       p.event->set("state", static_cast<int>(c.state));
       return true;
@@ -184,7 +189,7 @@ bool build_payload(const SDL_Event& ev, Payload& p) {
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERDEVICEREMAPPED: {
       const auto& c = ev.cdevice;
-      p = {kInputController, 0, seconds(c.timestamp), device_header(c.type, c.timestamp, c.which)};
+      p = device_payload(InputEventType::controller, c);
       return true;
     }
     default:
@@ -207,7 +212,7 @@ rt::Value input_event_record(const SDL_Event& event) {
                                  {"window_id", p.window_id},
                                  {"timestamp", p.timestamp},
                                  {"event", p.event}});
-  return rt::Record::make({{"type", kSystemInput}, {"input", input}});
+  return rt::Record::make({{"type", SystemEventType::input}, {"input", input}});
 }
 
 rt::Value window_event_record(const SDL_Event& event) {
@@ -225,15 +230,15 @@ rt::Value window_event_record(const SDL_Event& event) {
                                   {"window_id", static_cast<int>(w.windowID)},
                                   {"timestamp", seconds(w.timestamp)},
                                   {"event", detail}});
-  return rt::Record::make({{"type", kSystemWindow}, {"window", window}});
+  return rt::Record::make({{"type", SystemEventType::window}, {"window", window}});
 }
 
 rt::Value destroy_event_record(int window_id, double timestamp) {
-  auto window = rt::Record::make({{"type", kWindowDestroy},
+  auto window = rt::Record::make({{"type", types::WindowEventType::destroy},
                                   {"window_id", window_id},
                                   {"timestamp", timestamp},
                                   {"event", rt::Value()}});
-  return rt::Record::make({{"type", kSystemWindow}, {"window", window}});
+  return rt::Record::make({{"type", SystemEventType::window}, {"window", window}});
 }
 
 void convert_input_event(const SDL_Event& event) {
@@ -300,16 +305,15 @@ void gamepad_close_all() {
 }
 
 EntryList input_entry_points() {
-  auto int_arg = arg_int;
   return {
       {"zerv_gamepad_open", 1,
-       [=](const rt::Args& a) {
-         gamepad_open(int_arg(a, 0));
+       [](const rt::Args& a) {
+         gamepad_open(arg_int(a, 0));
          return rt::Value();
        }},
       {"zerv_gamepad_close", 1,
-       [=](const rt::Args& a) {
-         gamepad_close(int_arg(a, 0));
+       [](const rt::Args& a) {
+         gamepad_close(arg_int(a, 0));
          return rt::Value();
        }},
       {"zerv_input_text_start", 0,
@@ -323,8 +327,8 @@ EntryList input_entry_points() {
          return rt::Value();
        }},
       {"zerv_input_text_rect", 4,
-       [=](const rt::Args& a) {
-         SDL_Rect r{int_arg(a, 0), int_arg(a, 1), int_arg(a, 2), int_arg(a, 3)};
+       [](const rt::Args& a) {
+         SDL_Rect r{arg_int(a, 0), arg_int(a, 1), arg_int(a, 2), arg_int(a, 3)};
          SDL_SetTextInputRect(&r);
          return rt::Value();
        }},

@@ -248,55 +248,38 @@ rt::Value get_parameter(GLenum p) {
   }
 }
 
+// How many values a uniform of each type holds, and whether they are read as integers.
+struct UniformShape {
+  GLenum type;
+  int count;
+  bool integral;
+};
+constexpr UniformShape kUniformShapes[] = {
+    {GL_INT, 1, true},         {GL_BOOL, 1, true},        {GL_SAMPLER_2D, 1, true},
+    {GL_INT_VEC2, 2, true},    {GL_BOOL_VEC2, 2, true},   {GL_INT_VEC3, 3, true},
+    {GL_BOOL_VEC3, 3, true},   {GL_INT_VEC4, 4, true},    {GL_BOOL_VEC4, 4, true},
+    {GL_FLOAT, 1, false},      {GL_FLOAT_VEC2, 2, false}, {GL_FLOAT_VEC3, 3, false},
+    {GL_FLOAT_VEC4, 4, false}, {GL_FLOAT_MAT2, 4, false}, {GL_FLOAT_MAT3, 9, false},
+    {GL_FLOAT_MAT4, 16, false}};
+
+// A single value answers a number, more an array; a type not listed answers null.
 rt::Value get_uniform(GLuint program, GLint location) {
   GLint size = 0;
   GLenum type = 0;
   GLchar name[1] = {0};
   glGetActiveUniform(program, static_cast<GLuint>(location), 1, nullptr, &size, &type, name);
-  GLint iv[4] = {0, 0, 0, 0};
-  GLfloat fv[16] = {0};
-  switch (type) {
-    case GL_INT:
-    case GL_BOOL:
-    case GL_SAMPLER_2D:
+  for (const UniformShape& shape : kUniformShapes) {
+    if (shape.type != type) continue;
+    if (shape.integral) {
+      GLint iv[4] = {0, 0, 0, 0};
       glGetUniformiv(program, location, iv);
-      return static_cast<int>(iv[0]);
-    case GL_FLOAT:
-      glGetUniformfv(program, location, fv);
-      return static_cast<double>(fv[0]);
-    case GL_INT_VEC2:
-    case GL_BOOL_VEC2:
-      glGetUniformiv(program, location, iv);
-      return ints(iv, 2);
-    case GL_INT_VEC3:
-    case GL_BOOL_VEC3:
-      glGetUniformiv(program, location, iv);
-      return ints(iv, 3);
-    case GL_INT_VEC4:
-    case GL_BOOL_VEC4:
-      glGetUniformiv(program, location, iv);
-      return ints(iv, 4);
-    case GL_FLOAT_VEC2:
-      glGetUniformfv(program, location, fv);
-      return floats(fv, 2);
-    case GL_FLOAT_VEC3:
-      glGetUniformfv(program, location, fv);
-      return floats(fv, 3);
-    case GL_FLOAT_VEC4:
-      glGetUniformfv(program, location, fv);
-      return floats(fv, 4);
-    case GL_FLOAT_MAT2:
-      glGetUniformfv(program, location, fv);
-      return floats(fv, 4);
-    case GL_FLOAT_MAT3:
-      glGetUniformfv(program, location, fv);
-      return floats(fv, 9);
-    case GL_FLOAT_MAT4:
-      glGetUniformfv(program, location, fv);
-      return floats(fv, 16);
-    default:
-      return {};
+      return shape.count == 1 ? rt::Value(static_cast<int>(iv[0])) : ints(iv, shape.count);
+    }
+    GLfloat fv[16] = {0};
+    glGetUniformfv(program, location, fv);
+    return shape.count == 1 ? rt::Value(static_cast<double>(fv[0])) : floats(fv, shape.count);
   }
+  return {};
 }
 
 template <typename Query>
@@ -590,9 +573,7 @@ EntryList gl_entry_points() {
   });
   b.add("zerv_gl_get_render_buffer_parameter", 2, [](A a) -> rt::Value {
     if (!fbo_or_log("GetRenderbufferParameteriv")) return 0;
-    GLint v = 0;
-    glGetRenderbufferParameteriv(U(a, 0), U(a, 1), &v);
-    return static_cast<int>(v);
+    return one_int(glGetRenderbufferParameteriv, U(a, 0), U(a, 1));
   });
   b.add("zerv_gl_is_framebuffer", 1, [](A a) -> rt::Value {
     if (!fbo_or_log("IsFramebuffer")) return false;
@@ -791,9 +772,7 @@ EntryList gl_entry_points() {
     return l < 0 ? rt::Value() : rt::Value(static_cast<int>(l));
   });
   rt::Function buffer_parameter = [](A a) -> rt::Value {
-    GLint v = 0;
-    glGetBufferParameteriv(U(a, 0), U(a, 1), &v);
-    return static_cast<int>(v);
+    return one_int(glGetBufferParameteriv, U(a, 0), U(a, 1));
   };
   b.add("zerv_gl_get_buffer_paramerter", 2, buffer_parameter);
   b.add("zerv_gl_get_buffer_parameter", 2, buffer_parameter);
@@ -801,11 +780,8 @@ EntryList gl_entry_points() {
         [](A a) -> rt::Value { return one_int(glGetProgramiv, ID(a, 0), U(a, 1)); });
   b.add("zerv_gl_get_shader_parameter", 2,
         [](A a) -> rt::Value { return one_int(glGetShaderiv, ID(a, 0), U(a, 1)); });
-  b.add("zerv_gl_get_tex_parameter", 2, [](A a) -> rt::Value {
-    GLint v = 0;
-    glGetTexParameteriv(U(a, 0), U(a, 1), &v);
-    return static_cast<int>(v);
-  });
+  b.add("zerv_gl_get_tex_parameter", 2,
+        [](A a) -> rt::Value { return one_int(glGetTexParameteriv, U(a, 0), U(a, 1)); });
   b.add("zerv_gl_get_vertex_attrib", 2,
         [](A a) -> rt::Value { return one_int(glGetVertexAttribiv, ID(a, 0), U(a, 1)); });
   b.add("zerv_gl_get_vertex_attrib_offset", 2, [](A a) -> rt::Value {

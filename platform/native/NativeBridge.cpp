@@ -39,8 +39,7 @@ void NativeBridge::reset() {
 }
 
 std::string entry_name(const std::string& name, int argc) {
-  if (argc < 0 || argc > 5) return name + "__MULT";
-  return name + "__" + std::to_string(argc);
+  return NativeEntryPoints::full_name(name, argc);
 }
 
 std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(

@@ -36,7 +36,8 @@ struct NativeBridge {
   static void reset();
 };
 
-// The full registered name of an entry point: "name__N" for 0 to 5 arguments, else "name__MULT".
+// The full registered name of an entry point (NativeEntryPoints::full_name): "name__N" for 0 to
+// 5 arguments, else "name__MULT".
 std::string entry_name(const std::string& name, int argc);
 // A loader answering from the given entry lists (the native bodies, or a test's fakes).
 std::function<rt::Value(const std::string&, const std::string&, int)> loader_over(

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/native/DirectoryWatcher.h"
+#include "platform/native/EventConversion.h"
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/types/EventTypes.h"
 #include "runtime/Clock.h"
@@ -18,7 +19,6 @@ struct State {
   bool shutdown = false;
   int log_level = NativeCore::LOG_ERROR;
   bool sdl_started = false;
-  bool devices_started = false;
   std::string base_path = "./";
   // An error raised by the handler inside SDL's event watch cannot unwind through SDL's C
   // frames: it waits here and is raised again once the poll has returned.
@@ -151,29 +151,13 @@ int NativeCore::start_sdl() {
   if (hooks().devices_start)
     hooks().devices_start();
   else
-    start_devices();
+    controller_start();
   return 0;
 }
 
-void NativeCore::start_devices() {
-  auto& s = state();
-  if (s.devices_started) return;
-  s.devices_started = true;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    zerv::log(LOG_ERROR, "/ zerv / Could not initialize controller for SDL : %s\n", SDL_GetError());
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
-    zerv::log(LOG_ERROR, "/ zerv / Could not initialize joystick for SDL : %s\n", SDL_GetError());
-  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0)
-    zerv::log(LOG_PROGRESS,
-              "/ zerv / warning only / Could not initialize haptic feedback for SDL. This is not "
-              "critical. : %s\n",
-              SDL_GetError());
-}
-
 void NativeCore::quit_sdl() {
-  auto& s = state();
-  s.sdl_started = false;
-  s.devices_started = false;
+  state().sdl_started = false;
+  controller_reset();
   if (hooks().devices_reset) hooks().devices_reset();
   SDL_Quit();
   SDL_DelEventWatch(app_event_watch, nullptr);

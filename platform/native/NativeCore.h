@@ -39,7 +39,7 @@ class NativeCore {
     std::function<void(const SDL_Event&)> input_conversion;
     std::function<void(const SDL_Event&)> window_conversion;
     // The game-controller, joystick and haptic start once SDL started, and its reset when SDL
-    // quits; when unset, the core's own start (start_devices) runs.
+    // quits; when unset, the backend's own controller_start runs (controller_reset always runs).
     std::function<void()> devices_start;
     std::function<void()> devices_reset;
     std::function<int(Uint32)> sdl_init = SDL_Init;
@@ -75,7 +75,6 @@ class NativeCore {
 
  private:
   static int app_event_watch(void* userdata, SDL_Event* event);
-  static void start_devices();
 };
 
 }  // namespace native

@@ -3,6 +3,7 @@
 #include <tuple>
 #include "platform/Zerv.h"
 #include "platform/gl/GL_FFI.h"
+#include "platform/types/EventTypes.h"
 #include "platform/windowing/SdlWindowing.h"
 #include "platform/windowing/Windowing.h"
 
@@ -12,9 +13,7 @@ namespace zerv::system::window {
 namespace {
 
 using GL = zerv::modules::opengl::native::GL_FFI;
-
-constexpr int kCreated = 1, kMoved = 5, kResized = 6, kSizeChanged = 7, kMinimized = 8,
-              kRestored = 10;
+using zerv::types::WindowEventType;
 
 rt::RecordPtr size_record(int x, int y) {
   return rt::Record::make({{"x", x}, {"y", y}});
@@ -66,8 +65,10 @@ void Window::on_window_created(const rt::Value& h, int new_id, const rt::Value& 
   set_height(int_field(config, "height"));
   internal_resize = false;
   const double now = zerv::Zerv::get_timestamp();
-  on_event(rt::Record::make(
-      {{"type", kCreated}, {"window_id", id}, {"timestamp", now}, {"event", rt::Record::make()}}));
+  on_event(rt::Record::make({{"type", WindowEventType::created},
+                             {"window_id", id},
+                             {"timestamp", now},
+                             {"event", rt::Record::make()}}));
 }
 
 void Window::on_event(const rt::Value& event) {
@@ -76,21 +77,21 @@ void Window::on_event(const rt::Value& event) {
   const rt::Value detail = field(event, "event");
   auto at = [&](const char* n) { return rt::Convert<int>::from(field(detail, n)); };
   switch (type) {
-    case kMoved:
+    case WindowEventType::moved:
       internal_position = true;
       set_position(at("x"), at("y"));
       internal_position = false;
       break;
-    case kResized:
-    case kSizeChanged:
+    case WindowEventType::resized:
+    case WindowEventType::size_changed:
       internal_resize = true;
       set_size(at("x"), at("y"));
       internal_resize = false;
       break;
-    case kMinimized:
+    case WindowEventType::minimized:
       minimized = true;
       break;
-    case kRestored:
+    case WindowEventType::restored:
       minimized = false;
       break;
     default:

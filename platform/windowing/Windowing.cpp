@@ -4,13 +4,12 @@
 
 #include "platform/Zerv.h"
 #include "platform/input/Input.h"
+#include "platform/types/EventTypes.h"
 #include "platform/windowing/SdlWindowing.h"
 #include "runtime/Reflect.h"
 
 namespace zerv::system::window {
 namespace {
-
-constexpr int kSystemEventWindow = 5;
 
 bool listens_for_input(const rt::RecordPtr& config) {
   return !config || !config->get("no_input").to_flag();
@@ -97,7 +96,7 @@ rt::Value Windowing::display_name(int display) {
 void Windowing::on_event(const rt::Value& event) {
   if (!event.is_record()) return;
   const rt::Value type = event.as_record()->get("type");
-  if (!type.is_number() || type.as_number() != kSystemEventWindow) return;
+  if (!type.is_number() || type.as_number() != zerv::types::SystemEventType::window) return;
   const rt::Value w = event.as_record()->get("window");
   if (!w.is_record()) return;
   if (auto window = window_from_id(rt::Convert<int>::from(w.as_record()->get("window_id")))) {
