@@ -11,14 +11,7 @@
 
 namespace calvane {
 
-Color::Color(double nr, double ng, double nb, double na) {
-  is_hsv = refreshing = is_hsl = false;
-  r = g = b = a = 1.0;
-  set_r(nr);
-  set_g(ng);
-  set_b(nb);
-  a = na;
-}
+Color::Color(double nr, double ng, double nb, double na) : r(nr), g(ng), b(nb), a(na) {}
 
 double Color::set_channel(double Color::*c, double v) {
   this->*c = v;
@@ -44,12 +37,7 @@ double Color::set_b(double v) {
 
 Color& Color::set(std::optional<double> nr, std::optional<double> ng, std::optional<double> nb,
                   std::optional<double> na) {
-  const double vr = nr.value_or(r), vg = ng.value_or(g), vb = nb.value_or(b), va = na.value_or(a);
-  set_r(vr);
-  set_g(vg);
-  set_b(vb);
-  a = va;
-  return *this;
+  return store_rgb(nr.value_or(r), ng.value_or(g), nb.value_or(b), na.value_or(a));
 }
 
 double Color::maxRGB() const {
@@ -59,22 +47,22 @@ double Color::minRGB() const {
   return rt::nan_min(r, rt::nan_min(g, b));
 }
 
-rt::RecordPtr Color::end_values(const rt::Value& destination,
-                                std::initializer_list<const char*> names) {
-  auto out = rt::Record::make();
+rt::Value Color::tween_components(std::optional<double> duration, const rt::Value& destination,
+                                  std::optional<bool> overwrite,
+                                  std::initializer_list<const char*> names) {
+  auto properties = rt::Record::make();
   for (const char* name : names) {
     rt::Value v = rt::get(destination, name);
-    if (!v.is_null()) out->set(name, v.to_number());
+    if (!v.is_null()) properties->set(name, v.to_number());
   }
-  return out;
+  return MathHooks::start_tween(weak_from_this().lock(), duration.value_or(0.5), properties,
+                                overwrite.value_or(true));
 }
 
 rt::Value Color::tween(std::optional<double> duration, const rt::Value& destination,
                        std::optional<bool> overwrite) {
   if (destination.is_null()) throw Error(" Warning: Color.tween passed a null destination ");
-  auto properties = end_values(destination, {"r", "g", "b", "a"});
-  return MathHooks::start_tween(weak_from_this().lock(), duration.value_or(0.5), properties,
-                                overwrite.value_or(true));
+  return tween_components(duration, destination, overwrite, {"r", "g", "b", "a"});
 }
 
 ColorPtr Color::clone() const {

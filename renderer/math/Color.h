@@ -68,9 +68,11 @@ class Color : public rt::Object {
   static double hue_of(const Color& c, double M, double m);
   // Writes r, g, b through their setters and copies alpha: the tail of both conversions.
   Color& store_rgb(double nr, double ng, double nb, double na);
-  // The end values of a tween: each name whose value in `destination` is present.
-  static rt::RecordPtr end_values(const rt::Value& destination,
-                                  std::initializer_list<const char*> names);
+  // Starts one tween of this colour towards the components in `names` that `destination`
+  // holds; every colour's tween ends here.
+  rt::Value tween_components(std::optional<double> duration, const rt::Value& destination,
+                             std::optional<bool> overwrite,
+                             std::initializer_list<const char*> names);
 
  private:
   double set_channel(double Color::*c, double v);

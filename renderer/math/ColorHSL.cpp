@@ -7,9 +7,9 @@ namespace calvane {
 
 ColorHSL::ColorHSL(double nh, double ns, double nl, double na) {
   is_hsl = true;
-  set_h(nh);
-  set_s(ns);
-  set_l(nl);
+  h = nh;
+  s = ns;
+  l = nl;
   a = na;
   _refresh();
 }
@@ -43,24 +43,20 @@ Color& ColorHSL::toColor() {
 
 ColorHSL& ColorHSL::fromColor(const Color& c) {
   const double M = c.maxRGB(), m = c.minRGB();
-  const double d = M - m, sum = M + m, lightness = sum * 0.5;
-  const double hue = hue_of(c, M, m);
-  const double saturation = M == m ? 0 : (lightness > 0.5 ? d / (2 - sum) : d / sum);
-  const double alpha = c.a;
-  set_h(hue);
-  set_s(saturation);
-  set_l(lightness);
-  a = alpha;
-  return *this;
+  const double d = M - m, sum = M + m;
+  h = hue_of(c, M, m);
+  l = sum * 0.5;
+  s = M == m ? 0 : (l > 0.5 ? d / (2 - sum) : d / sum);
+  a = c.a;
+  return _refresh();
 }
 
 ColorHSL& ColorHSL::set(std::optional<double> nh, std::optional<double> ns,
                         std::optional<double> nl, std::optional<double> na) {
-  const double vh = nh.value_or(h), vs = ns.value_or(s), vl = nl.value_or(l), va = na.value_or(a);
-  set_h(vh);
-  set_s(vs);
-  set_l(vl);
-  a = va;
+  h = nh.value_or(h);
+  s = ns.value_or(s);
+  l = nl.value_or(l);
+  a = na.value_or(a);
   return _refresh();
 }
 
@@ -70,7 +66,8 @@ ColorPtr ColorHSL::clone() const {
 
 rt::Value ColorHSL::tween(std::optional<double> duration, const rt::Value& destination,
                           std::optional<bool> overwrite) {
-  return hue_color::tween(*this, duration, destination, overwrite, "l");
+  Color::tween(duration, destination, overwrite);  // its handle is dropped
+  return tween_components(duration, destination, overwrite, {"h", "s", "l", "a"});
 }
 
 std::string ColorHSL::toString() const {

@@ -8,9 +8,9 @@ namespace calvane {
 
 ColorHSV::ColorHSV(double nh, double ns, double nv, double na) {
   is_hsv = true;
-  set_h(nh);
-  set_s(ns);
-  set_v(nv);
+  h = nh;
+  s = ns;
+  v = nv;
   a = na;
   _refresh();
 }
@@ -44,23 +44,19 @@ Color& ColorHSV::toColor() {
 
 ColorHSV& ColorHSV::fromColor(const Color& c) {
   const double M = c.maxRGB(), m = c.minRGB();
-  const double hue = hue_of(c, M, m);
-  const double saturation = M == 0 ? 0 : 1 - m / M;
-  const double alpha = c.a;
-  set_h(hue);
-  set_s(saturation);
-  set_v(M);
-  a = alpha;
-  return *this;
+  h = hue_of(c, M, m);
+  s = M == 0 ? 0 : 1 - m / M;
+  v = M;
+  a = c.a;
+  return _refresh();
 }
 
 ColorHSV& ColorHSV::set(std::optional<double> nh, std::optional<double> ns,
                         std::optional<double> nv, std::optional<double> na) {
-  const double vh = nh.value_or(h), vs = ns.value_or(s), vv = nv.value_or(v), va = na.value_or(a);
-  set_h(vh);
-  set_s(vs);
-  set_v(vv);
-  a = va;
+  h = nh.value_or(h);
+  s = ns.value_or(s);
+  v = nv.value_or(v);
+  a = na.value_or(a);
   return _refresh();
 }
 
@@ -70,7 +66,8 @@ ColorPtr ColorHSV::clone() const {
 
 rt::Value ColorHSV::tween(std::optional<double> duration, const rt::Value& destination,
                           std::optional<bool> overwrite) {
-  return hue_color::tween(*this, duration, destination, overwrite, "v");
+  Color::tween(duration, destination, overwrite);  // its handle is dropped
+  return tween_components(duration, destination, overwrite, {"h", "s", "v", "a"});
 }
 
 ColorHSLPtr ColorHSV::toColorHSL() {

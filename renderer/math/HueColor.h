@@ -1,27 +1,12 @@
 #pragma once
-// What ColorHSV and ColorHSL share beyond Color: the second tween over their own view and their
-// by-name tables, written once over the class and its third component (v or l).
+// What ColorHSV and ColorHSL share beyond Color: their by-name tables, written once over the
+// class and its third component (v or l).
 #include <string>
 
 #include "renderer/math/ByName.h"
 #include "renderer/math/Color.h"
-#include "renderer/math/MathHooks.h"
 
 namespace calvane::hue_color {
-
-// Color's tween (its handle dropped), then a tween of this class's own view.
-template <typename C>
-rt::Value tween(C& self, std::optional<double> duration, const rt::Value& destination,
-                std::optional<bool> overwrite, const char* third) {
-  self.Color::tween(duration, destination, overwrite);
-  auto properties = rt::Record::make();
-  for (const char* name : {"h", "s", third, "a"}) {
-    rt::Value v = rt::get(destination, name);
-    if (!v.is_null()) properties->set(name, v.to_number());
-  }
-  return MathHooks::start_tween(self.weak_from_this().lock(), duration.value_or(0.5), properties,
-                                overwrite.value_or(true));
-}
 
 template <typename C>
 rt::TypeInfo build_table(const char* dotted, const char* third, double C::*third_field,

@@ -10,17 +10,9 @@
 
 namespace calvane {
 
-Quaternion::Quaternion(double nx, double ny, double nz, double nw) {
-  _construct = true;
-  ignore_euler = false;
-  x = nx;
-  ignore_listeners = false;
-  y = ny;
-  z = nz;
-  w = nw;
-  euler = Vector::create();
-  _construct = false;
-}
+// `euler` starts at zero whatever the components: it is refreshed by the first change.
+Quaternion::Quaternion(double nx, double ny, double nz, double nw)
+    : x(nx), y(ny), z(nz), w(nw), euler(Vector::create()) {}
 
 // ---- the setter rule ----
 

@@ -14,10 +14,7 @@ namespace calvane {
 
 double Vector::set_single(double Vector::*c, Listener Vector::*l, double v) {
   this->*c = v;
-  if (!_construct && this->*l && !ignore_listeners) {
-    Listener copy = this->*l;  // the listener may replace itself
-    copy(this->*c);
-  }
+  if (!_construct && this->*l && !ignore_listeners) tell(this->*l, this->*c);
   return this->*c;
 }
 

@@ -17,17 +17,6 @@
 namespace calvane {
 
 Camera::Camera(rt::RecordPtr o) {
-  minimum_zoom = 0.01;
-  aspect = 1.5;
-  projection_dirty = look_at_dirty = _setup = true;
-  _refresh_pos = false;
-  transform_dirty = true;
-  fov_type = FOVType::horizontal;
-  fov = 60;
-  far = -1000;
-  near = 1000;
-  zoom = 1;
-  name = "camera";
   transform = Transform::create();
   options = o ? std::move(o) : default_camera_options();
   if (rt::Value n = options->get("camera_name"); !n.is_null())

@@ -9,7 +9,6 @@
 namespace calvane {
 
 namespace {
-// The callback rule: present and not ignored; called through a copy.
 // True when all of the object's listeners already are `Method` of `s`: hooking again would
 // only rebuild the same handlers (this runs on every component change).
 template <auto Method, typename T>
@@ -19,6 +18,7 @@ bool hooked(const Spatial* s, const T& target, std::initializer_list<const Liste
   return true;
 }
 
+// The callback rule: present and not ignored; called through a copy.
 template <typename H, typename A>
 void call_back(const Spatial& s, const H& callback, const A& arg) {
   if (!callback || s.ignore_listeners) return;
@@ -29,8 +29,6 @@ void call_back(const Spatial& s, const H& callback, const A& arg) {
 
 Spatial::Spatial() {
   _setup = true;
-  ignore_listeners = false;
-  auto_decompose = false;
   matrix = Matrix::create();
   floats = matrix->float32array();
   set_pos(Vector::create());

@@ -38,10 +38,7 @@ bool remove_from(const std::shared_ptr<L>& list, const H& h) {
 }  // namespace
 
 Transform::Transform() : Identified("transform") {
-  _destroying = false;
   _setup = true;
-  _cleaning = false;
-  dirty = true;
   set_local(Spatial::create());
   set_world(Spatial::create());
   _origin_undo_matrix = Matrix::create();

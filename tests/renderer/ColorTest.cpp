@@ -159,29 +159,29 @@ TEST(ColorHSV, RgbToHueSaturationTable) {
   struct Case {
     double r, g, b, h, s, third;
   };
+  auto expect_view = [](const auto& view, double third, const Case& k) {
+    EXPECT_NEAR(view.h, k.h, 1e-9);
+    EXPECT_NEAR(view.s, k.s, 1e-9);
+    EXPECT_NEAR(third, k.third, 1e-9);
+    expect_rgb(view, k.r, k.g, k.b);
+  };
   const std::vector<Case> hsv = {{1, 1, 0, 60, 1, 1},  {0, 1, 1, 180, 1, 1},
                                  {1, 0, 1, 300, 1, 1}, {0.8, 0.6, 0.4, 30, 0.5, 0.8},
                                  {0, 0, 0, 0, 0, 0},   {0.5, 0.5, 0.5, 0, 0, 0.5}};
   for (const Case& k : hsv) {
     auto c = Color(k.r, k.g, k.b).toColorHSV();
-    EXPECT_NEAR(c->h, k.h, 1e-9);
-    EXPECT_NEAR(c->s, k.s, 1e-9);
-    EXPECT_NEAR(c->v, k.third, 1e-9);
-    expect_rgb(*c, k.r, k.g, k.b);
+    expect_view(*c, c->v, k);
   }
   const std::vector<Case> hsl = {{0.2, 0.1, 0.1, 0, 1.0 / 3, 0.15},
                                  {0.125, 0.25, 0.375, 210, 0.5, 0.25},
                                  {0.4, 0.4, 0.4, 0, 0, 0.4}};
   for (const Case& k : hsl) {
     auto c = Color(k.r, k.g, k.b).toColorHSL();
-    EXPECT_NEAR(c->h, k.h, 1e-9);
-    EXPECT_NEAR(c->s, k.s, 1e-9);
-    EXPECT_NEAR(c->l, k.third, 1e-9);
-    expect_rgb(*c, k.r, k.g, k.b);
+    expect_view(*c, c->l, k);
   }
-  auto via_hsv = ColorHSV(200, 0.4, 0.6).toColorHSL();
-  expect_rgb(*via_hsv, ColorHSV(200, 0.4, 0.6).r, ColorHSV(200, 0.4, 0.6).g,
-             ColorHSV(200, 0.4, 0.6).b);
+  ColorHSV source(200, 0.4, 0.6);
+  auto via_hsv = source.toColorHSL();
+  expect_rgb(*via_hsv, source.r, source.g, source.b);
 }
 
 TEST(ColorHSV, PlainFieldWriteDoesNotRefresh) {
