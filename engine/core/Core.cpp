@@ -32,6 +32,10 @@ namespace vesk {
 namespace {
 constexpr int scancode_grave = 53;  // toggles the debug console
 
+// The lists of `appconfig.preload`, in the order the parcel loads them.
+constexpr const char* preload_lists[] = {"bytes", "texts",   "jsons", "textures",
+                                         "fonts", "shaders", "sounds"};
+
 rt::RecordPtr record_field(const rt::RecordPtr& r, const char* name) {
   rt::Value v = r ? r->get(name) : rt::Value();
   return v.is_record() ? v.as_record() : nullptr;
@@ -61,7 +65,7 @@ CoreServices CoreServices::defaults() {
   s.preload = [](Core& c) {
     auto options = rt::Record::make({{"id", "default_parcel"}, {"system", c.resources}});
     rt::RecordPtr lists = record_field(c.appconfig, "preload");
-    for (const char* list : {"bytes", "texts", "jsons", "textures", "fonts", "shaders", "sounds"})
+    for (const char* list : preload_lists)
       options->set(list, lists ? lists->get(list) : rt::Value());
     std::weak_ptr<rt::Object> weak = c.weak_from_this();
     options->set("oncomplete", rt::Function([weak](const rt::Args& a) {
@@ -112,8 +116,7 @@ rt::RecordPtr Core::config(rt::RecordPtr config) {
   for (const char* key : {"width", "height", "fullscreen", "borderless", "resizable", "title"})
     window->set(key, wanted ? wanted->get(key) : rt::Value());
   auto preload = rt::Record::make();
-  for (const char* list : {"bytes", "texts", "jsons", "textures", "fonts", "shaders", "sounds"})
-    preload->set(list, rt::Value::array());
+  for (const char* list : preload_lists) preload->set(list, rt::Value::array());
   appconfig->set("preload", preload);
   if (game) appconfig = game->config(appconfig);
   return appconfig;
@@ -339,7 +342,7 @@ std::shared_ptr<calvane::Vector> Core::track_cursor(int x, int y) {
 
 void Core::route_key(bool down, int keycode, int scancode, bool repeat,
                      const zerv::types::ModState& mod, double timestamp, int window_id) {
-  if (!inited) return;
+  if (!inited || shutting_down) return;
   auto r = std::make_shared<KeyEvent>();
   r->scancode = scancode;
   r->keycode = keycode;
@@ -348,7 +351,6 @@ void Core::route_key(bool down, int keycode, int scancode, bool repeat,
   r->repeat = repeat;
   r->timestamp = timestamp;
   r->window_id = window_id;
-  if (shutting_down) return;
   if (input) input->check_named_keys(r, down);
   emit(down ? Ev::keydown : Ev::keyup, rt::Value(r));
   if (game) down ? game->onkeydown(r) : game->onkeyup(r);
@@ -367,7 +369,7 @@ void Core::onkeyup(int keycode, int scancode, bool repeat, const zerv::types::Mo
 
 void Core::ontextinput(const std::string& text, int start, int length, int type,
                        double timestamp, int window_id) {
-  if (!inited) return;
+  if (!inited || shutting_down) return;
   TextEventType kind;
   if (type == 1)
     kind = TextEventType::edit;
@@ -382,7 +384,6 @@ void Core::ontextinput(const std::string& text, int start, int length, int type,
   r->type = kind;
   r->timestamp = timestamp;
   r->window_id = window_id;
-  if (shutting_down) return;
   emit(Ev::textinput, rt::Value(r));
   if (game) game->ontextinput(r);
 }
@@ -571,28 +572,21 @@ void Core::window_event(const rt::RecordPtr& event) {
     if (renderer && services.renderer_resized)
       services.renderer_resized(*renderer, rt::to_int32_nan_min(w), rt::to_int32_nan_min(h));
   }
-  switch (type) {
-    case Type::moved:
-      emit(Ev::windowmoved, rt::Value(event));
-      if (game) game->onwindowmoved(event);
-      break;
-    case Type::resized:
-      emit(Ev::windowresized, rt::Value(event));
-      if (game) game->onwindowresized(event);
-      break;
-    case Type::size_changed:
-      emit(Ev::windowsized, rt::Value(event));
-      if (game) game->onwindowsized(event);
-      break;
-    case Type::minimized:
-      emit(Ev::windowminimized, rt::Value(event));
-      if (game) game->onwindowminimized(event);
-      break;
-    case Type::restored:
-      emit(Ev::windowrestored, rt::Value(event));
-      if (game) game->onwindowrestored(event);
-      break;
-    default: break;
+  // Each kind of window change has its own event id and game hook.
+  static constexpr struct {
+    int type;
+    int event;
+    void (Game::*hook)(const rt::RecordPtr&);
+  } routes[] = {{Type::moved, Ev::windowmoved, &Game::onwindowmoved},
+                {Type::resized, Ev::windowresized, &Game::onwindowresized},
+                {Type::size_changed, Ev::windowsized, &Game::onwindowsized},
+                {Type::minimized, Ev::windowminimized, &Game::onwindowminimized},
+                {Type::restored, Ev::windowrestored, &Game::onwindowrestored}};
+  for (const auto& route : routes) {
+    if (route.type != type) continue;
+    emit(route.event, rt::Value(event));
+    if (game) ((*game).*route.hook)(event);
+    break;
   }
 }
 

@@ -100,11 +100,11 @@ void Input::fire_named(const std::vector<std::string>& names, bool down,
 }
 
 void Input::check_named_keys(const std::shared_ptr<KeyEvent>& event, bool down) {
-  if (!event) return;
+  // A held key's repeats change no named input.
+  if (!event || (down && event->repeat)) return;
   std::vector<std::string> names;
-  const bool repeat = down && event->repeat;
   for (const auto& [name, keys] : key_bindings)
-    if (keys.count(event->keycode) && !repeat) add_once(names, name);
+    if (keys.count(event->keycode)) add_once(names, name);
   auto prototype = std::make_shared<NamedInputEvent>();
   prototype->type = InputType::keys;
   prototype->key_event = event;

@@ -85,10 +85,7 @@ StatePtr States::add(const StatePtr& state) {
   _state_count = int(_states.size());
   state->machine = this;
   state->onadded();
-  if (Vesk::core && Vesk::core->inited && !state->inited) {
-    state->inited = true;
-    state->init();
-  }
+  if (Vesk::core && Vesk::core->inited) state->_init();
   return state;
 }
 
@@ -194,11 +191,8 @@ void States::init() {
   if (_state_count <= 0) return;
   std::vector<StatePtr> states;
   for (const auto& [name, state] : _states) states.push_back(state);
-  for (const auto& state : states) {
-    if (!state || state->inited) continue;
-    state->inited = true;
-    state->init();
-  }
+  for (const auto& state : states)
+    if (state) state->_init();
 }
 
 template <typename F>

@@ -64,7 +64,7 @@ void SimpleActuator::on_internal_update(const rt::Value& step) {
       }
       continue;
     }
-    const double t = a->timescaled ? update_timer : current_time;
+    const double t = a->clock();
     if (a->timescaled && !a->has_timescaled_starttime) {
       a->has_timescaled_starttime = true;
       a->startTime = update_timer;

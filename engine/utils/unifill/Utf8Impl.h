@@ -45,8 +45,8 @@ class Utf8Impl {
     }
     if (index + 3 >= length) throw fail();
     const int c3 = codeUnitAt(index + 3);
-    if (c0 >= 0xF8 || c0 > 0xF4 || !cont(c1) || !cont(c2) || !cont(c3) ||
-        (c0 == 0xF0 && c1 < 0x90) || (c0 == 0xF4 && c1 > 0x8F))
+    if (c0 > 0xF4 || !cont(c1) || !cont(c2) || !cont(c3) || (c0 == 0xF0 && c1 < 0x90) ||
+        (c0 == 0xF4 && c1 > 0x8F))
       throw fail();
     return ((c0 & 0x07) << 18) | ((c1 & 0x3F) << 12) | ((c2 & 0x3F) << 6) | (c3 & 0x3F);
   }
