@@ -94,35 +94,28 @@ void ArticleManager::onRandomizeActiveArticles(int count) {
 }
 
 ArticleArray ArticleManager::getArticleArray(int count) {
+  struct Slot {
+    TypeRequest type;
+    const char* missing;
+  };
+  // Week 0 takes four of any type, whatever the count; later weeks one of each type first.
+  static const Slot typed[] = {
+      {{true, false, false, false}, "ArticleManager:: Could not find Societal news"},
+      {{false, true, false, false}, "ArticleManager:: Could not find Crime news"},
+      {{false, false, true, false}, "ArticleManager:: Could not find Industrial news"},
+      {{false, false, false, true}, "ArticleManager:: Could not find Celebrity news"},
+  };
+  static const Slot open = {{false, false, false, false},
+                            "ArticleManager:: Could not find No Type news"};
   ArticleArray result;
   checkFloodgateArticles();
-  auto pick = [&](TypeRequest t, const char* message) {
+  const bool firstWeek = WeekManager::getWeek() == 0;
+  for (int i = 0; i < (firstWeek ? 4 : count); ++i) {
+    const Slot& slot = !firstWeek && i < 4 ? typed[i] : open;
+    const TypeRequest& t = slot.type;
     auto a = findArticleByType(t.societal, t.crime, t.industrial, t.celebrity);
-    if (!a) throw std::runtime_error(message);
+    if (!a) throw std::runtime_error(slot.missing);
     result.push_back(a);
-  };
-  if (WeekManager::getWeek() == 0) {
-    for (int i = 0; i < 4; ++i)
-      pick({false, false, false, false}, "ArticleManager:: Could not find No Type news");
-    return result;
-  }
-  for (int i = 0; i < count; ++i) {
-    switch (i) {
-      case 0:
-        pick({true, false, false, false}, "ArticleManager:: Could not find Societal news");
-        break;
-      case 1:
-        pick({false, true, false, false}, "ArticleManager:: Could not find Crime news");
-        break;
-      case 2:
-        pick({false, false, true, false}, "ArticleManager:: Could not find Industrial news");
-        break;
-      case 3:
-        pick({false, false, false, true}, "ArticleManager:: Could not find Celebrity news");
-        break;
-      default:
-        pick({false, false, false, false}, "ArticleManager:: Could not find No Type news");
-    }
   }
   return result;
 }
@@ -246,10 +239,6 @@ std::vector<std::string>& ArticleManager::trimTextArray(std::vector<std::string>
 
 ArticlePtr ArticleManager::getArticleDataRandom(bool societal, bool crime, bool industrial,
                                                 bool celebrity) {
-  if (!societal && !crime && !industrial && !celebrity) {
-    if (m_noReqArticles.empty()) return nullptr;
-    return m_noReqArticles[ModelRandom::index(static_cast<int>(m_noReqArticles.size()))];
-  }
   ArticleArray passing;
   for (auto& a : m_noReqArticles)
     if (passesType(*a, {societal, crime, industrial, celebrity})) passing.push_back(a);
@@ -279,6 +268,7 @@ void ArticleManager::getArticleDataByPriority(int count) {
 
 const rt::TypeInfo& ArticleManager::classInfo() {
   using M = ArticleManager;
+  using byname::noResult;
   // The pickers take the four type flags in the order societal, crime, industrial, celebrity.
   using Picker = ArticlePtr (M::*)(bool, bool, bool, bool);
   auto picker = [](Picker f) {
@@ -287,7 +277,14 @@ const rt::TypeInfo& ArticleManager::classInfo() {
                               rt::arg(a, 2).to_flag(), rt::arg(a, 3).to_flag()));
     };
   };
-  auto article = [](const rt::Args& a) { return rt::arg(a, 0).object_as<ArticleData>(); };
+  // A type test of the article given; anything else is of no type.
+  using TypeTest = bool (M::*)(const ArticleData&);
+  auto typeTest = [](TypeTest f) {
+    return [f](M& m, const rt::Args& a) {
+      auto x = rt::arg(a, 0).object_as<ArticleData>();
+      return rt::Value(x && (m.*f)(*x));
+    };
+  };
   auto count = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
   auto text = [](const rt::Args& a) { return rt::Convert<std::string>::from(rt::arg(a, 0)); };
   static const rt::TypeInfo info =
@@ -300,51 +297,26 @@ const rt::TypeInfo& ArticleManager::classInfo() {
                  byname::storeObjects(&M::m_reqArticles))
           .field("m_floodgateArticles", byname::objectsOf(&M::m_floodgateArticles),
                  byname::storeObjects(&M::m_floodgateArticles))
-          .method("sortArticlesByReq",
-                  [](M& m, const rt::Args& a) {
+          .method("sortArticlesByReq", noResult([](M& m, const rt::Args& a) {
                     m.sortArticlesByReq(byname::objectsFrom<ArticleData>(rt::arg(a, 0)));
-                    return rt::Value();
-                  })
-          .method("onRandomizeActiveArticles",
-                  [count](M& m, const rt::Args& a) {
+                  }))
+          .method("onRandomizeActiveArticles", noResult([count](M& m, const rt::Args& a) {
                     m.onRandomizeActiveArticles(count(a));
-                    return rt::Value();
-                  })
-          .method("getArticleDataByPriority",
-                  [count](M& m, const rt::Args& a) {
+                  }))
+          .method("getArticleDataByPriority", noResult([count](M& m, const rt::Args& a) {
                     m.getArticleDataByPriority(count(a));
-                    return rt::Value();
-                  })
+                  }))
           .method("getArticleArray",
                   [count](M& m, const rt::Args& a) {
                     return byname::objects(m.getArticleArray(count(a)));
                   })
           .method("checkFloodgateArticles",
-                  [](M& m, const rt::Args&) {
-                    m.checkFloodgateArticles();
-                    return rt::Value();
-                  })
+                  noResult([](M& m, const rt::Args&) { m.checkFloodgateArticles(); }))
           .method("findArticleByType", picker(&M::findArticleByType))
-          .method("isSocietal",
-                  [article](M& m, const rt::Args& a) {
-                    auto x = article(a);
-                    return rt::Value(x && m.isSocietal(*x));
-                  })
-          .method("isIndustrial",
-                  [article](M& m, const rt::Args& a) {
-                    auto x = article(a);
-                    return rt::Value(x && m.isIndustrial(*x));
-                  })
-          .method("isCelebrity",
-                  [article](M& m, const rt::Args& a) {
-                    auto x = article(a);
-                    return rt::Value(x && m.isCelebrity(*x));
-                  })
-          .method("isCrime",
-                  [article](M& m, const rt::Args& a) {
-                    auto x = article(a);
-                    return rt::Value(x && m.isCrime(*x));
-                  })
+          .method("isSocietal", typeTest(&M::isSocietal))
+          .method("isIndustrial", typeTest(&M::isIndustrial))
+          .method("isCelebrity", typeTest(&M::isCelebrity))
+          .method("isCrime", typeTest(&M::isCrime))
           .method("getArticleDataByRequirements", picker(&M::getArticleDataByRequirements))
           .method("getArticleDataByWeek", picker(&M::getArticleDataByWeek))
           .method("getArticleDataByRebelPoints", picker(&M::getArticleDataByRebelPoints))
@@ -369,18 +341,11 @@ const rt::TypeInfo& ArticleManager::classInfo() {
           .static_fn("getActiveArticleArray",
                      [](const rt::Args&) { return byname::objects(getActiveArticleArray()); })
           .static_fn("randomizeActiveArticles",
-                     [count](const rt::Args& a) {
-                       randomizeActiveArticles(count(a));
-                       return rt::Value();
-                     })
+                     noResult([count](const rt::Args& a) { randomizeActiveArticles(count(a)); }))
           .static_fn(
               "GetArticleArray",
               [count](const rt::Args& a) { return byname::objects(GetArticleArray(count(a))); })
-          .static_fn("Reset",
-                     [](const rt::Args&) {
-                       Reset();
-                       return rt::Value();
-                     })
+          .static_fn("Reset", noResult([](const rt::Args&) { Reset(); }))
           .build();
   return info;
 }

@@ -9,6 +9,13 @@
 
 namespace personality {
 
+namespace {
+// How far an article's politics sit from the journalist's, weighted by how political it is.
+double opinionDifference(double alignment, const ArticleData& article) {
+  return article.politicalSum / 10.0 * std::fabs(alignment - article.rebelSum);
+}
+}  // namespace
+
 int Journalist::OPINION_THRESHOLD = 20;
 double Journalist::HAPPINESS_FACTOR = 0.5;
 double Journalist::SUSPICION_FACTOR = 0.5;
@@ -89,8 +96,7 @@ double Journalist::calculateOpinionDifference(int index) {
   auto article = ArticleManager::getActiveArticleDataByIndex(index);
   // Only articles on the desk are ever judged; any other index has nothing to refuse.
   if (!article) return 0.0;
-  double distance = std::fabs(m_alignment - article->rebelSum);
-  return article->politicalSum / 10.0 * distance;
+  return opinionDifference(m_alignment, *article);
 }
 
 bool Journalist::giveArticle(int index) {
@@ -105,14 +111,11 @@ bool Journalist::giveArticle(int index) {
 
 void Journalist::calculateStats() {
   if (!m_article) return;
-  double distance = std::fabs(m_alignment - m_article->rebelSum);
-  double political = m_article->politicalSum;
-  m_happiness = (OPINION_THRESHOLD - political / 10.0 * distance) * HAPPINESS_FACTOR + m_happiness;
+  m_happiness =
+      (OPINION_THRESHOLD - opinionDifference(m_alignment, *m_article)) * HAPPINESS_FACTOR +
+      m_happiness;
   m_suspicion = m_suspicion + m_article->loyalistSum;
-  if (get_suspicion() >= 100)
-    m_resigned = true;
-  else if (get_happiness() <= 0)
-    m_resigned = true;
+  if (get_suspicion() >= 100 || get_happiness() <= 0) m_resigned = true;
   m_article = nullptr;
   m_articleIndex = -1;
 }
@@ -128,7 +131,6 @@ namespace personality {
 
 const rt::TypeInfo& Journalist::classInfo() {
   using J = Journalist;
-  auto call = [](auto f) { return [f](J& j, const rt::Args& a) { return f(j, a); }; };
   auto index = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
   static const rt::TypeInfo info =
       rt::TypeBuilder<J>("personality.Journalist")
@@ -154,25 +156,18 @@ const rt::TypeInfo& Journalist::classInfo() {
           .property("articleIndex", &J::get_articleIndex, &J::set_articleIndex)
           .property("resigned", &J::get_resigned, &J::set_resigned)
           .property("weekAbsence", &J::get_weekAbsence, &J::set_weekAbsence)
-          .method("initValues", call([](J& j, const rt::Args&) {
-                    j.initValues();
-                    return rt::Value();
-                  }))
-          .method("checkWeekAbsence", call([](J& j, const rt::Args&) {
-                    j.checkWeekAbsence();
-                    return rt::Value();
-                  }))
-          .method("calculateStats", call([](J& j, const rt::Args&) {
-                    j.calculateStats();
-                    return rt::Value();
-                  }))
-          .method("calculateOpinionDifference", call([index](J& j, const rt::Args& a) {
+          .method("initValues", byname::noResult([](J& j, const rt::Args&) { j.initValues(); }))
+          .method("checkWeekAbsence",
+                  byname::noResult([](J& j, const rt::Args&) { j.checkWeekAbsence(); }))
+          .method("calculateStats",
+                  byname::noResult([](J& j, const rt::Args&) { j.calculateStats(); }))
+          .method("calculateOpinionDifference",
+                  [index](J& j, const rt::Args& a) {
                     return rt::Value(j.calculateOpinionDifference(index(a)));
-                  }))
-          .method("giveArticle", call([index](J& j, const rt::Args& a) {
-                    return rt::Value(j.giveArticle(index(a)));
-                  }))
-          .method("toString", call([](J& j, const rt::Args&) { return rt::Value(j.toString()); }))
+                  })
+          .method("giveArticle",
+                  [index](J& j, const rt::Args& a) { return rt::Value(j.giveArticle(index(a))); })
+          .method("toString", [](J& j, const rt::Args&) { return rt::Value(j.toString()); })
           .static_fn("OPINION_THRESHOLD", byname::staticValue(OPINION_THRESHOLD))
           .static_fn("HAPPINESS_FACTOR", byname::staticValue(HAPPINESS_FACTOR))
           .static_fn("SUSPICION_FACTOR", byname::staticValue(SUSPICION_FACTOR))

@@ -62,28 +62,15 @@ const rt::TypeInfo& JournalistManager::classInfo() {
                                                  : rt::Value();
                     })
           .method("reset",
-                  [index](M& m, const rt::Args& a) {
-                    m.reset(index(a));
-                    return rt::Value();
-                  })
+                  byname::noResult([index](M& m, const rt::Args& a) { m.reset(index(a)); }))
           .method("get", [index](M& m, const rt::Args& a) { return rt::Value(m.get(index(a))); })
           .method("resetJournalistArticles",
-                  [](M& m, const rt::Args&) {
-                    m.resetJournalistArticles();
-                    return rt::Value();
-                  })
+                  byname::noResult([](M& m, const rt::Args&) { m.resetJournalistArticles(); }))
           .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
           .static_fn("Get", [index](const rt::Args& a) { return rt::Value(Get(index(a))); })
-          .static_fn("Reset",
-                     [index](const rt::Args& a) {
-                       Reset(index(a));
-                       return rt::Value();
-                     })
+          .static_fn("Reset", byname::noResult([index](const rt::Args& a) { Reset(index(a)); }))
           .static_fn("ResetJournalistArticles",
-                     [](const rt::Args&) {
-                       ResetJournalistArticles();
-                       return rt::Value();
-                     })
+                     byname::noResult([](const rt::Args&) { ResetJournalistArticles(); }))
           .build();
   return info;
 }

@@ -135,12 +135,7 @@ std::shared_ptr<WeeklyData> Profile::getLastWeekData() {
 
 const rt::TypeInfo& Profile::classInfo() {
   using P = Profile;
-  auto noResult = [](auto f) {
-    return [f](const rt::Args& a) {
-      f(a);
-      return rt::Value();
-    };
-  };
+  using byname::noResult;
   auto index = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
   static const rt::TypeInfo info =
       rt::TypeBuilder<P>("Profile")
@@ -152,11 +147,9 @@ const rt::TypeInfo& Profile::classInfo() {
                    return rt::Value(
                        std::shared_ptr<ProfileData>(p.weak_from_this().lock(), &p.profileData));
                  })
-          .method("setLastWeekData",
-                  [](P& p, const rt::Args& a) {
+          .method("setLastWeekData", noResult([](P& p, const rt::Args& a) {
                     p.setLastWeekData(rt::arg(a, 0).object_as<WeeklyData>());
-                    return rt::Value();
-                  })
+                  }))
           .method("getLastWeekData",
                   [](P& p, const rt::Args&) { return rt::Value(p.getLastWeekData()); })
           .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
