@@ -204,14 +204,19 @@ class TypeBuilder {
     return *this;
   }
 
-  TypeBuilder& method(std::string name, std::function<Value(C&, const Args&)> fn) {
-    _info.methods.push_back(
-        {std::move(name), [fn = std::move(fn)](Object& o, const Args& a) { return fn(self(o), a); }});
+  // A method or static whose C++ side gives nothing back answers null when called by name.
+  template <typename F>
+  TypeBuilder& method(std::string name, F fn) {
+    _info.methods.push_back({std::move(name), [fn = std::move(fn)](Object& o, const Args& a) {
+                               return answer(fn, self(o), a);
+                             }});
     return *this;
   }
 
-  TypeBuilder& static_fn(std::string name, Function fn) {
-    _info.statics.push_back({std::move(name), std::move(fn)});
+  template <typename F>
+  TypeBuilder& static_fn(std::string name, F fn) {
+    _info.statics.push_back(
+        {std::move(name), [fn = std::move(fn)](const Args& a) { return answer(fn, a); }});
     return *this;
   }
 
@@ -224,6 +229,16 @@ class TypeBuilder {
 
  private:
   static C& self(Object& o) { return static_cast<C&>(o); }
+
+  template <typename F, typename... A>
+  static Value answer(const F& fn, A&... args) {
+    if constexpr (std::is_void_v<std::invoke_result_t<const F&, A&...>>) {
+      fn(args...);
+      return Value();
+    } else {
+      return fn(args...);
+    }
+  }
 
   template <typename S>
   static void call_setter(C& c, S setter, const Value& v) {

@@ -186,7 +186,6 @@ const rt::TypeInfo& Debug::type_info() const {
                                          [fn](const rt::Value& v, const rt::RecordPtr& p) {
                                            fn.call({v, rt::Value(p)});
                                          });
-                    return rt::Value();
                   })
           .method("remove_trace_listener",
                   [](Debug& d, const rt::Args& a) {

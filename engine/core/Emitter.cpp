@@ -95,11 +95,8 @@ const rt::TypeInfo& Emitter::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Emitter>("vesk.Emitter")
           .factory([](const rt::Args&) { return std::make_shared<Emitter>(); })
-          .method("emit",
-                  [](Emitter& e, const rt::Args& a) {
-                    e.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1));
-                    return rt::Value();
-                  })
+          .method("emit", [](Emitter& e,
+                             const rt::Args& a) { e.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
           .build();
   return info;
 }

@@ -352,25 +352,15 @@ const rt::TypeInfo& Parcel::type_table() {
                     rt::Value fn = rt::arg(a, 1);
                     p.on(rt::arg(a, 0).as_int(),
                          EmitHandler([fn](const rt::Value& v) { fn.call({v}); }));
-                    return rt::Value();
                   })
-          .method("from_json",
-                  [](Parcel& p, const rt::Args& a) {
-                    p.from_json(rt::arg(a, 0));
-                    return rt::Value();
-                  })
+          .method("from_json", [](Parcel& p, const rt::Args& a) { p.from_json(rt::arg(a, 0)); })
           .method(
               "load",
               [](Parcel& p, const rt::Args& a) {
                 rt::Value id = rt::arg(a, 0);
                 p.load(id.is_string() ? std::optional<std::string>(id.as_string()) : std::nullopt);
-                return rt::Value();
               })
-          .method("unload",
-                  [](Parcel& p, const rt::Args& a) {
-                    p.unload(rt::arg(a, 0).to_flag());
-                    return rt::Value();
-                  })
+          .method("unload", [](Parcel& p, const rt::Args& a) { p.unload(rt::arg(a, 0).to_flag()); })
           .method("is_loaded",
                   [](Parcel& p, const rt::Args& a) {
                     return rt::Value(p.is_loaded(rt::arg(a, 0).as_string()));

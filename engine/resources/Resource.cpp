@@ -154,23 +154,12 @@ const rt::TypeInfo& Resource::type_table() {
           .property("state", &Resource::get_state, &Resource::set_state)
           .property("ref", &Resource::get_ref, &Resource::set_ref)
           .method("destroy",
-                  [](Resource& r, const rt::Args& a) {
-                    r.destroy(rt::arg(a, 0).to_flag());
-                    return rt::Value();
-                  })
-          .method("invalidate",
-                  [](Resource& r, const rt::Args&) {
-                    r.invalidate();
-                    return rt::Value();
-                  })
+                  [](Resource& r, const rt::Args& a) { r.destroy(rt::arg(a, 0).to_flag()); })
+          .method("invalidate", [](Resource& r, const rt::Args&) { r.invalidate(); })
           .method("reload", [](Resource& r, const rt::Args&) { return rt::Value(r.reload()); })
           .method("memory_use",
                   [](Resource& r, const rt::Args&) { return rt::Value(r.memory_use()); })
-          .method("clear",
-                  [](Resource& r, const rt::Args&) {
-                    r.clear();
-                    return rt::Value();
-                  })
+          .method("clear", [](Resource& r, const rt::Args&) { r.clear(); })
           .method("state_string",
                   [](Resource& r, const rt::Args&) { return rt::Value(r.state_string()); })
           .method("type_string",

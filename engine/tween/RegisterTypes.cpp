@@ -41,33 +41,12 @@ const rt::TypeInfo& actuate_info() {
                      [](const rt::Args& a) {
                        Actuate::stop(rt::arg(a, 0), rt::arg(a, 1), flag(a, 2, false),
                                      flag(a, 3, true));
-                       return rt::Value();
                      })
-          .static_fn("pause",
-                     [](const rt::Args& a) {
-                       Actuate::pause(rt::arg(a, 0));
-                       return rt::Value();
-                     })
-          .static_fn("resume",
-                     [](const rt::Args& a) {
-                       Actuate::resume(rt::arg(a, 0));
-                       return rt::Value();
-                     })
-          .static_fn("pauseAll",
-                     [](const rt::Args&) {
-                       Actuate::pauseAll();
-                       return rt::Value();
-                     })
-          .static_fn("resumeAll",
-                     [](const rt::Args&) {
-                       Actuate::resumeAll();
-                       return rt::Value();
-                     })
-          .static_fn("reset",
-                     [](const rt::Args&) {
-                       Actuate::reset();
-                       return rt::Value();
-                     })
+          .static_fn("pause", [](const rt::Args& a) { Actuate::pause(rt::arg(a, 0)); })
+          .static_fn("resume", [](const rt::Args& a) { Actuate::resume(rt::arg(a, 0)); })
+          .static_fn("pauseAll", [](const rt::Args&) { Actuate::pauseAll(); })
+          .static_fn("resumeAll", [](const rt::Args&) { Actuate::resumeAll(); })
+          .static_fn("reset", [](const rt::Args&) { Actuate::reset(); })
           .static_fn(
               "timer",
               [](const rt::Args& a) { return value_of(Actuate::timer(rt::arg(a, 0).to_number())); })

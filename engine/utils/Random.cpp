@@ -83,11 +83,7 @@ const rt::TypeInfo& Random::type_info() const {
                   [](Random& r, const rt::Args& a) { return rt::Value(r.bool_(chance(a))); })
           .method("sign", [](Random& r, const rt::Args& a) { return rt::Value(r.sign(chance(a))); })
           .method("bit", [](Random& r, const rt::Args& a) { return rt::Value(r.bit(chance(a))); })
-          .method("reset",
-                  [](Random& r, const rt::Args&) {
-                    r.reset();
-                    return rt::Value();
-                  })
+          .method("reset", [](Random& r, const rt::Args&) { r.reset(); })
           .method("set_initial",
                   [](Random& r, const rt::Args& a) { return rt::Value(r.set_initial(num(a, 0))); })
           .build();

@@ -133,11 +133,7 @@ const rt::TypeInfo& internal_encoding_info() {
                      [](const rt::Args& a) {
                        return rt::Value(InternalEncoding::fromCodePoints(codes(rt::arg(a, 0))));
                      })
-          .static_fn("validate",
-                     [](const rt::Args& a) {
-                       InternalEncoding::validate(S(a, 0));
-                       return rt::Value();
-                     })
+          .static_fn("validate", [](const rt::Args& a) { InternalEncoding::validate(S(a, 0)); })
           .static_fn(
               "isValidString",
               [](const rt::Args& a) { return rt::Value(InternalEncoding::isValidString(S(a, 0))); })

@@ -268,7 +268,6 @@ void ArticleManager::getArticleDataByPriority(int count) {
 
 const rt::TypeInfo& ArticleManager::classInfo() {
   using M = ArticleManager;
-  using byname::noResult;
   // The pickers take the four type flags in the order societal, crime, industrial, celebrity.
   using Picker = ArticlePtr (M::*)(bool, bool, bool, bool);
   auto picker = [](Picker f) {
@@ -297,21 +296,20 @@ const rt::TypeInfo& ArticleManager::classInfo() {
                  byname::storeObjects(&M::m_reqArticles))
           .field("m_floodgateArticles", byname::objectsOf(&M::m_floodgateArticles),
                  byname::storeObjects(&M::m_floodgateArticles))
-          .method("sortArticlesByReq", noResult([](M& m, const rt::Args& a) {
+          .method("sortArticlesByReq",
+                  [](M& m, const rt::Args& a) {
                     m.sortArticlesByReq(byname::objectsFrom<ArticleData>(rt::arg(a, 0)));
-                  }))
-          .method("onRandomizeActiveArticles", noResult([count](M& m, const rt::Args& a) {
-                    m.onRandomizeActiveArticles(count(a));
-                  }))
-          .method("getArticleDataByPriority", noResult([count](M& m, const rt::Args& a) {
-                    m.getArticleDataByPriority(count(a));
-                  }))
+                  })
+          .method("onRandomizeActiveArticles",
+                  [count](M& m, const rt::Args& a) { m.onRandomizeActiveArticles(count(a)); })
+          .method("getArticleDataByPriority",
+                  [count](M& m, const rt::Args& a) { m.getArticleDataByPriority(count(a)); })
           .method("getArticleArray",
                   [count](M& m, const rt::Args& a) {
                     return byname::objects(m.getArticleArray(count(a)));
                   })
           .method("checkFloodgateArticles",
-                  noResult([](M& m, const rt::Args&) { m.checkFloodgateArticles(); }))
+                  [](M& m, const rt::Args&) { m.checkFloodgateArticles(); })
           .method("findArticleByType", picker(&M::findArticleByType))
           .method("isSocietal", typeTest(&M::isSocietal))
           .method("isIndustrial", typeTest(&M::isIndustrial))
@@ -341,11 +339,11 @@ const rt::TypeInfo& ArticleManager::classInfo() {
           .static_fn("getActiveArticleArray",
                      [](const rt::Args&) { return byname::objects(getActiveArticleArray()); })
           .static_fn("randomizeActiveArticles",
-                     noResult([count](const rt::Args& a) { randomizeActiveArticles(count(a)); }))
+                     [count](const rt::Args& a) { randomizeActiveArticles(count(a)); })
           .static_fn(
               "GetArticleArray",
               [count](const rt::Args& a) { return byname::objects(GetArticleArray(count(a))); })
-          .static_fn("Reset", noResult([](const rt::Args&) { Reset(); }))
+          .static_fn("Reset", [](const rt::Args&) { Reset(); })
           .build();
   return info;
 }

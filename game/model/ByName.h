@@ -75,15 +75,6 @@ rt::Function staticArray(const std::array<T, N>& ref) {
   return [&ref](const rt::Args&) { return rt::Value::array(rt::Array(ref.begin(), ref.end())); };
 }
 
-// A method or static whose C++ side gives nothing back answers null when called by name.
-template <typename F>
-auto noResult(F f) {
-  return [f](auto&... args) {
-    f(args...);
-    return rt::Value();
-  };
-}
-
 // A document reader's `LoadFromCSV(path)` reached by name: its records as an array of objects.
 template <typename T>
 rt::Function loadFromCsv(std::vector<std::shared_ptr<T>> (*load)(const std::string&)) {

@@ -84,9 +84,10 @@ const rt::TypeInfo& DialogManager::classInfo() {
                  byname::storeObjects(&M::m_noReqDialogs))
           .field("m_reqDialogs", byname::objectsOf(&M::m_reqDialogs),
                  byname::storeObjects(&M::m_reqDialogs))
-          .method("sortDialogsByReq", byname::noResult([](M& m, const rt::Args& a) {
+          .method("sortDialogsByReq",
+                  [](M& m, const rt::Args& a) {
                     m.sortDialogsByReq(byname::objectsFrom<DialogData>(rt::arg(a, 0)));
-                  }))
+                  })
           .method("getRandomDialog",
                   [](M& m, const rt::Args&) { return rt::Value(m.getRandomDialog()); })
           .method("getDialogByPriority",
@@ -101,7 +102,7 @@ const rt::TypeInfo& DialogManager::classInfo() {
                      [](const rt::Args&) { return rt::Value(GetRandomDialog()); })
           .static_fn("GetDialogByPriority",
                      [](const rt::Args&) { return rt::Value(GetDialogByPriority()); })
-          .static_fn("Reset", byname::noResult([](const rt::Args&) { Reset(); }))
+          .static_fn("Reset", [](const rt::Args&) { Reset(); })
           .build();
   return info;
 }

@@ -156,11 +156,9 @@ const rt::TypeInfo& Journalist::classInfo() {
           .property("articleIndex", &J::get_articleIndex, &J::set_articleIndex)
           .property("resigned", &J::get_resigned, &J::set_resigned)
           .property("weekAbsence", &J::get_weekAbsence, &J::set_weekAbsence)
-          .method("initValues", byname::noResult([](J& j, const rt::Args&) { j.initValues(); }))
-          .method("checkWeekAbsence",
-                  byname::noResult([](J& j, const rt::Args&) { j.checkWeekAbsence(); }))
-          .method("calculateStats",
-                  byname::noResult([](J& j, const rt::Args&) { j.calculateStats(); }))
+          .method("initValues", [](J& j, const rt::Args&) { j.initValues(); })
+          .method("checkWeekAbsence", [](J& j, const rt::Args&) { j.checkWeekAbsence(); })
+          .method("calculateStats", [](J& j, const rt::Args&) { j.calculateStats(); })
           .method("calculateOpinionDifference",
                   [index](J& j, const rt::Args& a) {
                     return rt::Value(j.calculateOpinionDifference(index(a)));

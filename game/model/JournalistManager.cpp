@@ -61,16 +61,14 @@ const rt::TypeInfo& JournalistManager::classInfo() {
                       return m.get_journalists() ? byname::objects(*m.get_journalists())
                                                  : rt::Value();
                     })
-          .method("reset",
-                  byname::noResult([index](M& m, const rt::Args& a) { m.reset(index(a)); }))
+          .method("reset", [index](M& m, const rt::Args& a) { m.reset(index(a)); })
           .method("get", [index](M& m, const rt::Args& a) { return rt::Value(m.get(index(a))); })
           .method("resetJournalistArticles",
-                  byname::noResult([](M& m, const rt::Args&) { m.resetJournalistArticles(); }))
+                  [](M& m, const rt::Args&) { m.resetJournalistArticles(); })
           .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
           .static_fn("Get", [index](const rt::Args& a) { return rt::Value(Get(index(a))); })
-          .static_fn("Reset", byname::noResult([index](const rt::Args& a) { Reset(index(a)); }))
-          .static_fn("ResetJournalistArticles",
-                     byname::noResult([](const rt::Args&) { ResetJournalistArticles(); }))
+          .static_fn("Reset", [index](const rt::Args& a) { Reset(index(a)); })
+          .static_fn("ResetJournalistArticles", [](const rt::Args&) { ResetJournalistArticles(); })
           .build();
   return info;
 }

@@ -109,7 +109,7 @@ const rt::TypeInfo& LetterManager::classInfo() {
                      [](const rt::Args&) { return rt::Value(GetLetterByRequirements()); })
           .static_fn("GetLettersByRequirements",
                      [](const rt::Args&) { return byname::objects(GetLettersByRequirements()); })
-          .static_fn("Reset", byname::noResult([](const rt::Args&) { Reset(); }))
+          .static_fn("Reset", [](const rt::Args&) { Reset(); })
           .build();
   return info;
 }

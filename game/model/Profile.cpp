@@ -135,7 +135,6 @@ std::shared_ptr<WeeklyData> Profile::getLastWeekData() {
 
 const rt::TypeInfo& Profile::classInfo() {
   using P = Profile;
-  using byname::noResult;
   auto index = [](const rt::Args& a) { return rt::Convert<int>::from(rt::arg(a, 0)); };
   static const rt::TypeInfo info =
       rt::TypeBuilder<P>("Profile")
@@ -147,54 +146,55 @@ const rt::TypeInfo& Profile::classInfo() {
                    return rt::Value(
                        std::shared_ptr<ProfileData>(p.weak_from_this().lock(), &p.profileData));
                  })
-          .method("setLastWeekData", noResult([](P& p, const rt::Args& a) {
+          .method("setLastWeekData",
+                  [](P& p, const rt::Args& a) {
                     p.setLastWeekData(rt::arg(a, 0).object_as<WeeklyData>());
-                  }))
+                  })
           .method("getLastWeekData",
                   [](P& p, const rt::Args&) { return rt::Value(p.getLastWeekData()); })
           .static_fn("Instance", [](const rt::Args&) { return rt::Value(Instance()); })
-          .static_fn("Reset", noResult([](const rt::Args& a) { Reset(rt::arg(a, 0).to_flag()); }))
+          .static_fn("Reset", [](const rt::Args& a) { Reset(rt::arg(a, 0).to_flag()); })
           .static_fn("GetRebelScore", [](const rt::Args&) { return rt::Value(GetRebelScore()); })
-          .static_fn("SetRebelScore",
-                     noResult([index](const rt::Args& a) { SetRebelScore(index(a)); }))
+          .static_fn("SetRebelScore", [index](const rt::Args& a) { SetRebelScore(index(a)); })
           .static_fn("GetLoyalistScore",
                      [](const rt::Args&) { return rt::Value(GetLoyalistScore()); })
-          .static_fn("SetLoyalistScore",
-                     noResult([index](const rt::Args& a) { SetLoyalistScore(index(a)); }))
+          .static_fn("SetLoyalistScore", [index](const rt::Args& a) { SetLoyalistScore(index(a)); })
           .static_fn("GetPaperTokenCount",
                      [](const rt::Args&) { return rt::Value(GetPaperTokenCount()); })
           .static_fn("SetPaperTokenCount",
-                     noResult([index](const rt::Args& a) { SetPaperTokenCount(index(a)); }))
+                     [index](const rt::Args& a) { SetPaperTokenCount(index(a)); })
           .static_fn("GetDistrictOpinion",
                      [index](const rt::Args& a) { return rt::Value(GetDistrictOpinion(index(a))); })
-          .static_fn("SetDistrictOpinion", noResult([index](const rt::Args& a) {
+          .static_fn("SetDistrictOpinion",
+                     [index](const rt::Args& a) {
                        SetDistrictOpinion(index(a), rt::arg(a, 1).to_number());
-                     }))
+                     })
           .static_fn(
               "GetDistrictPopularity",
               [index](const rt::Args& a) { return rt::Value(GetDistrictPopularity(index(a))); })
-          .static_fn("SetDistrictPopularity", noResult([index](const rt::Args& a) {
+          .static_fn("SetDistrictPopularity",
+                     [index](const rt::Args& a) {
                        SetDistrictPopularity(index(a), rt::arg(a, 1).to_number());
-                     }))
-          .static_fn("PushID", noResult([](const rt::Args& a) {
-                       PushID(rt::Convert<std::string>::from(rt::arg(a, 0)));
-                     }))
+                     })
+          .static_fn(
+              "PushID",
+              [](const rt::Args& a) { PushID(rt::Convert<std::string>::from(rt::arg(a, 0))); })
           .static_fn("FindID",
                      [](const rt::Args& a) {
                        return rt::Value(FindID(rt::Convert<std::string>::from(rt::arg(a, 0))));
                      })
           .static_fn("GetWeeklyData", [](const rt::Args&) { return rt::Value(GetWeeklyData()); })
-          .static_fn("SetWeeklyData", noResult([](const rt::Args& a) {
-                       SetWeeklyData(rt::arg(a, 0).object_as<WeeklyData>());
-                     }))
+          .static_fn(
+              "SetWeeklyData",
+              [](const rt::Args& a) { SetWeeklyData(rt::arg(a, 0).object_as<WeeklyData>()); })
           .static_fn("GetLastWeekData",
                      [](const rt::Args&) { return rt::Value(GetLastWeekData()); })
-          .static_fn("SetLastWeekData", noResult([](const rt::Args& a) {
-                       SetLastWeekData(rt::arg(a, 0).object_as<WeeklyData>());
-                     }))
-          .static_fn("TraceIDs", noResult([](const rt::Args&) { TraceIDs(); }))
-          .static_fn("SaveToFile", noResult([](const rt::Args&) { SaveToFile(); }))
-          .static_fn("LoadFromFile", noResult([](const rt::Args&) { LoadFromFile(); }))
+          .static_fn(
+              "SetLastWeekData",
+              [](const rt::Args& a) { SetLastWeekData(rt::arg(a, 0).object_as<WeeklyData>()); })
+          .static_fn("TraceIDs", [](const rt::Args&) { TraceIDs(); })
+          .static_fn("SaveToFile", [](const rt::Args&) { SaveToFile(); })
+          .static_fn("LoadFromFile", [](const rt::Args&) { LoadFromFile(); })
           .static_fn("createWeeklyData",
                      [](const rt::Args& a) {
                        return rt::Value(createWeeklyData(byname::numbersFrom(rt::arg(a, 0)),

@@ -102,8 +102,8 @@ const rt::TypeInfo& WeekManager::classInfo() {
                          static_cast<int>(static_cast<unsigned>(w.m_currentDate.month())) - 1},
                         {"day", static_cast<int>(static_cast<unsigned>(w.m_currentDate.day()))}}));
                  })
-          .method("resetWeeks", byname::noResult([](W& w, const rt::Args&) { w.resetWeeks(); }))
-          .method("onEndWeek", byname::noResult([](W& w, const rt::Args&) { w.onEndWeek(); }))
+          .method("resetWeeks", [](W& w, const rt::Args&) { w.resetWeeks(); })
+          .method("onEndWeek", [](W& w, const rt::Args&) { w.onEndWeek(); })
           .method("onGetDayString",
                   [](W& w, const rt::Args&) { return rt::Value(w.onGetDayString()); })
           .method("onGetMonthString",
@@ -115,10 +115,10 @@ const rt::TypeInfo& WeekManager::classInfo() {
           .static_fn("YEAR_OFFSET", byname::staticValue(YEAR_OFFSET))
           .static_fn("MAX_NUM_WEEKS", byname::staticValue(MAX_NUM_WEEKS))
           .static_fn("instance", [](const rt::Args&) { return rt::Value(instance()); })
-          .static_fn("Reset", byname::noResult([](const rt::Args&) { Reset(); }))
+          .static_fn("Reset", [](const rt::Args&) { Reset(); })
           .static_fn("getWeek", [](const rt::Args&) { return rt::Value(getWeek()); })
           .static_fn("getWeeksLeft", [](const rt::Args&) { return rt::Value(getWeeksLeft()); })
-          .static_fn("endWeek", byname::noResult([](const rt::Args&) { endWeek(); }))
+          .static_fn("endWeek", [](const rt::Args&) { endWeek(); })
           .static_fn("getDayString", [](const rt::Args&) { return rt::Value(getDayString()); })
           .static_fn("getDayStringNumeric",
                      [](const rt::Args&) { return rt::Value(getDayStringNumeric()); })

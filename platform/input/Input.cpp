@@ -264,10 +264,7 @@ const rt::TypeInfo& Input::class_info() {
       return rt::Value(in.gamepadaxis(rt::Convert<int>::from(rt::arg(a, 0)),
                                       rt::Convert<int>::from(rt::arg(a, 1))));
     });
-    b.method("update", [](Input& in, const rt::Args&) {
-      in.update();
-      return rt::Value();
-    });
+    b.method("update", [](Input& in, const rt::Args&) { in.update(); });
     return b.build();
   }();
   return info;

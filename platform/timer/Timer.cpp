@@ -75,11 +75,7 @@ const rt::TypeInfo& Timer::type_table() {
                                        .field("time", &Timer::time)
                                        .field("fire_at", &Timer::fire_at)
                                        .field("running", &Timer::running)
-                                       .method("stop",
-                                               [](Timer& t, const rt::Args&) {
-                                                 t.stop();
-                                                 return rt::Value();
-                                               })
+                                       .method("stop", [](Timer& t, const rt::Args&) { t.stop(); })
                                        .build();
   return info;
 }

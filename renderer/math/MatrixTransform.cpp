@@ -23,11 +23,7 @@ const rt::TypeInfo& MatrixTransform::info() {
           .field("pos", &MatrixTransform::pos)
           .field("rotation", &MatrixTransform::rotation)
           .field("scale", &MatrixTransform::scale)
-          .method("destroy",
-                  [](MatrixTransform& t, const rt::Args&) {
-                    t.destroy();
-                    return rt::Value();
-                  })
+          .method("destroy", [](MatrixTransform& t, const rt::Args&) { t.destroy(); })
           .listed({"pos", "rotation", "scale"})
           .build();
   return table;

@@ -44,7 +44,6 @@ const rt::TypeInfo& Ray::info() {
           .method("refresh",
                   [](Ray& r, const rt::Args& a) {
                     r.refresh(need<Vector>(a, 0, "Ray.refresh: a screen point is required"));
-                    return rt::Value();
                   })
           .listed({"origin", "end", "dir", "camera", "viewport"})
           .build();

@@ -3,6 +3,8 @@
 #include "runtime/Reflect.h"
 
 namespace {
+size_t probe_statics = 0;
+
 // A small class with a plain field and a property over the same name, as the value types have.
 struct Probe : rt::Object {
   double x = 0;
@@ -29,6 +31,8 @@ const rt::TypeInfo& probe_info() {
           .field("flag", &Probe::flag)
           .property("x", &Probe::get_x, &Probe::set_x)
           .method("twice", [](Probe& p, const rt::Args&) { return rt::Value(p.x * 2); })
+          .method("clear", [](Probe& p, const rt::Args&) { p.x = 0; })
+          .static_fn("count", [](const rt::Args& a) { probe_statics += a.size(); })
           .listed({"x", "flag"})
           .build();
   return info;
@@ -70,6 +74,19 @@ TEST(Reflect, OperationsReadAsBoundFunctionsAndRegistryCreatesByDottedName) {
   EXPECT_EQ(rt::fields_of(*obj), (std::vector<std::string>{"x", "flag"}));
   rt::ClassRegistry::instance().reset();
   EXPECT_EQ(rt::ClassRegistry::instance().find("test.Probe"), nullptr);
+}
+
+TEST(Reflect, OperationsThatGiveNothingBackAnswerNull) {
+  Probe p;
+  p.x = 4;
+  rt::Value answer = rt::call(p, "clear");
+  EXPECT_TRUE(answer.is_null());
+  EXPECT_EQ(p.x, 0);
+  const rt::TypeInfo& info = probe_info();
+  ASSERT_EQ(info.statics.size(), 1u);
+  probe_statics = 0;
+  EXPECT_TRUE(info.statics[0].call({rt::Value(1), rt::Value(2)}).is_null());
+  EXPECT_EQ(probe_statics, 2u);
 }
 
 TEST(Reflect, RecordsAreReadAndWrittenAsMaps) {

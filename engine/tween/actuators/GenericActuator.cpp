@@ -156,7 +156,6 @@ const rt::TypeInfo& GenericActuator::static_type_info() {
           .method("complete",
                   [](GenericActuator& a, const rt::Args& args) {
                     a.complete(args.empty() || args[0].to_flag());
-                    return rt::Value();
                   })
           .method("move", no_arg_op<GenericActuator, &GenericActuator::move>())
           .method("pause", no_arg_op<GenericActuator, &GenericActuator::pause>())
@@ -165,7 +164,6 @@ const rt::TypeInfo& GenericActuator::static_type_info() {
                   [](GenericActuator& a, const rt::Args& args) {
                     a.stop(rt::arg(args, 0), rt::arg(args, 1).to_flag(),
                            rt::arg(args, 2).to_flag());
-                    return rt::Value();
                   })
           .method("callMethod",
                   [](GenericActuator& a, const rt::Args& args) {

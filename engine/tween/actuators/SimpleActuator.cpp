@@ -236,11 +236,8 @@ const rt::TypeInfo& SimpleActuator::static_type_info() {
           .listed({"timeOffset", "active", "cacheVisible", "detailsLength", "initialized", "paused",
                    "pauseTime", "propertyDetails", "sendChange", "setVisible", "startTime",
                    "toggleVisible", "has_timescaled_starttime"})
-          .method("update",
-                  [](SimpleActuator& a, const rt::Args& args) {
-                    a.update(rt::arg(args, 0).to_number());
-                    return rt::Value();
-                  })
+          .method("update", [](SimpleActuator& a,
+                               const rt::Args& args) { a.update(rt::arg(args, 0).to_number()); })
           .method("initialize", no_arg_op<SimpleActuator, &SimpleActuator::initialize>())
           .build();
   return info;

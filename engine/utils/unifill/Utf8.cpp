@@ -90,11 +90,7 @@ const rt::TypeInfo& Utf8::type_info() const {
                     return wrap(
                         u.substr(iarg(a, 0), rt::Convert<std::optional<int>>::from(rt::arg(a, 1))));
                   })
-          .method("validate",
-                  [](Utf8& u, const rt::Args&) {
-                    u.validate();
-                    return rt::Value();
-                  })
+          .method("validate", [](Utf8& u, const rt::Args&) { u.validate(); })
           .method("get_length", [](Utf8& u, const rt::Args&) { return rt::Value(u.get_length()); })
           .method("forward_offset_by_code_points",
                   [](Utf8& u, const rt::Args& a) {

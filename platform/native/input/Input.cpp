@@ -50,23 +50,13 @@ const rt::TypeInfo& Input::class_info() {
           .method("gamepad_add",
                   [](Input& i, const rt::Args& a) {
                     i.gamepad_add(rt::Convert<int>::from(rt::arg(a, 0)));
-                    return rt::Value();
                   })
           .method("gamepad_remove",
                   [](Input& i, const rt::Args& a) {
                     i.gamepad_remove(rt::Convert<int>::from(rt::arg(a, 0)));
-                    return rt::Value();
                   })
-          .method("text_input_start",
-                  [](Input& i, const rt::Args&) {
-                    i.text_input_start();
-                    return rt::Value();
-                  })
-          .method("text_input_stop",
-                  [](Input& i, const rt::Args&) {
-                    i.text_input_stop();
-                    return rt::Value();
-                  })
+          .method("text_input_start", [](Input& i, const rt::Args&) { i.text_input_start(); })
+          .method("text_input_stop", [](Input& i, const rt::Args&) { i.text_input_stop(); })
           .build();
   return info;
 }
