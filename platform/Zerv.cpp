@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "platform/api/ExceptionValue.h"
@@ -400,9 +401,15 @@ const rt::TypeInfo& Zerv::type_table() {
           .method("make_uniqueid",
                   [](Zerv& z, const rt::Args& a) {
                     const rt::Value& v = rt::arg(a, 0);
-                    return rt::Value(z.make_uniqueid(
-                        v.is_number() ? std::optional<int64_t>(static_cast<int64_t>(v.as_number()))
-                                      : std::nullopt));
+                    if (!v.is_number()) return rt::Value(z.make_uniqueid());
+                    // A number from outside may be NaN or beyond 64 bits, which no cast takes:
+                    // NaN counts as 0 and the rest is held to the 64-bit range.
+                    double d = v.as_number();
+                    int64_t n = std::isnan(d)  ? 0
+                                : d >= 0x1p63  ? std::numeric_limits<int64_t>::max()
+                                : d <= -0x1p63 ? std::numeric_limits<int64_t>::min()
+                                               : static_cast<int64_t>(d);
+                    return rt::Value(z.make_uniqueid(n));
                   })
           .static_fn("get_timestamp",
                      [](const rt::Args&) { return rt::Value(Zerv::get_timestamp()); })

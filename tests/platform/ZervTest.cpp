@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/types/Error.h"
 #include "platform/windowing/Window.h"
+#include "runtime/Reflect.h"
 
 namespace fs = std::filesystem;
 using zerv::native::NativeEntryPoints;
@@ -237,6 +238,13 @@ TEST_F(ZervTest, UniqueIdsAreBase62) {
   } cases[] = {{0, "0"},  {9, "9"},  {10, "A"},  {35, "Z"},
                {36, "a"}, {61, "z"}, {62, "10"}, {3843, "zz"}};
   for (const auto& c : cases) EXPECT_EQ(z.make_uniqueid(c.value), c.text);
+  // By name, a number no integer holds is held to the range (NaN counts as 0), not cast blindly.
+  struct Named {
+    double value;
+    const char* text;
+  } named[] = {{62, "10"}, {-5, "0"}, {std::nan(""), "0"}, {-1e300, "0"}, {1e300, "AzL8n0Y58m7"}};
+  for (const auto& c : named)
+    EXPECT_EQ(rt::call(z, "make_uniqueid", {rt::Value(c.value)}).as_string(), c.text) << c.value;
   for (int i = 0; i < 20; ++i) {
     std::string id = z.get_uniqueid();
     EXPECT_FALSE(id.empty());
