@@ -1,7 +1,8 @@
 #pragma once
 // Angle factors and Euler-angle extraction shared by vectors, quaternions, matrices and cameras.
 // The degree/radian factors are the system's own (they differ from pi/180 and 180/pi in the last
-// digits); every conversion of these types uses them.
+// digits); the conversions of these types use them. Two results are defined with pi itself and
+// keep it: the camera's horizontal-to-vertical field of view and `Vector::rotationTo`.
 namespace calvane {
 
 inline constexpr double deg_to_rad = 0.017453292519943278;
