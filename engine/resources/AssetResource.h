@@ -35,10 +35,10 @@ class AssetResource : public Resource {
       auto self = std::static_pointer_cast<AssetResource>(weak.lock());
       auto assets = ResourceHooks::assets ? ResourceHooks::assets() : nullptr;
       if (!self || !assets)
-        return failed(zerv::api::ExceptionValue::wrap(std::make_exception_ptr(zerv::types::Error(
+        return failed(zerv::api::ExceptionValue::from(zerv::types::Error(
             zerv::types::Error::error, "cannot load " +
                                            (self ? self->id : std::string("a resource")) +
-                                           ": no platform asset service"))));
+                                           ": no platform asset service")));
       AssetT::load(assets, self->id)
           ->then(
               [weak, loaded](const rt::Value& v) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/Object.h"
 #include "runtime/Value.h"
@@ -20,6 +21,11 @@ class ExceptionValue : public rt::Object {
 
   // A Value holding the exception; null for a null exception_ptr.
   static rt::Value wrap(std::exception_ptr error);
+  // A Value holding a copy of the error: from(types::Error(types::Error::parse, message)).
+  template <class E>
+  static rt::Value from(E error) {
+    return wrap(std::make_exception_ptr(std::move(error)));
+  }
   // wrap(std::current_exception()), for use inside a catch block.
   static rt::Value current();
   // The carried exception of a Value, or null when the Value holds none.

@@ -21,8 +21,8 @@ api::PromisePtr Asset::flow(io::Processor processor, io::Provider provider,
                                                const api::PromiseCallback& reject) {
         zerv::Zerv* app = system->app;
         if (!app || !app->io)
-          return reject(api::ExceptionValue::wrap(std::make_exception_ptr(types::Error(
-              types::Error::error, "cannot load " + id + ": the platform has no IO service"))));
+          return reject(api::ExceptionValue::from(types::Error(
+              types::Error::error, "cannot load " + id + ": the platform has no IO service")));
         app->io->data_flow(id, processor, provider)
             ->then(
                 [self, store, resolve](const rt::Value& value) {

@@ -89,8 +89,8 @@ api::PromisePtr AssetImage::processor(zerv::Zerv* app, const std::string& id,
                                       const rt::Value& bytes) {
   auto view = bytes.object_as<api::buffers::ArrayBufferView>();
   if (!view)
-    return api::Promise::reject(api::ExceptionValue::wrap(std::make_exception_ptr(
-        types::Error(types::Error::error, "AssetImage processor: data was null"))));
+    return api::Promise::reject(api::ExceptionValue::from(
+        types::Error(types::Error::error, "AssetImage processor: data was null")));
   return app->assets->module->image_info_from_bytes(id, Uint8Array(view));
 }
 

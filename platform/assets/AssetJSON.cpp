@@ -36,8 +36,8 @@ api::PromisePtr AssetJSON::load(const AssetsPtr& system, const std::optional<std
 api::PromisePtr AssetJSON::processor(zerv::Zerv*, const std::string& id, const rt::Value& bytes) {
   auto view = bytes.object_as<api::buffers::ArrayBufferView>();
   if (!view)
-    return api::Promise::reject(api::ExceptionValue::wrap(
-        std::make_exception_ptr(types::Error(types::Error::error, "AssetJSON: data was null"))));
+    return api::Promise::reject(
+        api::ExceptionValue::from(types::Error(types::Error::error, "AssetJSON: data was null")));
   std::string text(reinterpret_cast<const char*>(view->data()),
                    static_cast<size_t>(view->byteLength));
   return api::Promise::create(
@@ -46,8 +46,8 @@ api::PromisePtr AssetJSON::processor(zerv::Zerv*, const std::string& id, const r
         try {
           parsed = rt::json_parse(text);
         } catch (const rt::JsonError& e) {
-          return reject(api::ExceptionValue::wrap(
-              std::make_exception_ptr(types::Error(types::Error::parse, id + ": " + e.what()))));
+          return reject(
+              api::ExceptionValue::from(types::Error(types::Error::parse, id + ": " + e.what())));
         }
         resolve(parsed);
       });

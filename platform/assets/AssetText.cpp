@@ -36,8 +36,8 @@ api::PromisePtr AssetText::load(const AssetsPtr& system, const std::optional<std
 api::PromisePtr AssetText::processor(zerv::Zerv*, const std::string&, const rt::Value& bytes) {
   auto view = bytes.object_as<api::buffers::ArrayBufferView>();
   if (!view)
-    return api::Promise::reject(api::ExceptionValue::wrap(std::make_exception_ptr(
-        types::Error(types::Error::error, "AssetText processor: data was null"))));
+    return api::Promise::reject(api::ExceptionValue::from(
+        types::Error(types::Error::error, "AssetText processor: data was null")));
   return api::Promise::resolve(std::string(reinterpret_cast<const char*>(view->data()),
                                            static_cast<size_t>(view->byteLength)));
 }

@@ -43,8 +43,7 @@ std::string with_reason(std::string message) {
 }
 
 rt::Value error_value(const std::string& message) {
-  return api::ExceptionValue::wrap(
-      std::make_exception_ptr(types::Error(types::Error::error, message)));
+  return api::ExceptionValue::from(types::Error(types::Error::error, message));
 }
 
 rt::Value buffer_of(const Uint8Array& view) {

@@ -89,8 +89,8 @@ api::PromisePtr IO::data_load(const std::string& path, const rt::RecordPtr& opti
                                                     const api::PromiseCallback& reject) {
     auto view = self->_data_load(path, options);
     if (!view)
-      return reject(api::ExceptionValue::wrap(std::make_exception_ptr(
-          types::Error(types::Error::error, "data_load file cannot be opened " + path))));
+      return reject(api::ExceptionValue::from(
+          types::Error(types::Error::error, "data_load file cannot be opened " + path)));
     resolve(rt::Value(view->view()));
   });
 }
