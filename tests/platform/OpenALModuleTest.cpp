@@ -317,6 +317,40 @@ TEST_F(OpenALModuleCallsTest, AStreamQueuesItsRingAndHandlesAtMostItsCountPerSte
   EXPECT_TRUE(s->get_playing());
 }
 
+// A slow frame lets the source play its whole queue and stop; the refill must restart it, and
+// only a source with nothing left queued has ended.
+TEST_F(OpenALModuleCallsTest, AStreamThatRanDryPlaysOnFromItsRefill) {
+  add_tone("m.ogg", 0.1);
+  start(1000, 4);
+  auto s = create("m.ogg", "m", true);
+  ends("m");
+  s->play();
+  auto queued = std::make_shared<int>(4);  // outlives the test body: teardown asks too
+  fake->answers["GetSourcei"] = [queued](const rt::Args& a) {
+    switch (a[1].as_int()) {
+      case AL::BUFFERS_PROCESSED:
+        return Value(4);
+      case AL::BUFFERS_QUEUED:
+        return Value(*queued);
+      default:
+        return Value(AL::STOPPED);
+    }
+  };
+  fake->answer("SourceUnqueueBuffers", Value::array({Value(31)}));
+  fake->answer("GetBufferi", Value(1000));
+  fake->take();
+  audio->update();
+  auto calls = fake->take();
+  EXPECT_EQ(calls.back(), "SourcePlay(7)");
+  EXPECT_TRUE(s->get_playing());
+  EXPECT_EQ(end_count, 0);
+
+  *queued = 0;
+  audio->update();
+  EXPECT_FALSE(s->get_playing());
+  EXPECT_EQ(end_count, 1);
+}
+
 TEST_F(OpenALModuleCallsTest, ARefillDropsOtherErrorsButReportsItsOwnUnqueueFailure) {
   add_tone("m.ogg", 0.1);
   start(1000, 4);

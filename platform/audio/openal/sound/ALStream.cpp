@@ -91,7 +91,15 @@ bool ALStream::update_stream() {
     if (requeue && _uploaded > 0) AL::sourceQueueBuffer(source, b);
     --processed;
   }
-  return still && AL::getSourcei(source, AL::SOURCE_STATE) == AL::PLAYING;
+  if (!still) return false;
+  int state = AL::getSourcei(source, AL::SOURCE_STATE);
+  // A source that ran dry between two frames (a slow frame) has stopped with data still queued:
+  // it plays on from the refill instead of counting as the end of the stream.
+  if (state == AL::STOPPED && AL::getSourcei(source, AL::BUFFERS_QUEUED) > 0) {
+    AL::sourcePlay(source);
+    return true;
+  }
+  return state == AL::PLAYING;
 }
 
 void ALStream::internal_update() {
