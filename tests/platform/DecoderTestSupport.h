@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the decoder, file-stream and asset-loader tests: a scratch folder that is
-// removed afterwards, fixture paths, and small images and WAV files built in memory.
+// Helpers shared by the decoder, file-stream and asset-loader tests: fixture paths, and small
+// images and WAV files built in memory (and the scratch folder of tests/support).
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/ScratchDir.h"
 
 namespace testsupport {
 
@@ -21,32 +23,6 @@ inline std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    static int counter = 0;
-    _path = std::filesystem::temp_directory_path() /
-            ("ostrevel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(_path);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
-  }
-  std::string path(const std::string& name) const { return (_path / name).string(); }
-  std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::string p = path(name);
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return p;
-  }
-  const std::filesystem::path& root() const { return _path; }
-
- private:
-  std::filesystem::path _path;
-};
 
 inline void put32(std::vector<uint8_t>& v, uint32_t x) {
   for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));

@@ -4,6 +4,7 @@
 
 #include "PlatformTestSupport.h"
 #include "platform/types/EventTypes.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using zerv::native::DirectoryWatcher;
@@ -14,14 +15,9 @@ class DirectoryWatcherTest : public platform_test::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    root = fs::temp_directory_path() / ("zerv_watch_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = scratch.root();
     fs::create_directories(root / "data");
     dir = (root / "data").string();
-  }
-  void TearDown() override {
-    PlatformTest::TearDown();
-    fs::remove_all(root);
   }
   // Drains changes until `count` have arrived (or a generous limit passed).
   std::vector<std::pair<int, std::string>> take(size_t count) {
@@ -32,6 +28,7 @@ class DirectoryWatcherTest : public platform_test::PlatformTest {
     });
     return got;
   }
+  testsupport::ScratchDir scratch;
   fs::path root;
   std::string dir;
 };

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "PlatformTestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using zerv::native::NativeEntryPoints;
@@ -17,15 +18,13 @@ class NativeSystemTest : public platform_test::PlatformTest {
  protected:
   void SetUp() override {
     PlatformTest::SetUp();
-    root = fs::temp_directory_path() / ("zerv_system_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    root = scratch.root();
     fs::create_directories(root / "bin");
     old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (root / "bin").c_str(), 1);
   }
   void TearDown() override {
     setenv("PATH", old_path.c_str(), 1);
-    fs::remove_all(root);
     PlatformTest::TearDown();
   }
   void program(const std::string& name, const std::string& body) {
@@ -40,6 +39,7 @@ class NativeSystemTest : public platform_test::PlatformTest {
   rt::Value call(const std::string& name, rt::Args args) {
     return (*NativeEntryPoints::find(name))(args);
   }
+  testsupport::ScratchDir scratch;
   fs::path root;
   std::string old_path;
 };

@@ -18,6 +18,7 @@
 #include "platform/audio/openal/sound/Sound.h"
 #include "platform/native/NativeAudioDecoder.h"
 #include "platform/types/Error.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -616,15 +617,13 @@ class OpenALDecodedTest : public OpenALModuleTest {
   void SetUp() override {
     OpenALModuleTest::SetUp();
     OpenALAudio::install_asset_loaders();
-    dir = std::filesystem::temp_directory_path() / ("ostrevel-al-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    dir = scratch.root();
     platform->assets = std::make_shared<zerv::system::assets::Assets>(platform.get());
     platform->assets->root = dir.string() + "/";
   }
   void TearDown() override {
     OpenALModuleTest::TearDown();
     platform->assets.reset();
-    std::filesystem::remove_all(dir);
   }
   Value rejection(const std::string& id) {
     Value reason;
@@ -633,6 +632,7 @@ class OpenALDecodedTest : public OpenALModuleTest {
     EXPECT_FALSE(audio->get("bad"));
     return reason;
   }
+  testsupport::ScratchDir scratch;
   std::filesystem::path dir;
 };
 

@@ -3,7 +3,6 @@
 // playing side is a program of its own (wave/play_tone.cpp) started with its own environment.
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScratchDir.h"
 #include "wave/ToneSettings.h"
 
 extern char** environ;
@@ -72,11 +72,9 @@ Wave read_wave(const std::string& path) {
 }
 
 TEST(OpenALWave, RecordsTheTone) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("ostrevel-wave-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto wav = (dir / "out.wav").string();
-  auto conf = (dir / "alsoft.conf").string();
+  testsupport::ScratchDir dir;
+  auto wav = dir.path("out.wav");
+  auto conf = dir.path("alsoft.conf");
   {
     std::ofstream out(conf);
     out << "[general]\ndrivers = wave\n\n[wave]\nfile = " << wav << "\n";
@@ -105,7 +103,6 @@ TEST(OpenALWave, RecordsTheTone) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the playing side failed";
 
   Wave w = read_wave(wav);
-  std::filesystem::remove_all(dir);
   ASSERT_GT(w.rate, 0) << "no recording";
   ASSERT_FALSE(w.samples.empty());
   // Loud: the tone's amplitude (0.5) reaches the output, not silence.

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +7,7 @@
 #include "platform/types/Error.h"
 #include "platform/windowing/Window.h"
 #include "runtime/Reflect.h"
+#include "tests/support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using zerv::native::NativeEntryPoints;
@@ -40,9 +39,7 @@ class ZervTest : public platform_test::PlatformTest {
     PlatformTest::SetUp();
     use_fake_clock(0);
     saved_cwd = fs::current_path();
-    dir = fs::temp_directory_path() / ("zerv_platform_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = scratch.root();
     NativeEntryPoints::add("zerv_app_path", 0,
                            [this](const rt::Args&) { return rt::Value(dir.string() + "/"); });
     NativeEntryPoints::add("zerv_pref_path", 2, [this](const rt::Args& a) {
@@ -72,7 +69,6 @@ class ZervTest : public platform_test::PlatformTest {
   }
   void TearDown() override {
     fs::current_path(saved_cwd);
-    fs::remove_all(dir);
     PlatformTest::TearDown();
   }
   void write(const std::string& name, const std::string& text) {
@@ -91,6 +87,7 @@ class ZervTest : public platform_test::PlatformTest {
     platform->init(config ? config : app_config(), host);
   }
 
+  testsupport::ScratchDir scratch;
   fs::path saved_cwd, dir;
   std::vector<int> script;
   std::shared_ptr<RecordingHost> host;

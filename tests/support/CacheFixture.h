@@ -3,7 +3,6 @@
 // the resource hooks, and a scratch folder for files: what tests of loaded resources share.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/IO.h"
 #include "platform/native/NativeEntryPoints.h"
+#include "tests/support/ScratchDir.h"
 
 class CacheFixture : public ::testing::Test {
  protected:
@@ -28,16 +28,13 @@ class CacheFixture : public ::testing::Test {
     cache = std::make_shared<vesk::Resources>();
     vesk::ResourceHooks::resources = [this] { return cache; };
     vesk::ResourceHooks::assets = [this] { return app->assets; };
-    folder =
-        std::filesystem::temp_directory_path() / ("ostrevel-cache-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    folder = scratch.root();
   }
   void TearDown() override {
     cache.reset();
     zerv::api::Promises::reset();
     vesk::ResourceHooks::reset();
     zerv::Zerv::reset_statics();
-    std::filesystem::remove_all(folder);
   }
   std::string write(const std::string& name, const std::string& content) {
     std::string p = (folder / name).string();
@@ -50,5 +47,6 @@ class CacheFixture : public ::testing::Test {
   }
   std::shared_ptr<zerv::Zerv> app;
   std::shared_ptr<vesk::Resources> cache;
+  testsupport::ScratchDir scratch;
   std::filesystem::path folder;
 };
