@@ -1,6 +1,13 @@
 # `make run` and `make test` work from a clean clone: both install what is missing first.
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
+# ccache, where present, lets several checkouts of the tree share compiled objects.
+LAUNCHER := $(shell command -v ccache 2>/dev/null)
+ifneq ($(LAUNCHER),)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+CMAKE_FLAGS += -DCMAKE_C_COMPILER_LAUNCHER=$(LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER)
+endif
 
 .PHONY: run test build build-test setup assets bench clean
 
@@ -8,7 +15,7 @@ setup:
 	@bash scripts/setup
 
 build: setup
-	@$(CMAKE) -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@$(CMAKE) -S . -B build/release -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DOSTREVEL_TESTS=OFF -DOSTREVEL_BENCH=OFF >/dev/null
 	@$(CMAKE) --build build/release --target ostrevel -j $(JOBS)
 
@@ -16,7 +23,7 @@ run: build
 	@cd build/release/app && ./ostrevel
 
 build-test: setup
-	@$(CMAKE) -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOSTREVEL_SANITIZE=ON \
+	@$(CMAKE) -S . -B build/test -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DOSTREVEL_SANITIZE=ON \
 	  -DOSTREVEL_BENCH=OFF >/dev/null
 	@$(CMAKE) --build build/test -j $(JOBS)
 
@@ -24,7 +31,7 @@ test: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
 bench: setup
-	@$(CMAKE) -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DOSTREVEL_TESTS=OFF >/dev/null
+	@$(CMAKE) -S . -B build/bench -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DOSTREVEL_TESTS=OFF >/dev/null
 	@$(CMAKE) --build build/bench -j $(JOBS)
 
 assets:
