@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/resources/Resource.h"
+#include "renderer/resource/Resource.h"
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "platform/Zerv.h"
