@@ -51,7 +51,9 @@ EntityPtr Component::set_entity(const EntityPtr& e) {
   return get_entity();
 }
 
-EntityPtr Component::get_entity() const { return entity.lock(); }
+EntityPtr Component::get_entity() const {
+  return entity.lock();
+}
 
 calvane::VectorPtr Component::set_pos(const calvane::VectorPtr& v) {
   auto t = get_transform();
@@ -106,7 +108,8 @@ const rt::TypeInfo& Component::type_table() {
           .property("rotation", &Component::get_rotation, &Component::set_rotation)
           .property("scale", &Component::get_scale, &Component::set_scale)
           .property("origin", &Component::get_origin, &Component::set_origin)
-          .method("get_entity", [](Component& c, const rt::Args&) { return rt::Value(c.get_entity()); })
+          .method("get_entity",
+                  [](Component& c, const rt::Args&) { return rt::Value(c.get_entity()); })
           .method("has",
                   [](Component& c, const rt::Args& a) {
                     return rt::Value(c.has(rt::Convert<std::string>::from(rt::arg(a, 0))));
@@ -116,6 +119,8 @@ const rt::TypeInfo& Component::type_table() {
   return info;
 }
 
-const rt::TypeInfo& Component::type_info() const { return type_table(); }
+const rt::TypeInfo& Component::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk

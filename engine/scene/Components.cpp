@@ -29,7 +29,9 @@ bool Components::remove(const std::string& name) {
   return true;
 }
 
-bool Components::has(const std::string& name) { return components->exists(name); }
+bool Components::has(const std::string& name) {
+  return components->exists(name);
+}
 
 ComponentPtr Components::get(const std::string& name, bool in_children) {
   ComponentPtr own = components->get(name);
@@ -75,6 +77,8 @@ const rt::TypeInfo& Components::type_table() {
   return info;
 }
 
-const rt::TypeInfo& Components::type_info() const { return type_table(); }
+const rt::TypeInfo& Components::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk::components

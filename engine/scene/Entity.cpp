@@ -20,15 +20,15 @@ namespace {
 
 // The record a forwarded event carries, as its hook takes it.
 template <typename R>
-void call_hook(Entity& e, void (InputHooks::*hook)(const std::shared_ptr<R>&),
-               const rt::Value& v) {
+void call_hook(Entity& e, void (InputHooks::*hook)(const std::shared_ptr<R>&), const rt::Value& v) {
   (e.*hook)(v.object_as<R>());
 }
 void call_hook(Entity& e, void (InputHooks::*hook)(const rt::RecordPtr&), const rt::Value& v) {
   (e.*hook)(v.is_record() ? v.as_record() : nullptr);
 }
 void call_hook(Entity& e,
-               void (InputHooks::*hook)(const std::string&, const std::shared_ptr<NamedInputEvent>&),
+               void (InputHooks::*hook)(const std::string&,
+                                        const std::shared_ptr<NamedInputEvent>&),
                const rt::Value& v) {
   auto r = v.object_as<InputEvent>();
   (e.*hook)(r ? r->name : std::string(), r ? r->event : nullptr);
@@ -41,7 +41,7 @@ calvane::VectorPtr copy_vector(const rt::Value& v) {
 }
 
 constexpr int forwarded_ids[] = {
-#define VESK_FORWARDED_ID(name, Record) Ev::name,
+#define VESK_FORWARDED_ID(name) Ev::name,
     VESK_ENTITY_FORWARDERS(VESK_FORWARDED_ID)
 #undef VESK_FORWARDED_ID
 };
@@ -113,7 +113,9 @@ std::vector<ComponentPtr> Entity::get_any(const std::string& name_, bool in_chil
   return _components->get_any(name_, in_children, first_only);
 }
 
-bool Entity::has(const std::string& name_) { return _components->has(name_); }
+bool Entity::has(const std::string& name_) {
+  return _components->has(name_);
+}
 
 std::shared_ptr<components::ComponentMap> Entity::get_components() const {
   return _components ? _components->components : nullptr;
@@ -248,8 +250,8 @@ bool Entity::is_forwarded(int event) {
 
 EmitHandler Entity::forwarder(int event) {
   switch (event) {
-#define VESK_FORWARDER_CASE(name, Record) \
-  case Ev::name:                          \
+#define VESK_FORWARDER_CASE(name) \
+  case Ev::name:                  \
     return held<&Entity::_##name, const rt::Value&>(this);
     VESK_ENTITY_FORWARDERS(VESK_FORWARDER_CASE)
 #undef VESK_FORWARDER_CASE
@@ -258,11 +260,11 @@ EmitHandler Entity::forwarder(int event) {
   }
 }
 
-#define VESK_DEFINE_FORWARDER(name, Record)      \
-  void Entity::_##name(const rt::Value& e) {     \
-    if (!forwarding()) return;                   \
-    call_hook(*this, &InputHooks::on##name, e);  \
-    emit(Ev::name, e);                           \
+#define VESK_DEFINE_FORWARDER(name)             \
+  void Entity::_##name(const rt::Value& e) {    \
+    if (!forwarding()) return;                  \
+    call_hook(*this, &InputHooks::on##name, e); \
+    emit(Ev::name, e);                          \
   }
 VESK_ENTITY_FORWARDERS(VESK_DEFINE_FORWARDER)
 #undef VESK_DEFINE_FORWARDER
@@ -299,7 +301,9 @@ ScenePtr Entity::set_scene(const ScenePtr& s) {
 }
 
 namespace {
-EmitHandler reset_handler(Entity* e) { return held<&Entity::_reset, const rt::Value&>(e); }
+EmitHandler reset_handler(Entity* e) {
+  return held<&Entity::_reset, const rt::Value&>(e);
+}
 EmitHandler destroy_handler(Entity* e) {
   return held_with<&Entity::destroy, const rt::Value&>(
       e, [](Entity* self, const rt::Value& v) { self->destroy(v.to_flag()); });
@@ -381,8 +385,7 @@ void Entity::unbind_transform() {
   t->unlisten_pos(held<&Entity::set_pos_from_transform, const calvane::VectorPtr&>(this));
   t->unlisten_scale(held<&Entity::set_scale_from_transform, const calvane::VectorPtr&>(this));
   t->unlisten_origin(held<&Entity::set_origin_from_transform, const calvane::VectorPtr&>(this));
-  t->unlisten_parent(
-      held<&Entity::set_parent_from_transform, const calvane::TransformPtr&>(this));
+  t->unlisten_parent(held<&Entity::set_parent_from_transform, const calvane::TransformPtr&>(this));
   t->unlisten_rotation(
       held<&Entity::set_rotation_from_transform, const calvane::QuaternionPtr&>(this));
 }
@@ -403,21 +406,31 @@ void Entity::set_parent_from_transform(const calvane::TransformPtr& t) {
   each_component([&t](Component& c) { c.entity_parent_change(t); });
 }
 
-calvane::VectorPtr Entity::set_pos(const calvane::VectorPtr& v) { return transform->set_pos(v); }
-calvane::VectorPtr Entity::get_pos() const { return transform->get_pos(); }
+calvane::VectorPtr Entity::set_pos(const calvane::VectorPtr& v) {
+  return transform->set_pos(v);
+}
+calvane::VectorPtr Entity::get_pos() const {
+  return transform->get_pos();
+}
 calvane::QuaternionPtr Entity::set_rotation(const calvane::QuaternionPtr& q) {
   return transform->set_rotation(q);
 }
-calvane::QuaternionPtr Entity::get_rotation() const { return transform->get_rotation(); }
+calvane::QuaternionPtr Entity::get_rotation() const {
+  return transform->get_rotation();
+}
 calvane::VectorPtr Entity::set_scale(const calvane::VectorPtr& v) {
   return transform->set_scale(v);
 }
-calvane::VectorPtr Entity::get_scale() const { return transform->get_scale(); }
+calvane::VectorPtr Entity::get_scale() const {
+  return transform->get_scale();
+}
 calvane::VectorPtr Entity::set_origin(const calvane::VectorPtr& v) {
   transform->set_origin(v);
   return transform->get_origin();
 }
-calvane::VectorPtr Entity::get_origin() const { return transform->get_origin(); }
+calvane::VectorPtr Entity::get_origin() const {
+  return transform->get_origin();
+}
 calvane::TransformPtr Entity::set_transform(const calvane::TransformPtr& t) {
   return transform = t;
 }
@@ -446,7 +459,8 @@ const rt::TypeInfo& Entity::type_table() {
           .property("active", &Entity::get_active, &Entity::set_active)
           .property("fixed_rate", &Entity::get_fixed_rate, &Entity::set_fixed_rate)
           .property("components", [](Entity& e) { return rt::Value(e.get_components()); })
-          .method("destroy", [](Entity& e, const rt::Args& a) { e.destroy(rt::arg(a, 0).to_flag()); })
+          .method("destroy",
+                  [](Entity& e, const rt::Args& a) { e.destroy(rt::arg(a, 0).to_flag()); })
           .method("has",
                   [](Entity& e, const rt::Args& a) {
                     return rt::Value(e.has(rt::Convert<std::string>::from(rt::arg(a, 0))));
@@ -464,6 +478,8 @@ const rt::TypeInfo& Entity::type_table() {
   return info;
 }
 
-const rt::TypeInfo& Entity::type_info() const { return type_table(); }
+const rt::TypeInfo& Entity::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk

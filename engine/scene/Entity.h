@@ -39,30 +39,30 @@ class Components;
 }
 using ScenePtr = std::shared_ptr<Scene>;
 
-// The entity's input forwarders: event id, forwarder name, hook. The first argument names the
-// event, its `Ev` id and the forwarder `_<name>`.
-#define VESK_ENTITY_FORWARDERS(X)         \
-  X(keyup, KeyEvent)                      \
-  X(keydown, KeyEvent)                    \
-  X(textinput, TextEvent)                 \
-  X(mousedown, MouseEvent)                \
-  X(mouseup, MouseEvent)                  \
-  X(mousewheel, MouseEvent)               \
-  X(mousemove, MouseEvent)                \
-  X(touchdown, TouchEvent)                \
-  X(touchup, TouchEvent)                  \
-  X(touchmove, TouchEvent)                \
-  X(gamepadaxis, GamepadEvent)            \
-  X(gamepaddown, GamepadEvent)            \
-  X(gamepadup, GamepadEvent)              \
-  X(gamepaddevice, GamepadEvent)          \
-  X(windowmoved, rt::Record)              \
-  X(windowresized, rt::Record)            \
-  X(windowsized, rt::Record)              \
-  X(windowminimized, rt::Record)          \
-  X(windowrestored, rt::Record)           \
-  X(inputdown, InputEvent)                \
-  X(inputup, InputEvent)
+// The forwarded events, in slot order: event `name` has the id `Ev::name`, the forwarder
+// `_name` and the hook `onname`.
+#define VESK_ENTITY_FORWARDERS(X) \
+  X(keyup)                        \
+  X(keydown)                      \
+  X(textinput)                    \
+  X(mousedown)                    \
+  X(mouseup)                      \
+  X(mousewheel)                   \
+  X(mousemove)                    \
+  X(touchdown)                    \
+  X(touchup)                      \
+  X(touchmove)                    \
+  X(gamepadaxis)                  \
+  X(gamepaddown)                  \
+  X(gamepadup)                    \
+  X(gamepaddevice)                \
+  X(windowmoved)                  \
+  X(windowresized)                \
+  X(windowsized)                  \
+  X(windowminimized)              \
+  X(windowrestored)               \
+  X(inputdown)                    \
+  X(inputup)
 
 class Entity : public Objects, public InputHooks {
  public:
@@ -128,11 +128,13 @@ class Entity : public Objects, public InputHooks {
   virtual void _detach_scene();
   virtual void _attach_scene();
 
-#define VESK_DECLARE_FORWARDER(name, Record) virtual void _##name(const rt::Value& e);
+#define VESK_DECLARE_FORWARDER(name) virtual void _##name(const rt::Value& e);
   VESK_ENTITY_FORWARDERS(VESK_DECLARE_FORWARDER)
 #undef VESK_DECLARE_FORWARDER
 
-  virtual double get_fixed_rate() const { return fixed_rate; }
+  virtual double get_fixed_rate() const {
+    return fixed_rate;
+  }
   virtual double set_fixed_rate(double rate);
   virtual void _stop_fixed_rate_timer();
   virtual void _set_fixed_rate_timer(double rate);
@@ -157,14 +159,24 @@ class Entity : public Objects, public InputHooks {
   virtual calvane::VectorPtr get_origin() const;
   // Only stores `t`: the transform bindings stay on the transform the entity was made with.
   virtual calvane::TransformPtr set_transform(const calvane::TransformPtr& t);
-  virtual calvane::TransformPtr get_transform() const { return transform; }
+  virtual calvane::TransformPtr get_transform() const {
+    return transform;
+  }
   // Raises std::invalid_argument when `p` is this entity or one of its descendants.
   virtual EntityPtr set_parent(const EntityPtr& p);
-  virtual EntityPtr get_parent() const { return parent.lock(); }
+  virtual EntityPtr get_parent() const {
+    return parent.lock();
+  }
   virtual ScenePtr set_scene(const ScenePtr& s);
-  virtual ScenePtr get_scene() const { return scene.lock(); }
-  virtual bool set_active(bool value) { return active = value; }
-  virtual bool get_active() const { return active; }
+  virtual ScenePtr get_scene() const {
+    return scene.lock();
+  }
+  virtual bool set_active(bool value) {
+    return active = value;
+  }
+  virtual bool get_active() const {
+    return active;
+  }
 
   // The forwarder of an event id (null for ids that are never forwarded).
   EmitHandler forwarder(int event);
@@ -180,7 +192,9 @@ class Entity : public Objects, public InputHooks {
   void each_child(const std::function<void(Entity&)>& step);
   void bind_transform();
   void unbind_transform();
-  bool forwarding() const { return get_active() && inited && started; }
+  bool forwarding() const {
+    return get_active() && inited && started;
+  }
   // Disconnects the forwarders this entity connected on `source`.
   void drop_forwarders(Scene& source);
   // The transform the bindings were connected to.

@@ -28,8 +28,9 @@ std::vector<std::pair<int, EmitHandler>> core_handlers(Scene* s) {
   return {
       {Ev::init, held<&Scene::init, V>(s)},
       {Ev::destroy, held<&Scene::_destroy, V>(s)},
-      {Ev::update, held_with<&Scene::update, V>(
-                       s, [](Scene* self, V v) { self->update(v.is_number() ? v.as_number() : 0); })},
+      {Ev::update,
+       held_with<&Scene::update, V>(
+           s, [](Scene* self, V v) { self->update(v.is_number() ? v.as_number() : 0); })},
       {Ev::prerender, held<&Scene::prerender, V>(s)},
       {Ev::postrender, held<&Scene::postrender, V>(s)},
       {Ev::render, held<&Scene::render, V>(s)},
@@ -69,7 +70,9 @@ std::shared_ptr<Scene> Scene::create(std::optional<std::string> name_) {
   return s;
 }
 
-Scene::~Scene() { disconnect_core(); }
+Scene::~Scene() {
+  disconnect_core();
+}
 
 void Scene::connect_core() {
   if (!Vesk::core) return;
@@ -124,7 +127,11 @@ bool Scene::remove(const EntityPtr& entity) {
   entity->set_scene(nullptr);
   std::erase(_members, entity);
   entity_count = static_cast<int32_t>(_members.size());
-  _rename(entity.get(), entity->get_name(), "");
+  auto it = entities.find(entity->get_name());
+  if (it != entities.end() && it->second == entity)
+    _rename(entity.get(), entity->get_name(), "");
+  else  // its name field was changed without the setter
+    std::erase_if(entities, [&entity](const auto& entry) { return entry.second == entity; });
   return true;
 }
 
@@ -172,16 +179,26 @@ std::vector<EntityPtr>& Scene::get_named_like(const std::string& fragment,
   return into;
 }
 
-void Scene::render(const rt::Value&) { emit(Ev::render); }
-void Scene::prerender(const rt::Value&) { emit(Ev::prerender); }
-void Scene::postrender(const rt::Value&) { emit(Ev::postrender); }
+void Scene::render(const rt::Value&) {
+  emit(Ev::render);
+}
+void Scene::prerender(const rt::Value&) {
+  emit(Ev::prerender);
+}
+void Scene::postrender(const rt::Value&) {
+  emit(Ev::postrender);
+}
 
-#define VESK_DEFINE_SCENE_EVENT(name) \
-  void Scene::name(const rt::Value& e) { emit(Ev::name, e); }
+#define VESK_DEFINE_SCENE_EVENT(name)    \
+  void Scene::name(const rt::Value& e) { \
+    emit(Ev::name, e);                   \
+  }
 VESK_SCENE_INPUT_EVENTS(VESK_DEFINE_SCENE_EVENT)
 #undef VESK_DEFINE_SCENE_EVENT
 
-void Scene::_destroy(const rt::Value&) { destroy(); }
+void Scene::_destroy(const rt::Value&) {
+  destroy();
+}
 
 void Scene::destroy() {
   auto keep = shared_from_this();
@@ -242,11 +259,12 @@ void Scene::update(double dt) {
   if (Vesk::debug) Vesk::debug->end(section);
 }
 
-int32_t Scene::get_length() const { return static_cast<int32_t>(entities.size()); }
+int32_t Scene::get_length() const {
+  return static_cast<int32_t>(entities.size());
+}
 
 std::string Scene::toString() const {
-  return "vesk Scene: " + name + " / " + std::to_string(get_length()) +
-         " entities / id: " + id;
+  return "vesk Scene: " + name + " / " + std::to_string(get_length()) + " entities / id: " + id;
 }
 
 const rt::TypeInfo& Scene::type_table() {
@@ -279,6 +297,8 @@ const rt::TypeInfo& Scene::type_table() {
   return info;
 }
 
-const rt::TypeInfo& Scene::type_info() const { return type_table(); }
+const rt::TypeInfo& Scene::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk

@@ -101,7 +101,9 @@ class Scene : public Objects {
   bool is_member(const Entity* entity) const;
   // The members present now, each held for the walk; those that left meanwhile are skipped
   // by the walkers.
-  std::vector<EntityPtr> snapshot() const { return _members; }
+  std::vector<EntityPtr> snapshot() const {
+    return _members;
+  }
   bool _connected = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/scene/Components.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
+#include "runtime/Reflect.h"
 
 using vesk::Entity;
 
@@ -70,7 +71,8 @@ TEST_F(EntityOptions, NamesAndWriteBack) {
 
 TEST_F(EntityOptions, PositionAndScaleAreCopied) {
   auto pos = calvane::Vector::create(3, 4, 5);
-  auto e = Entity::create(rt::Record::make({{"pos", pos}, {"scale", calvane::Vector::create(2, 2)}}));
+  auto e =
+      Entity::create(rt::Record::make({{"pos", pos}, {"scale", calvane::Vector::create(2, 2)}}));
   pos->set_x(100);
   EXPECT_EQ(e->get_pos()->x, 3);
   EXPECT_NE(e->get_pos(), pos);
@@ -141,8 +143,8 @@ TEST_F(EntityLifecycle, PassesRunHookEventComponentsThenChildren) {
   EXPECT_EQ(take(), (probe::Log{"root.onreset", "root.ev.reset", "c1.onreset", "c2.onreset",
                                 "child.onreset"}));
   root->_update(0.1);  // the update pass emits nothing on the entity
-  EXPECT_EQ(take(), (probe::Log{"root.update", "root.bus.ping", "c1.update", "c2.update",
-                                "child.update"}));
+  EXPECT_EQ(take(),
+            (probe::Log{"root.update", "root.bus.ping", "c1.update", "c2.update", "child.update"}));
   root->destroy();
   EXPECT_EQ(take(), (probe::Log{"child.ondestroy", "c1.onremoved", "c1.ondestroy", "c2.onremoved",
                                 "c2.ondestroy", "root.ondestroy"}));
@@ -236,4 +238,24 @@ TEST_F(EntityFixedRate, OnlyStartedRootsGetATimer) {
   root->set_fixed_rate(0);
   EXPECT_EQ(root->fixed_rate_timer, nullptr);
   EXPECT_TRUE(zerv::api::Timer::running_timers().empty());
+}
+
+TEST_F(EntityOptions, ByNameWritesGoThroughTheSettersAsProperties) {
+  auto e = make("e");
+  auto c = component("c");
+  e->add(c);
+  take();
+  EXPECT_TRUE(rt::set(*e, "name", rt::Value("renamed")));
+  EXPECT_EQ(scene->get("renamed"), e);
+  EXPECT_TRUE(rt::set(*e, "name", rt::Value("quiet"), rt::Access::Plain));
+  EXPECT_EQ(scene->get("renamed"), e);  // a plain write skips the scene
+
+  EXPECT_TRUE(rt::set(*c, "pos", rt::Value(calvane::Vector::create(4))));
+  EXPECT_EQ(e->get_pos()->x, 4);
+  EXPECT_EQ(take(), (probe::Log{"c.pos"}));
+  EXPECT_EQ(rt::get(*e, "components").object_as<vesk::components::ComponentMap>(),
+            e->get_components());
+  EXPECT_EQ(rt::get(*c, "entity").object_as<Entity>(), e);
+  EXPECT_TRUE(scene->remove(e));  // found by identity, not by the stale name
+  EXPECT_EQ(scene->get("renamed"), nullptr);
 }

@@ -42,7 +42,8 @@ class Entity : public vesk::Entity {
 
 class Component : public vesk::Component {
  public:
-  Component(const std::string& n, Log* l) : vesk::Component(rt::Record::make({{"name", n}})), log(l) {}
+  Component(const std::string& n, Log* l)
+      : vesk::Component(rt::Record::make({{"name", n}})), log(l) {}
   Log* log;
   void init() override { note("init"); }
   void onreset() override { note("onreset"); }

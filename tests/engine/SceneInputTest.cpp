@@ -5,15 +5,17 @@
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
 
+using vesk::EmitHandler;
 using vesk::Entity;
 using vesk::Ev;
-using vesk::EmitHandler;
 
 using EntityInput = SceneTest;
 using DestructionPolicy = SceneTest;
 
 namespace {
-rt::Value mouse() { return rt::Value(std::make_shared<vesk::MouseEvent>()); }
+rt::Value mouse() {
+  return rt::Value(std::make_shared<vesk::MouseEvent>());
+}
 }  // namespace
 
 TEST_F(EntityInput, HooksRunOnlyAfterListen) {
@@ -132,8 +134,8 @@ TEST_F(DestructionPolicy, HandlerEmptiesTheSceneMidDelivery) {
   a = b = button = nullptr;
   take();
   scene->mousedown(mouse());
-  EXPECT_EQ(take(), (probe::Log{"button.onmousedown", "button.ondestroy", "a.ondestroy",
-                                "b.ondestroy"}));
+  EXPECT_EQ(take(),
+            (probe::Log{"button.onmousedown", "button.ondestroy", "a.ondestroy", "b.ondestroy"}));
   EXPECT_TRUE(wa.expired() && wb.expired() && wbutton.expired());
   EXPECT_EQ(scene->entity_count, 0);
   scene->mousedown(mouse());

@@ -106,8 +106,8 @@ TEST_F(SceneFrames, LateArrivalsStartAtTheNextUpdate) {
   auto late = make("late");
   auto gone = make("gone");
   auto killed = make("killed");
-  scene->remove(gone);   // removed, not destroyed: still started by the next update
-  killed->destroy();     // destroyed in the frame it was added: never started
+  scene->remove(gone);  // removed, not destroyed: still started by the next update
+  killed->destroy();    // destroyed in the frame it was added: never started
   take();
   scene->update(0.1);
   EXPECT_EQ(take(), (probe::Log{"late.init", "gone.init", "late.onreset", "gone.onreset",
