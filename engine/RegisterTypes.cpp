@@ -19,6 +19,10 @@
 #include "engine/core/States.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Components.h"
+#include "engine/scene/Entity.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
 #include "runtime/Reflect.h"
@@ -57,6 +61,10 @@ void register_types() {
   registry.add(TextEvent().type_info());
   registry.add(NamedInputEvent().type_info());
   registry.add(InputEvent().type_info());
+  registry.add(Component::type_table());
+  registry.add(components::Components::type_table());
+  registry.add(Entity::type_table());
+  registry.add(Scene::type_table());
 }
 
 }  // namespace vesk

@@ -16,6 +16,7 @@
 #include "engine/resources/Parcel.h"
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/utils/Utils.h"
 #include "platform/Zerv.h"
 #include "platform/types/Error.h"
@@ -62,6 +63,7 @@ CoreServices CoreServices::defaults() {
   s.screen = [](Core& c, int w, int h) { return Screen::create(&c, w, h); };
   s.utils = [](Core& c) { return std::make_shared<utils::Utils>(&c); };
   s.resources = [](Core&) { return std::make_shared<Resources>(); };
+  s.scene = [](Core&, const std::string& name) { return Scene::create(name); };
   s.preload = [](Core& c) {
     auto options = rt::Record::make({{"id", "default_parcel"}, {"system", c.resources}});
     rt::RecordPtr lists = record_field(c.appconfig, "preload");

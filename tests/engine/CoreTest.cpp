@@ -180,9 +180,9 @@ TEST_F(CoreStart, FacadeTimingAndEmitterQueries) {
   Vesk::set_dt(0.02);
   EXPECT_EQ(core->delta_time, 0.02);
   vesk::EmitHandler never([](const rt::Value&) {});
-  EXPECT_FALSE(Vesk::off(Ev::gamepadaxis, never));  // no handler for the id
-  core->on(Ev::gamepadaxis, [](const rt::Value&) {});
-  EXPECT_TRUE(Vesk::off(Ev::gamepadaxis, never));
+  EXPECT_FALSE(Vesk::off(Ev::ready, never));  // no handler for the id
+  core->on(Ev::ready, [](const rt::Value&) {});
+  EXPECT_TRUE(Vesk::off(Ev::ready, never));
   Vesk::showConsole(true);
   EXPECT_TRUE(core->console_visible);
 }

@@ -1,0 +1,84 @@
+#include "engine/scene/Components.h"
+
+#include "engine/scene/Entity.h"
+#include "runtime/Reflect.h"
+
+namespace vesk::components {
+
+Components::Components(Entity* owner)
+    : components(std::make_shared<ComponentMap>(std::make_shared<ComponentMap::Map>())),
+      entity(std::static_pointer_cast<Entity>(owner->shared_from_this())) {}
+
+ComponentPtr Components::add(const ComponentPtr& c) {
+  if (!c) return nullptr;
+  auto owner = entity.lock();
+  c->set_entity(owner);
+  components->set(c->name, c);
+  c->onadded();
+  if (owner && owner->inited) c->init();
+  if (owner && owner->started) c->onreset();
+  return c;
+}
+
+bool Components::remove(const std::string& name) {
+  ComponentPtr c = components->get(name);
+  if (!c) return false;
+  c->onremoved();
+  c->set_entity(nullptr);
+  components->remove(name);
+  return true;
+}
+
+bool Components::has(const std::string& name) {
+  return components->exists(name);
+}
+
+ComponentPtr Components::get(const std::string& name, bool in_children) {
+  ComponentPtr own = components->get(name);
+  if (own || !in_children) return own;
+  auto owner = entity.lock();
+  if (!owner) return nullptr;
+  for (size_t i = 0; i < owner->children.size(); ++i) {
+    EntityPtr child = owner->children[i];
+    if (!child) continue;
+    if (ComponentPtr found = child->_components->get(name, true)) return found;
+  }
+  return nullptr;
+}
+
+std::vector<ComponentPtr> Components::get_any(const std::string& name, bool in_children,
+                                              bool first_only) {
+  ComponentPtr own = components->get(name);
+  if (!in_children) return {own};
+  std::vector<ComponentPtr> found;
+  if (own) {
+    if (first_only) return {own};
+    found.push_back(own);
+  }
+  auto owner = entity.lock();
+  if (!owner) return found;
+  for (size_t i = 0; i < owner->children.size(); ++i) {
+    EntityPtr child = owner->children[i];
+    if (!child) continue;
+    auto more = child->_components->get_any(name, true, first_only);
+    if (first_only && !more.empty()) return {more.front()};
+    found.insert(found.end(), more.begin(), more.end());
+  }
+  return found;
+}
+
+const rt::TypeInfo& Components::type_table() {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<Components>("vesk.components.Components")
+          .field("entity", [](Components& c) { return rt::Value(c.entity.lock()); })
+          .field("components", [](Components& c) { return rt::Value(c.components); })
+          .listed({"components", "entity"})
+          .build();
+  return info;
+}
+
+const rt::TypeInfo& Components::type_info() const {
+  return type_table();
+}
+
+}  // namespace vesk::components

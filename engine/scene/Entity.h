@@ -1,0 +1,207 @@
+#pragma once
+// The object every screen element, desk object, panel and control is or derives from: a name
+// and id, its own integer-id emitter and named-event bus, a transform, ordered children, named
+// components, an optional parent and an optional scene that drives it, an active flag and an
+// optional fixed update rate.
+//
+// Made in two phases, `Entity::create<T>(options, args...)`: the object is built and shared
+// first, then `construct(options)` runs the set-up, so overrides (`set_name`, the transform
+// bindings) are reached and the entity can hand itself to its scene. A subclass reads its own
+// options in its `construct` override after calling the base's.
+//
+// Ownership: the scene holds its entities and an entity its children and components; parent,
+// scene and component-to-entity links are weak. Whatever an entity connects elsewhere (on its
+// scene, its transform, the platform timer) is a held handler (engine/core/HeldHandler.h): it
+// never calls into a freed entity and keeps the entity alive while it runs, so a handler may
+// destroy its own entity or empty the scene.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Emitter.h"
+#include "engine/core/Objects.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/InputHooks.h"
+#include "renderer/math/Forward.h"
+#include "runtime/Value.h"
+
+namespace zerv::api {
+class Timer;
+}
+
+namespace vesk {
+
+class Events;
+class Scene;
+namespace components {
+class Components;
+}
+using ScenePtr = std::shared_ptr<Scene>;
+
+// The forwarded events, in slot order: event `name` has the id `Ev::name`, the forwarder
+// `_name` and the hook `onname`.
+#define VESK_ENTITY_FORWARDERS(X) \
+  X(keyup)                        \
+  X(keydown)                      \
+  X(textinput)                    \
+  X(mousedown)                    \
+  X(mouseup)                      \
+  X(mousewheel)                   \
+  X(mousemove)                    \
+  X(touchdown)                    \
+  X(touchup)                      \
+  X(touchmove)                    \
+  X(gamepadaxis)                  \
+  X(gamepaddown)                  \
+  X(gamepadup)                    \
+  X(gamepaddevice)                \
+  X(windowmoved)                  \
+  X(windowresized)                \
+  X(windowsized)                  \
+  X(windowminimized)              \
+  X(windowrestored)               \
+  X(inputdown)                    \
+  X(inputup)
+
+class Entity : public Objects, public InputHooks {
+ public:
+  Entity() = default;
+  ~Entity() override;
+
+  template <typename T = Entity, typename... A>
+  static std::shared_ptr<T> create(const rt::RecordPtr& options = nullptr, A&&... args) {
+    auto e = std::make_shared<T>(std::forward<A>(args)...);
+    e->construct(options);
+    return e;
+  }
+
+  std::shared_ptr<Events> events;
+  std::vector<EntityPtr> children;
+  bool destroyed = false;
+  bool inited = false;
+  bool started = false;
+  double fixed_rate = 0;
+  std::weak_ptr<Entity> parent;
+  std::weak_ptr<Scene> scene;
+  bool active = true;
+  calvane::TransformPtr transform;
+  std::shared_ptr<components::Components> _components;
+  std::shared_ptr<zerv::api::Timer> fixed_rate_timer;
+  rt::RecordPtr options;
+  // The number of components attached.
+  int32_t component_count = 0;
+
+  // The set-up of a new entity from its options (null allowed). Absent `name_unique` is
+  // written back into the record as false.
+  virtual void construct(const rt::RecordPtr& options);
+
+  std::string set_name(const std::string& value) override;
+
+  // Hooks.
+  virtual void init() {}
+  virtual void update(double dt) {}
+  virtual void onfixedupdate(double rate) {}
+  virtual void onreset() {}
+  virtual void ondestroy() {}
+
+  // Components.
+  virtual ComponentPtr add(const ComponentPtr& component);
+  virtual bool remove(const std::string& name);
+  virtual ComponentPtr get(const std::string& name, bool in_children = false);
+  virtual std::vector<ComponentPtr> get_any(const std::string& name, bool in_children = false,
+                                            bool first_only = true);
+  virtual bool has(const std::string& name);
+
+  // Lifecycle passes.
+  virtual void _init();
+  virtual void _reset(const rt::Value& value = {});
+  // `from_parent` is true when the parent is destroying this entity.
+  virtual void destroy(bool from_parent = false);
+  virtual void _update(double dt);
+  virtual void _fixed_update();
+
+  // Input: the scene this entity follows, and asking for an event id.
+  virtual ScenePtr _find_emit_source();
+  virtual void _listen(int event, const EmitHandler& handler, bool forwarder_only = false);
+  virtual void _unlisten(int event, const EmitHandler& handler, bool forwarder_only = false);
+  virtual void _detach_scene();
+  virtual void _attach_scene();
+
+#define VESK_DECLARE_FORWARDER(name) virtual void _##name(const rt::Value& e);
+  VESK_ENTITY_FORWARDERS(VESK_DECLARE_FORWARDER)
+#undef VESK_DECLARE_FORWARDER
+
+  virtual double get_fixed_rate() const {
+    return fixed_rate;
+  }
+  virtual double set_fixed_rate(double rate);
+  virtual void _stop_fixed_rate_timer();
+  virtual void _set_fixed_rate_timer(double rate);
+  virtual std::shared_ptr<components::ComponentMap> get_components() const;
+  virtual void _add_child(const EntityPtr& child);
+  virtual void _remove_child(const Entity* child);
+
+  // Tell every component of a change of the transform.
+  virtual void set_pos_from_transform(const calvane::VectorPtr& v);
+  virtual void set_rotation_from_transform(const calvane::QuaternionPtr& q);
+  virtual void set_scale_from_transform(const calvane::VectorPtr& v);
+  virtual void set_origin_from_transform(const calvane::VectorPtr& v);
+  virtual void set_parent_from_transform(const calvane::TransformPtr& t);
+
+  virtual calvane::VectorPtr set_pos(const calvane::VectorPtr& v);
+  virtual calvane::VectorPtr get_pos() const;
+  virtual calvane::QuaternionPtr set_rotation(const calvane::QuaternionPtr& q);
+  virtual calvane::QuaternionPtr get_rotation() const;
+  virtual calvane::VectorPtr set_scale(const calvane::VectorPtr& v);
+  virtual calvane::VectorPtr get_scale() const;
+  virtual calvane::VectorPtr set_origin(const calvane::VectorPtr& v);
+  virtual calvane::VectorPtr get_origin() const;
+  // Only stores `t`: the transform bindings stay on the transform the entity was made with.
+  virtual calvane::TransformPtr set_transform(const calvane::TransformPtr& t);
+  virtual calvane::TransformPtr get_transform() const {
+    return transform;
+  }
+  // Raises std::invalid_argument when `p` is this entity or one of its descendants.
+  virtual EntityPtr set_parent(const EntityPtr& p);
+  virtual EntityPtr get_parent() const {
+    return parent.lock();
+  }
+  virtual ScenePtr set_scene(const ScenePtr& s);
+  virtual ScenePtr get_scene() const {
+    return scene.lock();
+  }
+  virtual bool set_active(bool value) {
+    return active = value;
+  }
+  virtual bool get_active() const {
+    return active;
+  }
+
+  // The forwarder of an event id (null for ids that are never forwarded).
+  EmitHandler forwarder(int event);
+  static bool is_forwarded(int event);
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
+
+ private:
+  // Calls `step` on each component in list order, re-reading the list's length at each step;
+  // stops once the entity is destroyed unless `even_destroyed`.
+  void each_component(const std::function<void(Component&)>& step, bool even_destroyed = false);
+  void each_child(const std::function<void(Entity&)>& step);
+  void bind_transform();
+  void unbind_transform();
+  bool forwarding() const {
+    return get_active() && inited && started;
+  }
+  // Disconnects the forwarders this entity connected on `source`.
+  void drop_forwarders(Scene& source);
+  // The transform the bindings were connected to.
+  calvane::TransformPtr _bound_transform;
+  // Bit n set: the forwarder of id n may be connected on the emit source. Disconnecting only
+  // those keeps leaving a large scene linear.
+  uint32_t _forwarded = 0;
+};
+
+}  // namespace vesk

@@ -1,0 +1,304 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Core.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Ev.h"
+#include "engine/core/HeldHandler.h"
+#include "engine/core/Vesk.h"
+#include "engine/debug/SceneDebugView.h"
+#include "runtime/Reflect.h"
+#include "runtime/Regex.h"
+
+namespace vesk {
+
+namespace {
+
+std::shared_ptr<debug::SceneDebugView> scene_view() {
+  if (!Vesk::debug) return nullptr;
+  return std::dynamic_pointer_cast<debug::SceneDebugView>(Vesk::debug->get_view("Scenes"));
+}
+
+// The scene's handlers on the core's emitter, in the order they are connected.
+std::vector<std::pair<int, EmitHandler>> core_handlers(Scene* s) {
+  using V = const rt::Value&;
+  return {
+      {Ev::init, held<&Scene::init, V>(s)},
+      {Ev::destroy, held<&Scene::_destroy, V>(s)},
+      {Ev::update,
+       held_with<&Scene::update, V>(
+           s, [](Scene* self, V v) { self->update(v.is_number() ? v.as_number() : 0); })},
+      {Ev::prerender, held<&Scene::prerender, V>(s)},
+      {Ev::postrender, held<&Scene::postrender, V>(s)},
+      {Ev::render, held<&Scene::render, V>(s)},
+      {Ev::keydown, held<&Scene::keydown, V>(s)},
+      {Ev::keyup, held<&Scene::keyup, V>(s)},
+      {Ev::textinput, held<&Scene::textinput, V>(s)},
+      {Ev::inputup, held<&Scene::inputup, V>(s)},
+      {Ev::inputdown, held<&Scene::inputdown, V>(s)},
+      {Ev::mouseup, held<&Scene::mouseup, V>(s)},
+      {Ev::mousedown, held<&Scene::mousedown, V>(s)},
+      {Ev::mousemove, held<&Scene::mousemove, V>(s)},
+      {Ev::mousewheel, held<&Scene::mousewheel, V>(s)},
+      {Ev::touchup, held<&Scene::touchup, V>(s)},
+      {Ev::touchdown, held<&Scene::touchdown, V>(s)},
+      {Ev::touchmove, held<&Scene::touchmove, V>(s)},
+      {Ev::gamepadup, held<&Scene::gamepadup, V>(s)},
+      {Ev::gamepaddown, held<&Scene::gamepaddown, V>(s)},
+      {Ev::gamepadaxis, held<&Scene::gamepadaxis, V>(s)},
+      {Ev::gamepaddevice, held<&Scene::gamepaddevice, V>(s)},
+      {Ev::windowmoved, held<&Scene::windowmoved, V>(s)},
+      {Ev::windowresized, held<&Scene::windowresized, V>(s)},
+      {Ev::windowsized, held<&Scene::windowsized, V>(s)},
+      {Ev::windowminimized, held<&Scene::windowminimized, V>(s)},
+      {Ev::windowrestored, held<&Scene::windowrestored, V>(s)},
+  };
+}
+
+}  // namespace
+
+Scene::Scene(const std::string& name_) : Objects(name_) {}
+
+std::shared_ptr<Scene> Scene::create(std::optional<std::string> name_) {
+  auto s = std::make_shared<Scene>(name_ ? *name_ : std::string("untitled scene"));
+  s->connect_core();
+  if (Vesk::core && Vesk::core->inited) s->init();
+  if (auto view = scene_view()) view->add_scene(s);
+  return s;
+}
+
+Scene::~Scene() {
+  disconnect_core();
+}
+
+void Scene::connect_core() {
+  if (!Vesk::core) return;
+  for (const auto& [event, handler] : core_handlers(this)) Vesk::core->on(event, handler);
+  _connected = true;
+}
+
+void Scene::disconnect_core() {
+  if (!_connected) return;
+  _connected = false;
+  if (!Vesk::core) return;
+  for (const auto& [event, handler] : core_handlers(this)) Vesk::core->off(event, handler);
+}
+
+bool Scene::is_member(const Entity* entity) const {
+  return std::any_of(_members.begin(), _members.end(),
+                     [entity](const EntityPtr& m) { return m.get() == entity; });
+}
+
+void Scene::handle_duplicate_warning(const std::string& name_) {
+  if (!entities.count(name_)) return;
+  Debug::trace(rt::Value("scene \"" + name + "\": two entities are named \"" + name_ +
+                         "\"; both stay in the scene and get(\"" + name_ +
+                         "\") finds the newer one"));
+}
+
+void Scene::add(const EntityPtr& entity) {
+  if (!entity) throw std::invalid_argument("can't put entity in a scene if the entity is null.");
+  auto held_entity = entity;
+  auto it = entities.find(entity->get_name());
+  if (it != entities.end() && it->second != entity) handle_duplicate_warning(entity->get_name());
+  // An entity that names this scene already (a new one) is connected to it.
+  if (entity->get_scene().get() != this)
+    entity->set_scene(std::static_pointer_cast<Scene>(shared_from_this()));
+  entities[entity->get_name()] = entity;
+  if (!is_member(entity.get())) {
+    _members.push_back(entity);
+    if (inited) _delayed_init_entities.push_back(entity);
+    if (started) _delayed_reset_entities.push_back(entity);
+  }
+  entity_count = static_cast<int32_t>(_members.size());
+  _has_changed = true;
+}
+
+bool Scene::remove(const EntityPtr& entity) {
+  if (!entity)
+    throw std::invalid_argument("can't remove entity from a scene if the entity is null.");
+  _has_changed = true;
+  if (entity->get_scene().get() != this) return false;
+  auto keep = std::static_pointer_cast<Scene>(shared_from_this());
+  auto held_entity = entity;
+  entity->set_scene(nullptr);
+  std::erase(_members, entity);
+  entity_count = static_cast<int32_t>(_members.size());
+  auto it = entities.find(entity->get_name());
+  if (it != entities.end() && it->second == entity)
+    _rename(entity.get(), entity->get_name(), "");
+  else  // its name field was changed without the setter
+    std::erase_if(entities, [&entity](const auto& entry) { return entry.second == entity; });
+  return true;
+}
+
+void Scene::_rename(const Entity* entity, const std::string& old_name,
+                    const std::string& new_name) {
+  auto it = entities.find(old_name);
+  if (it != entities.end() && it->second.get() == entity) {
+    entities.erase(it);
+    // Another member with the old name becomes the one that name finds.
+    for (auto m = _members.rbegin(); m != _members.rend(); ++m) {
+      if (m->get() != entity && (*m)->get_name() == old_name) {
+        entities[old_name] = *m;
+        break;
+      }
+    }
+  }
+  if (new_name.empty() || !is_member(entity)) return;
+  auto taken = entities.find(new_name);
+  if (taken != entities.end() && taken->second.get() != entity) handle_duplicate_warning(new_name);
+  for (const auto& m : _members)
+    if (m.get() == entity) entities[new_name] = m;
+  _has_changed = true;
+}
+
+EntityPtr Scene::get(const std::string& name_) {
+  auto it = entities.find(name_);
+  return it == entities.end() ? nullptr : it->second;
+}
+
+void Scene::empty() {
+  auto keep = shared_from_this();
+  for (const auto& entity : snapshot()) {
+    if (!entity || entity->get_scene().get() != this) continue;
+    remove(entity);
+    entity->destroy();
+  }
+}
+
+std::vector<EntityPtr>& Scene::get_named_like(const std::string& fragment,
+                                              std::vector<EntityPtr>& into) {
+  if (entity_count <= 0) return into;
+  rt::Regex pattern("^((?:" + fragment + ")[.]{1})", "g");
+  for (const auto& entity : snapshot())
+    if (entity && pattern.test(entity->get_name())) into.push_back(entity);
+  return into;
+}
+
+void Scene::render(const rt::Value&) {
+  emit(Ev::render);
+}
+void Scene::prerender(const rt::Value&) {
+  emit(Ev::prerender);
+}
+void Scene::postrender(const rt::Value&) {
+  emit(Ev::postrender);
+}
+
+#define VESK_DEFINE_SCENE_EVENT(name)    \
+  void Scene::name(const rt::Value& e) { \
+    emit(Ev::name, e);                   \
+  }
+VESK_SCENE_INPUT_EVENTS(VESK_DEFINE_SCENE_EVENT)
+#undef VESK_DEFINE_SCENE_EVENT
+
+void Scene::_destroy(const rt::Value&) {
+  destroy();
+}
+
+void Scene::destroy() {
+  auto keep = shared_from_this();
+  disconnect_core();
+  emit(Ev::destroy);
+  if (auto view = scene_view()) view->remove_scene(std::static_pointer_cast<Scene>(keep));
+}
+
+bool Scene::_do_init() {
+  const auto before = _members.size();
+  for (const auto& entity : snapshot()) {
+    if (!entity || entity->inited || entity->destroyed) continue;
+    if (entity->get_scene().get() != this) continue;
+    entity->_init();
+  }
+  return _members.size() != before;
+}
+
+void Scene::init(const rt::Value&) {
+  auto keep = shared_from_this();
+  while (_do_init()) {
+  }
+  inited = true;
+  emit(Ev::init);
+  reset();
+}
+
+void Scene::reset() {
+  started = false;
+  emit(Ev::reset);
+  started = true;
+}
+
+void Scene::handle_delayed_additions() {
+  // Entities destroyed since they were added are passed over: they never start.
+  for (size_t i = 0; i < _delayed_init_entities.size(); ++i) {
+    EntityPtr entity = _delayed_init_entities[i];
+    if (entity && !entity->destroyed) entity->_init();
+  }
+  _delayed_init_entities.clear();
+  for (size_t i = 0; i < _delayed_reset_entities.size(); ++i) {
+    EntityPtr entity = _delayed_reset_entities[i];
+    if (entity && !entity->destroyed) entity->_reset();
+  }
+  _delayed_reset_entities.clear();
+}
+
+void Scene::update(double dt) {
+  auto keep = shared_from_this();
+  const std::string section = "scene." + name;
+  if (Vesk::debug) Vesk::debug->start(section);
+  handle_delayed_additions();
+  emit(Ev::update, rt::Value(dt));
+  for (const auto& entity : snapshot()) {
+    // One that left during the walk (destroyed, or now a child) is updated elsewhere or not.
+    if (entity && entity->get_scene().get() == this) entity->_update(dt);
+  }
+  if (Vesk::debug) Vesk::debug->end(section);
+}
+
+int32_t Scene::get_length() const {
+  return static_cast<int32_t>(entities.size());
+}
+
+std::string Scene::toString() const {
+  return "vesk Scene: " + name + " / " + std::to_string(get_length()) + " entities / id: " + id;
+}
+
+const rt::TypeInfo& Scene::type_table() {
+  static const rt::TypeInfo info =
+      rt::TypeBuilder<Scene>("vesk.Scene", &Objects::type_table())
+          .factory([](const rt::Args& a) {
+            rt::Value n = rt::arg(a, 0);
+            return Scene::create(n.is_string() ? std::optional<std::string>(n.as_string())
+                                               : std::nullopt);
+          })
+          .field("inited", &Scene::inited, false)
+          .field("started", &Scene::started, false)
+          .field("_has_changed", &Scene::_has_changed)
+          .field("entity_count", &Scene::entity_count, false)
+          .property("length", [](Scene& s) { return rt::Value(s.get_length()); })
+          .method("get",
+                  [](Scene& s, const rt::Args& a) {
+                    return rt::Value(s.get(rt::Convert<std::string>::from(rt::arg(a, 0))));
+                  })
+          .method("add",
+                  [](Scene& s, const rt::Args& a) { s.add(rt::arg(a, 0).object_as<Entity>()); })
+          .method("remove",
+                  [](Scene& s, const rt::Args& a) {
+                    return rt::Value(s.remove(rt::arg(a, 0).object_as<Entity>()));
+                  })
+          .method("empty", [](Scene& s, const rt::Args&) { s.empty(); })
+          .method("destroy", [](Scene& s, const rt::Args&) { s.destroy(); })
+          .method("toString", [](Scene& s, const rt::Args&) { return rt::Value(s.toString()); })
+          .build();
+  return info;
+}
+
+const rt::TypeInfo& Scene::type_info() const {
+  return type_table();
+}
+
+}  // namespace vesk

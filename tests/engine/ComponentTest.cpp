@@ -1,0 +1,137 @@
+// Components and the component list.
+#include "SceneFixture.h"
+#include "engine/scene/Components.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
+
+using vesk::Entity;
+
+using ComponentList = SceneTest;
+
+TEST(Component, NameFromOptionsOrAFreshId) {
+  struct Case {
+    const char* what;
+    rt::RecordPtr options;
+  } unnamed[] = {{"no options", nullptr},
+                 {"no name field", rt::Record::make({{"other", 1}})},
+                 {"empty name", rt::Record::make({{"name", ""}})}};
+  std::vector<std::string> names;
+  for (const auto& c : unnamed) {
+    vesk::Component comp(c.options);
+    EXPECT_FALSE(comp.name.empty()) << c.what;
+    names.push_back(comp.name);
+  }
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
+  vesk::Component named(rt::Record::make({{"name", "mover"}}));
+  EXPECT_EQ(named.name, "mover");
+  EXPECT_FALSE(named.id.empty());
+  EXPECT_NE(named.id, "mover");
+}
+
+TEST_F(ComponentList, AddingRunsTheHooksTheEntityHasPassed) {
+  struct Case {
+    const char* what;
+    bool init, reset;
+    probe::Log expected;
+  } cases[] = {
+      {"fresh", false, false, {"c.attach", "c.onadded"}},
+      {"inited", true, false, {"c.attach", "c.onadded", "c.init"}},
+      {"started", true, true, {"c.attach", "c.onadded", "c.init", "c.onreset"}},
+  };
+  for (const auto& c : cases) {
+    auto e = make(c.what);
+    if (c.init) e->_init();
+    if (c.reset) e->_reset();
+    take();
+    e->add(component("c"));
+    EXPECT_EQ(take(), c.expected) << c.what;
+  }
+}
+
+TEST_F(ComponentList, SameNameReplacesInPlace) {
+  auto e = make("e");
+  auto b1 = component("b");
+  auto a = component("a");
+  auto b2 = component("b");
+  e->add(b1);
+  e->add(a);
+  e->add(b2);
+  auto map = e->get_components();
+  EXPECT_EQ(map->_keys, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(e->get("b"), b2);
+  EXPECT_EQ(b1->get_entity(), e);  // replaced silently: no onremoved, link kept
+  EXPECT_EQ(e->component_count, 2);
+  take();
+
+  EXPECT_TRUE(e->remove("a"));
+  EXPECT_EQ(take(), (probe::Log{"a.onremoved", "a.attach"}));
+  EXPECT_EQ(a->get_entity(), nullptr);
+  EXPECT_FALSE(e->remove("a"));
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(ComponentList, RemovedHookStillSeesTheEntity) {
+  auto e = make("e");
+  struct Watch : vesk::Component {
+    vesk::EntityPtr seen;
+    void onremoved() override { seen = get_entity(); }
+  };
+  auto w = std::make_shared<Watch>();
+  e->add(w);
+  e->remove(w->name);
+  EXPECT_EQ(w->seen, e);
+}
+
+TEST_F(ComponentList, LookupsDescendDepthFirst) {
+  auto root = make("root");
+  auto first = make("first", rt::Record::make({{"parent", root}}));
+  auto grandchild = make("grandchild", rt::Record::make({{"parent", first}}));
+  auto second = make("second", rt::Record::make({{"parent", root}}));
+  auto deep = component("tag");
+  auto shallow = component("tag");
+  grandchild->add(deep);
+  second->add(shallow);
+
+  EXPECT_EQ(root->get("tag"), nullptr);
+  EXPECT_EQ(root->get("tag", true), deep);
+  EXPECT_FALSE(root->has("tag"));
+  EXPECT_EQ(root->get_any("tag"), (std::vector<vesk::ComponentPtr>{nullptr}));
+  EXPECT_EQ(root->get_any("tag", true), (std::vector<vesk::ComponentPtr>{deep}));
+  EXPECT_EQ(root->get_any("tag", true, false), (std::vector<vesk::ComponentPtr>{deep, shallow}));
+}
+
+TEST_F(ComponentList, ComponentActsOnItsEntity) {
+  auto e = make("e");
+  auto c = component("c");
+  e->add(c);
+  auto v = calvane::Vector::create(7, 8);
+  c->set_pos(v);
+  EXPECT_EQ(e->transform->get_pos(), v);
+  EXPECT_EQ(c->get_transform(), e->transform);
+  take();
+  v->set_x(9);  // the very vector is now the entity's position
+  EXPECT_EQ(take(), (probe::Log{"c.pos"}));
+
+  auto other = component("other");
+  EXPECT_EQ(c->add(other), other);
+  EXPECT_TRUE(c->has("other"));
+  EXPECT_EQ(c->get("other"), other);
+  take();
+  c->set_entity(e);  // the same entity: both hooks run all the same
+  EXPECT_EQ(take(), (probe::Log{"c.attach"}));
+
+  auto detached = component("loose");
+  EXPECT_EQ(detached->get_pos(), nullptr);
+  EXPECT_FALSE(detached->remove("x"));
+}
+
+TEST_F(ComponentList, ReAddingToAnotherEntityLeavesTheOldListHoldingIt) {
+  auto one = make("one");
+  auto two = make("two");
+  auto c = component("c");
+  one->add(c);
+  two->add(c);
+  EXPECT_EQ(c->get_entity(), two);
+  EXPECT_EQ(one->get("c"), c);
+}

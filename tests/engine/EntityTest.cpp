@@ -1,0 +1,261 @@
+// Entities: options, hierarchy, transform bindings, lifecycle passes and fixed rate.
+#include <stdexcept>
+
+#include "SceneFixture.h"
+#include "engine/core/Events.h"
+#include "engine/scene/Components.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
+#include "runtime/Reflect.h"
+
+using vesk::Entity;
+
+using EntityOptions = SceneTest;
+using EntityHierarchy = SceneTest;
+using EntityLifecycle = SceneTest;
+using EntityFixedRate = SceneTest;
+
+TEST_F(EntityOptions, NoOptionsGivesDefaultNameAndJoinsTheDefaultScene) {
+  auto e = Entity::create();
+  EXPECT_EQ(e->name, "entity." + e->id);
+  EXPECT_FALSE(e->id.empty());
+  EXPECT_TRUE(e->get_active());
+  EXPECT_EQ(e->get_parent(), nullptr);
+  EXPECT_EQ(e->get_scene(), scene);
+  EXPECT_EQ(scene->get(e->name), e);
+}
+
+TEST_F(EntityOptions, WithoutADefaultSceneJoinsNone) {
+  vesk::Vesk::scene = nullptr;
+  auto e = Entity::create();
+  EXPECT_EQ(e->get_scene(), nullptr);
+  EXPECT_EQ(scene->entity_count, 0);
+}
+
+TEST_F(EntityOptions, SceneMembershipFollowsTheOptions) {
+  auto other = vesk::Scene::create("other");
+  auto parent = Entity::create(rt::Record::make({{"no_scene", true}}));
+  struct Case {
+    const char* what;
+    rt::RecordPtr options;
+    std::shared_ptr<vesk::Scene> scene;
+  } cases[] = {
+      {"no_scene true", rt::Record::make({{"no_scene", true}}), nullptr},
+      {"no_scene present but false", rt::Record::make({{"no_scene", false}}), scene},
+      {"scene option", rt::Record::make({{"scene", other}}), other},
+      {"parent wins over scene", rt::Record::make({{"scene", other}, {"parent", parent}}), nullptr},
+  };
+  for (const auto& c : cases) {
+    auto e = Entity::create(c.options);
+    EXPECT_EQ(e->get_scene(), c.scene) << c.what;
+  }
+  ASSERT_EQ(parent->children.size(), 1u);
+  EXPECT_EQ(parent->children.back()->get_transform()->get_parent(), parent->transform);
+  parent->destroy();
+  other->empty();
+}
+
+TEST_F(EntityOptions, NamesAndWriteBack) {
+  auto plain = rt::Record::make({{"name", "crate"}});
+  auto e = Entity::create(plain);
+  EXPECT_EQ(e->name, "crate");
+  ASSERT_TRUE(plain->has("name_unique"));  // written back as present and false
+  EXPECT_EQ(plain->get("name_unique"), rt::Value(false));
+
+  auto unique = Entity::create(rt::Record::make({{"name", "crate"}, {"name_unique", true}}));
+  EXPECT_EQ(unique->name, "crate." + unique->id);
+
+  auto nameless = Entity::create(rt::Record::make({{"name_unique", true}}));
+  EXPECT_EQ(nameless->name, "entity." + nameless->id);
+}
+
+TEST_F(EntityOptions, PositionAndScaleAreCopied) {
+  auto pos = calvane::Vector::create(3, 4, 5);
+  auto e =
+      Entity::create(rt::Record::make({{"pos", pos}, {"scale", calvane::Vector::create(2, 2)}}));
+  pos->set_x(100);
+  EXPECT_EQ(e->get_pos()->x, 3);
+  EXPECT_NE(e->get_pos(), pos);
+  EXPECT_EQ(e->get_scale()->x, 2);
+}
+
+TEST_F(EntityOptions, RenamingReKeysTheScene) {
+  auto e = make("before");
+  e->set_name("after");
+  EXPECT_EQ(scene->get("before"), nullptr);
+  EXPECT_EQ(scene->get("after"), e);
+}
+
+TEST_F(EntityHierarchy, ParentTakesTheChildOutOfItsScene) {
+  auto parent = make("parent");
+  auto child = make("child");
+  child->_listen(vesk::Ev::mousedown, [](const rt::Value&) {});
+  ASSERT_TRUE(scene->has_bindings(vesk::Ev::mousedown));
+  child->set_parent(parent);
+  EXPECT_EQ(child->get_scene(), nullptr);
+  EXPECT_EQ(scene->get("child"), nullptr);
+  scene->_check();
+  EXPECT_FALSE(scene->has_bindings(vesk::Ev::mousedown));
+  EXPECT_EQ(child->transform->get_parent(), parent->transform);
+
+  child->set_parent(nullptr);
+  EXPECT_TRUE(parent->children.empty());
+  EXPECT_EQ(child->transform->get_parent(), nullptr);
+  EXPECT_EQ(child->get_scene(), nullptr);
+}
+
+TEST_F(EntityHierarchy, RefusesACycleBeforeChangingAnything) {
+  auto a = make("a");
+  auto b = make("b");
+  b->set_parent(a);
+  EXPECT_THROW(a->set_parent(b), std::invalid_argument);
+  EXPECT_THROW(a->set_parent(a), std::invalid_argument);
+  EXPECT_EQ(a->get_parent(), nullptr);
+  EXPECT_EQ(b->children.size(), 0u);
+}
+
+TEST_F(EntityHierarchy, TransformChangesReachComponentsOnlyFromTheBoundTransform) {
+  auto e = make("e");
+  e->add(component("c"));
+  e->get_pos()->set_x(5);  // directly on the vector
+  e->set_pos(calvane::Vector::create(1));
+  auto other = calvane::Transform::create();
+  e->set_transform(other);
+  other->set_pos(calvane::Vector::create(2));  // not bound: no notification
+  EXPECT_EQ(take(), (probe::Log{"c.attach", "c.onadded", "c.pos", "c.pos"}));
+}
+
+TEST_F(EntityLifecycle, PassesRunHookEventComponentsThenChildren) {
+  auto root = make("root");
+  auto child = make("child", rt::Record::make({{"parent", root}}));
+  root->add(component("c1"));
+  root->add(component("c2"));
+  root->on(vesk::Ev::init, [this](const rt::Value&) { log.push_back("root.ev.init"); });
+  root->on(vesk::Ev::reset, [this](const rt::Value&) { log.push_back("root.ev.reset"); });
+  root->on(vesk::Ev::update, [this](const rt::Value&) { log.push_back("root.ev.update"); });
+  root->events->listen("ping", [this](const rt::Value&) { log.push_back("root.bus.ping"); });
+  root->events->queue("ping");
+  take();
+
+  root->_init();
+  EXPECT_EQ(take(), (probe::Log{"root.init", "root.ev.init", "c1.init", "c2.init", "child.init"}));
+  root->_reset();
+  EXPECT_EQ(take(), (probe::Log{"root.onreset", "root.ev.reset", "c1.onreset", "c2.onreset",
+                                "child.onreset"}));
+  root->_update(0.1);  // the update pass emits nothing on the entity
+  EXPECT_EQ(take(),
+            (probe::Log{"root.update", "root.bus.ping", "c1.update", "c2.update", "child.update"}));
+  root->destroy();
+  EXPECT_EQ(take(), (probe::Log{"child.ondestroy", "c1.onremoved", "c1.ondestroy", "c2.onremoved",
+                                "c2.ondestroy", "root.ondestroy"}));
+  EXPECT_TRUE(root->destroyed);
+  EXPECT_FALSE(root->inited);
+  EXPECT_FALSE(root->started);
+  EXPECT_EQ(root->events, nullptr);
+  EXPECT_TRUE(root->children.empty());
+  EXPECT_EQ(scene->get("root"), nullptr);
+  EXPECT_EQ(root->get("c1")->get_entity(), root);  // components keep their entity
+}
+
+TEST_F(EntityLifecycle, UpdateRunsOnlyForActiveInitedStartedLiveEntities) {
+  struct Case {
+    const char* what;
+    bool active, init, reset, destroy;
+    bool updates;
+  } cases[] = {
+      {"started", true, true, true, false, true},
+      {"inactive", false, true, true, false, false},
+      {"not inited", true, false, true, false, false},
+      {"not started", true, true, false, false, false},
+      {"destroyed", true, true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    auto e = make(c.what);
+    auto child = make(std::string(c.what) + " child", rt::Record::make({{"parent", e}}));
+    if (c.init) e->_init();
+    if (c.reset) e->_reset();
+    e->set_active(c.active);
+    if (c.destroy) e->destroy();
+    take();
+    e->_update(0.1);
+    e->_fixed_update();
+    probe::Log expected;
+    if (c.updates)
+      expected = {e->name + ".update", child->name + ".update", e->name + ".onfixedupdate",
+                  child->name + ".onfixedupdate"};
+    EXPECT_EQ(take(), expected) << c.what;
+  }
+}
+
+TEST_F(EntityLifecycle, DestroyFromTheParentLeavesTheChildListed) {
+  auto parent = make("parent");
+  auto child = make("child", rt::Record::make({{"parent", parent}}));
+  child->destroy(true);
+  EXPECT_EQ(parent->children.size(), 1u);
+  child->destroy();
+  EXPECT_TRUE(parent->children.empty());
+}
+
+TEST_F(EntityLifecycle, SecondDestroyRunsTheHooksAgain) {
+  auto e = make("e");
+  e->add(component("c"));
+  e->destroy();
+  take();
+  e->destroy();
+  EXPECT_EQ(take(), (probe::Log{"c.onremoved", "c.ondestroy", "e.ondestroy"}));
+}
+
+// Removing a name that is not attached must not stop the real components from running.
+TEST_F(EntityLifecycle, RemovingAMissingComponentKeepsTheOthersRunning) {
+  auto e = make("e");
+  e->add(component("c"));
+  e->_init();
+  e->_reset();
+  EXPECT_FALSE(e->remove("missing"));
+  EXPECT_FALSE(e->remove("missing"));
+  EXPECT_EQ(e->add(nullptr), nullptr);
+  EXPECT_EQ(e->component_count, 1);
+  take();
+  e->_update(0.1);
+  EXPECT_EQ(take(), (probe::Log{"e.update", "c.update"}));
+}
+
+TEST_F(EntityFixedRate, OnlyStartedRootsGetATimer) {
+  auto root = make("root");
+  auto child = make("child", rt::Record::make({{"parent", root}}));
+  root->set_fixed_rate(0.5);  // before start: only stored
+  child->set_fixed_rate(0.1);
+  EXPECT_EQ(root->fixed_rate_timer, nullptr);
+  root->_init();
+  root->_reset();
+  ASSERT_NE(root->fixed_rate_timer, nullptr);
+  EXPECT_EQ(child->fixed_rate_timer, nullptr);
+  take();
+  now = 0.6;
+  zerv::api::Timer::update();
+  EXPECT_EQ(take(), (probe::Log{"root.onfixedupdate", "child.onfixedupdate"}));
+
+  root->set_fixed_rate(0);
+  EXPECT_EQ(root->fixed_rate_timer, nullptr);
+  EXPECT_TRUE(zerv::api::Timer::running_timers().empty());
+}
+
+TEST_F(EntityOptions, ByNameWritesGoThroughTheSettersAsProperties) {
+  auto e = make("e");
+  auto c = component("c");
+  e->add(c);
+  take();
+  EXPECT_TRUE(rt::set(*e, "name", rt::Value("renamed")));
+  EXPECT_EQ(scene->get("renamed"), e);
+  EXPECT_TRUE(rt::set(*e, "name", rt::Value("quiet"), rt::Access::Plain));
+  EXPECT_EQ(scene->get("renamed"), e);  // a plain write skips the scene
+
+  EXPECT_TRUE(rt::set(*c, "pos", rt::Value(calvane::Vector::create(4))));
+  EXPECT_EQ(e->get_pos()->x, 4);
+  EXPECT_EQ(take(), (probe::Log{"c.pos"}));
+  EXPECT_EQ(rt::get(*e, "components").object_as<vesk::components::ComponentMap>(),
+            e->get_components());
+  EXPECT_EQ(rt::get(*c, "entity").object_as<Entity>(), e);
+  EXPECT_TRUE(scene->remove(e));  // found by identity, not by the stale name
+  EXPECT_EQ(scene->get("renamed"), nullptr);
+}
