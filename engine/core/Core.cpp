@@ -20,8 +20,8 @@
 #include "engine/tween/TweenHooks.h"
 #include "engine/tween/actuators/SimpleActuator.h"
 #include "engine/utils/Utils.h"
-#include "platform/assets/Assets.h"
 #include "platform/Zerv.h"
+#include "platform/assets/Assets.h"
 #include "platform/types/Error.h"
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
@@ -256,9 +256,9 @@ void Core::install_resource_hooks() {
   ResourceHooks::audio_create = [](const rt::Value& id, const rt::Value& name,
                                    const rt::Value& is_stream) -> zerv::api::PromisePtr {
     if (!Vesk::audio)
-      return zerv::api::Promise::reject(rt::Value(
-          "cannot create the sound " + rt::Convert<std::string>::from(name) + " from " +
-          rt::Convert<std::string>::from(id) + ": the engine has no audio service"));
+      return zerv::api::Promise::reject(
+          rt::Value("cannot create the sound " + rt::Convert<std::string>::from(name) + " from " +
+                    rt::Convert<std::string>::from(id) + ": the engine has no audio service"));
     return Vesk::audio->create(rt::Convert<std::string>::from(id),
                                rt::Convert<std::string>::from(name), is_stream.to_flag());
   };

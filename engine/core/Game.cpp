@@ -38,9 +38,7 @@ const rt::TypeInfo& Game::type_table() {
       rt::TypeBuilder<Game>("vesk.Game", &Emitter::type_table())
           .factory([](const rt::Args&) { return std::make_shared<Game>(); })
           .field("app",
-                 [](Game& g) {
-                   return g.app ? rt::Value(g.app->shared_from_this()) : rt::Value();
-                 })
+                 [](Game& g) { return g.app ? rt::Value(g.app->shared_from_this()) : rt::Value(); })
           .method("config",
                   [](Game& g, const rt::Args& a) {
                     return rt::Value(g.config(rt::Convert<rt::RecordPtr>::from(rt::arg(a, 0))));

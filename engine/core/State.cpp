@@ -37,7 +37,8 @@ const rt::TypeInfo& State::type_table() {
           .field("active", &State::active)
           .field("enabled", &State::enabled)
           .field("inited", &State::inited)
-          .method("enable", [](State& s, const rt::Args& a) { return s.enable(rt::arg(a, 0)), rt::Value(); })
+          .method("enable",
+                  [](State& s, const rt::Args& a) { return s.enable(rt::arg(a, 0)), rt::Value(); })
           .method("disable",
                   [](State& s, const rt::Args& a) { return s.disable(rt::arg(a, 0)), rt::Value(); })
           .method("destroy", [](State& s, const rt::Args&) { return s.destroy(), rt::Value(); })

@@ -262,10 +262,11 @@ const rt::TypeInfo& States::type_table() {
                    for (const auto& [name, state] : m._states) all->set(name, rt::Value(state));
                    return rt::Value(all);
                  })
-          .field("active_states",
-                 [](States& m) {
-                   return rt::Value::array(rt::Array(m.active_states.begin(), m.active_states.end()));
-                 })
+          .field(
+              "active_states",
+              [](States& m) {
+                return rt::Value::array(rt::Array(m.active_states.begin(), m.active_states.end()));
+              })
           .field("current_state", &States::current_state)
           .field("active_count", &States::active_count)
           .field("_state_count", &States::_state_count)
@@ -299,11 +300,13 @@ const rt::TypeInfo& States::type_table() {
                   })
           .method("enter",
                   [](States& m, const rt::Args& a) {
-                    if (auto state = rt::arg(a, 0).object_as<State>()) m.enter(state, rt::arg(a, 1));
+                    if (auto state = rt::arg(a, 0).object_as<State>())
+                      m.enter(state, rt::arg(a, 1));
                   })
           .method("leave",
                   [](States& m, const rt::Args& a) {
-                    if (auto state = rt::arg(a, 0).object_as<State>()) m.leave(state, rt::arg(a, 1));
+                    if (auto state = rt::arg(a, 0).object_as<State>())
+                      m.leave(state, rt::arg(a, 1));
                   })
           .method("set",
                   [](States& m, const rt::Args& a) {

@@ -112,8 +112,9 @@ const rt::TypeInfo& Vesk::type_info() const {
                        auto h = function_handler(rt::arg(a, 1));
                        return rt::Value(h && off(rt::arg(a, 0).as_int(), h));
                      })
-          .static_fn("showConsole",
-                     [](const rt::Args& a) { return showConsole(rt::arg(a, 0).to_flag()), rt::Value(); })
+          .static_fn(
+              "showConsole",
+              [](const rt::Args& a) { return showConsole(rt::arg(a, 0).to_flag()), rt::Value(); })
           .static_fn("version", [](const rt::Args&) { return rt::Value(version); })
           .static_fn("build", [](const rt::Args&) { return rt::Value(build); })
           .static_fn("time", [](const rt::Args&) { return rt::Value(get_time()); })

@@ -356,8 +356,8 @@ const rt::TypeInfo& Parcel::type_table() {
                   [](Parcel& p, const rt::Args& a) {
                     if (auto h = function_handler(rt::arg(a, 1))) p.off(rt::arg(a, 0).as_int(), h);
                   })
-          .method("emit",
-                  [](Parcel& p, const rt::Args& a) { p.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
+          .method("emit", [](Parcel& p,
+                             const rt::Args& a) { p.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
           .method("from_json", [](Parcel& p, const rt::Args& a) { p.from_json(rt::arg(a, 0)); })
           .method(
               "load",

@@ -107,12 +107,11 @@ PromisePtr Resources::load_kind(int32_t resource_type, const rt::RecordPtr& reco
     // One still loading is handed out when its load ends, and fails with it.
     if (PromisePtr pending = existing->pending_load()) {
       std::weak_ptr<resource::Resource> weak = existing;
-      return Promise::create(
-          [pending, weak](const zerv::api::PromiseCallback& resolve,
-                          const zerv::api::PromiseCallback& reject) {
-            pending->then([weak, resolve](const rt::Value&) { resolve(rt::Value(weak.lock())); },
-                          reject);
-          });
+      return Promise::create([pending, weak](const zerv::api::PromiseCallback& resolve,
+                                             const zerv::api::PromiseCallback& reject) {
+        pending->then([weak, resolve](const rt::Value&) { resolve(rt::Value(weak.lock())); },
+                      reject);
+      });
     }
     return Promise::resolve(rt::Value(existing));
   }
@@ -260,8 +259,8 @@ const rt::TypeInfo& Resources::type_table() {
                   [](Resources& r, const rt::Args& a) {
                     if (auto h = function_handler(rt::arg(a, 1))) r.off(rt::arg(a, 0).as_int(), h);
                   })
-          .method("emit",
-                  [](Resources& r, const rt::Args& a) { r.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
+          .method("emit", [](Resources& r,
+                             const rt::Args& a) { r.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
           .method("has",
                   [](Resources& r, const rt::Args& a) {
                     return rt::Value(r.has(rt::arg(a, 0).as_string()));

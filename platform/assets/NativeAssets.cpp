@@ -156,8 +156,7 @@ types::AudioDesc Assets::audio_load_info(const std::string& id, bool load,
                   : f == types::AudioFormatType::pcm ? audio_load_pcm(id, load)
                                                      : rt::Value();
   if (!raw.is_record())
-    throw types::Error(types::Error::error,
-                       "failed to load " + id + " : does the file exist?");
+    throw types::Error(types::Error::error, "failed to load " + id + " : does the file exist?");
   if (!raw.as_record()->get("data").is_record())
     throw types::Error(types::Error::error, "failed to load " + id + " : data was null.");
   return audio_desc(raw.as_record());

@@ -165,10 +165,11 @@ TEST(Events, ClearDropsListenersAndQueue) {
 TEST(Events, ListenScheduleAndFireAreReachableByName) {
   auto bus = std::make_shared<Events>();
   std::vector<rt::Value> heard;
-  rt::Value id = rt::call(*bus, "listen", {"paper.*", rt::Value(rt::Function([&](const rt::Args& a) {
-                                             heard.push_back(rt::arg(a, 0));
-                                             return rt::Value();
-                                           }))});
+  rt::Value id =
+      rt::call(*bus, "listen", {"paper.*", rt::Value(rt::Function([&](const rt::Args& a) {
+                                  heard.push_back(rt::arg(a, 0));
+                                  return rt::Value();
+                                }))});
   ASSERT_TRUE(id.is_string());
   EXPECT_TRUE(rt::call(*bus, "fire", {"paper.sold", 7}).as_bool());
   ASSERT_EQ(heard.size(), 1u);

@@ -79,7 +79,8 @@ class Content : public ModelTest {
   // What the menu does with the tuning variables before a new game.
   static void applyVariables() {
     auto json = ParcelManager::findJson(kVariables);
-    if (!json || !json->asset) throw std::runtime_error("no " + kVariables + " under " + sourceDir());
+    if (!json || !json->asset)
+      throw std::runtime_error("no " + kVariables + " under " + sourceDir());
     auto v = rt::get(json->asset->json, "variables");
     auto num = [&](const char* key) { return rt::get(v, key).to_number(); };
     GlobalVars::DISTRICT_MULTIPLIER = num("district_multiplier");

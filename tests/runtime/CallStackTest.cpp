@@ -30,7 +30,9 @@ TEST(CallStack, SplitsDemangledNamesIntoScopeAndName) {
 
 namespace probe {
 struct Caller {
-  [[gnu::noinline]] static std::vector<rt::StackFrame> capture() { return rt::CallStack::capture(); }
+  [[gnu::noinline]] static std::vector<rt::StackFrame> capture() {
+    return rt::CallStack::capture();
+  }
 };
 }  // namespace probe
 

@@ -76,7 +76,8 @@ class Probe : public vesk::Game {
           vesk::Vesk::utils->find_assets_image_sequence("assets/fonts/dunmarra", ".png", "2");
       _seen.stack = vesk::Vesk::utils->stacktrace(1000);
       _target = rt::Record::make({{"x", 0}});
-      vesk::tween::Actuate::tween(rt::Value(_target), 1.0, rt::Value(rt::Record::make({{"x", 10}})));
+      vesk::tween::Actuate::tween(rt::Value(_target), 1.0,
+                                  rt::Value(rt::Record::make({{"x", 10}})));
       _colour = calvane::Color::create(0, 0, 0, 1);
       _seen.red_before = _colour->r;
       _colour->tween(1.0, rt::Value(calvane::Color::create(1, 1, 1, 1)));
