@@ -1,5 +1,7 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/core/RenderConstants.h"
+#include "renderer/core/RenderState.h"
 #include "renderer/math/Circle.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/ColorHSL.h"
@@ -17,6 +19,7 @@
 #include "renderer/spatial/Ray.h"
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
+#include "renderer/structural/BalancedBST.h"
 #include "runtime/Reflect.h"
 
 namespace calvane {
@@ -29,6 +32,9 @@ void register_types() {
         &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
         &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
         &ColorHSL::info()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info : {&RenderState::info(), &PrimitiveType::info(), &BlendMode::info(),
+                                   &BlendEquation::info(), &vesk::structural::ValueBST::info()})
     registry.add(*info);
 }
 

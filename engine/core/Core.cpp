@@ -245,7 +245,7 @@ void Core::init(const rt::Value& font_image) {
 }
 
 void Core::install_resource_hooks() {
-  ResourceHooks::resources = [] { return Vesk::resources; };
+  ResourceHooks::set_resources([] { return Vesk::resources; });
   ResourceHooks::schedule = [](double delay, std::function<void()> call) {
     if (Vesk::timer) Vesk::timer->schedule(delay, std::move(call), false);
   };

@@ -4,7 +4,7 @@
 // platform's asset loader of that kind.
 #include <memory>
 
-#include "engine/resources/Resource.h"
+#include "renderer/resource/Resource.h"
 #include "engine/resources/ResourceHooks.h"
 #include "platform/api/ExceptionValue.h"
 #include "platform/assets/Assets.h"

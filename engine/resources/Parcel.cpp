@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/MethodHandler.h"
-#include "engine/resources/Resource.h"
+#include "renderer/resource/Resource.h"
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "platform/Zerv.h"

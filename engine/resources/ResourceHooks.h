@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/api/Promise.h"
+#include "renderer/resource/ResourceSystem.h"
 #include "runtime/Value.h"
 
 namespace zerv::system::assets {
@@ -20,6 +21,9 @@ class Resources;
 struct ResourceHooks {
   // The engine's global cache (`Vesk::resources`).
   static inline std::function<std::shared_ptr<Resources>()> resources;
+  // Sets `resources` and the resource base's own slot for the same cache, so resources made
+  // without a cache of their own (the renderer's kinds too) report to it.
+  static void set_resources(std::function<std::shared_ptr<Resources>()> get);
   // A one-shot call after `delay` seconds on the engine timer (`Vesk::timer`).
   static inline std::function<void(double delay, std::function<void()> call)> schedule;
   // The platform clock in seconds (`zerv::Zerv::get_time`); unset, the platform's timestamp.
@@ -34,6 +38,7 @@ struct ResourceHooks {
 
   static void reset() {
     resources = nullptr;
+    resource::ResourceSystem::global = nullptr;
     schedule = nullptr;
     time = nullptr;
     assets = nullptr;

@@ -1,6 +1,6 @@
 #include "engine/resources/ResourceStats.h"
 
-#include "engine/resources/ResourceTypes.h"
+#include "renderer/resource/ResourceTypes.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {

@@ -4,6 +4,7 @@
 
 #include "engine/core/MethodHandler.h"
 #include "engine/resources/Parcel.h"
+#include "engine/resources/ResourceHooks.h"
 #include "platform/api/DebugError.h"
 #include "runtime/Reflect.h"
 
@@ -12,6 +13,17 @@ namespace vesk {
 using resource::ResourcePtr;
 using zerv::api::Promise;
 using zerv::api::PromisePtr;
+
+void ResourceHooks::set_resources(std::function<std::shared_ptr<Resources>()> get) {
+  resources = get;
+  if (get) {
+    resource::ResourceSystem::global = [get]() -> std::shared_ptr<resource::ResourceSystem> {
+      return get();
+    };
+  } else {
+    resource::ResourceSystem::global = nullptr;
+  }
+}
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Emitter.h"
-#include "engine/resources/Resource.h"
+#include "renderer/resource/Resource.h"
 #include "engine/resources/ResourceStats.h"
 #include "platform/api/Promise.h"
 #include "runtime/Object.h"
@@ -29,7 +29,7 @@ struct ResourceLoader {
   std::function<bool(const resource::ResourcePtr&)> is_kind;
 };
 
-class Resources : public rt::Object {
+class Resources : public resource::ResourceSystem {
  public:
   Resources();
 
@@ -41,12 +41,12 @@ class Resources : public rt::Object {
   virtual void track(const ParcelPtr& parcel);
   virtual void untrack(const ParcelPtr& parcel);
   virtual void add(const resource::ResourcePtr& resource);
-  virtual bool remove(const resource::ResourcePtr& resource);
+  bool remove(const resource::ResourcePtr& resource) override;
   virtual bool destroy(const std::string& id, bool force = false);
   virtual bool invalidate(const std::string& id);
   virtual void on(int32_t event, const EmitHandler& handler);
   virtual void off(int32_t event, const EmitHandler& handler);
-  virtual void emit(int32_t event, const rt::Value& payload);
+  void emit(int32_t event, const rt::Value& payload) override;
   virtual zerv::api::PromisePtr load_bytes(const std::string& id);
   virtual zerv::api::PromisePtr load_text(const std::string& id);
   virtual zerv::api::PromisePtr load_json(const std::string& id);

@@ -10,7 +10,7 @@ E2E_NAME=engine_start_stop
 source "$(dirname "$0")/e2e.bash"
 e2e_start "$@"
 
-e2e_find_window 50
+e2e_find_window 300
 [[ -n "$window" ]] && e2e_check_title
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"

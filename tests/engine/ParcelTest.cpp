@@ -28,7 +28,7 @@ class ParcelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cache = std::make_shared<vesk::Resources>();
-    vesk::ResourceHooks::resources = [this] { return cache; };
+    vesk::ResourceHooks::set_resources([this] { return cache; });
     for (int t : {ResourceType::bytes, ResourceType::text, ResourceType::json})
       vesk::Resources::set_loader(t, fake_loader(t));
     vesk::ResourceHooks::audio_create = [this](const rt::Value& id, const rt::Value& name,

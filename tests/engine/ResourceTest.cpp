@@ -61,7 +61,7 @@ class ResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     cache = std::make_shared<vesk::Resources>();
-    vesk::ResourceHooks::resources = [this] { return cache; };
+    vesk::ResourceHooks::set_resources([this] { return cache; });
     vesk::Resources::set_loader(ResourceType::text, fake_loader(ResourceType::text));
     vesk::Resources::set_loader(ResourceType::json, fake_loader(ResourceType::json));
     FakeResource::failing.clear();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/Resource.h"
+#include "renderer/resource/Resource.h"
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "platform/api/Promise.h"

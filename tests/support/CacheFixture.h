@@ -26,7 +26,7 @@ class CacheFixture : public ::testing::Test {
     app->io = std::make_shared<zerv::system::io::IO>(app.get());
     app->assets = std::make_shared<zerv::system::assets::Assets>(app.get());
     cache = std::make_shared<vesk::Resources>();
-    vesk::ResourceHooks::resources = [this] { return cache; };
+    vesk::ResourceHooks::set_resources([this] { return cache; });
     vesk::ResourceHooks::assets = [this] { return app->assets; };
     folder = scratch.root();
   }

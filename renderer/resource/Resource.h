@@ -7,14 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/resources/ResourceTypes.h"
+#include "renderer/resource/ResourceSystem.h"
+#include "renderer/resource/ResourceTypes.h"
 #include "platform/api/Promise.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
-
-namespace vesk {
-class Resources;
-}
 
 namespace vesk::resource {
 
@@ -35,12 +32,12 @@ class Resource : public rt::Object {
   }
 
   std::string id;
-  std::weak_ptr<Resources> system;
+  std::weak_ptr<ResourceSystem> system;
   int32_t resource_type = ResourceType::unknown;
 
   int32_t get_state() const { return _state; }
   int32_t get_ref() const { return _ref; }
-  std::shared_ptr<Resources> get_system() const { return system.lock(); }
+  std::shared_ptr<ResourceSystem> get_system() const { return system.lock(); }
 
   virtual void destroy(bool force = false);
   virtual void invalidate();

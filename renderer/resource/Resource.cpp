@@ -1,7 +1,5 @@
-#include "engine/resources/Resource.h"
+#include "renderer/resource/Resource.h"
 
-#include "engine/resources/ResourceHooks.h"
-#include "engine/resources/Resources.h"
 #include "runtime/Reflect.h"
 
 namespace vesk::resource {
@@ -9,13 +7,13 @@ namespace vesk::resource {
 Resource::Resource(const rt::RecordPtr& options) {
   _ref = 0;
   if (!options->has("system")) {
-    auto global = ResourceHooks::resources ? ResourceHooks::resources() : nullptr;
+    auto global = ResourceSystem::global ? ResourceSystem::global() : nullptr;
     options->set("system", rt::Value(global));
   }
   if (!options->has("resource_type")) options->set("resource_type", ResourceType::unknown);
   rt::Value id_value = options->get("id");
   id = id_value.is_string() ? id_value.as_string() : std::string();
-  system = options->get("system").object_as<Resources>();
+  system = options->get("system").object_as<ResourceSystem>();
   resource_type = options->get("resource_type").as_int();
 }
 
