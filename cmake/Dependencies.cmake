@@ -10,3 +10,20 @@ pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 find_path(STB_INCLUDE_DIR stb/stb_image.h PATHS /usr/include REQUIRED)
+
+# Call stacks with file and line come from the compiler's own libbacktrace (shipped with GCC's
+# support files); without it the program still runs and reports empty stacks.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libbacktrace.a
+  OUTPUT_VARIABLE OSTREVEL_BACKTRACE_LIB OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include/backtrace.h
+  OUTPUT_VARIABLE OSTREVEL_BACKTRACE_HEADER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(IS_ABSOLUTE "${OSTREVEL_BACKTRACE_LIB}" AND EXISTS "${OSTREVEL_BACKTRACE_LIB}"
+   AND IS_ABSOLUTE "${OSTREVEL_BACKTRACE_HEADER}" AND EXISTS "${OSTREVEL_BACKTRACE_HEADER}")
+  get_filename_component(OSTREVEL_BACKTRACE_INCLUDE "${OSTREVEL_BACKTRACE_HEADER}" DIRECTORY)
+  add_library(ostrevel_backtrace INTERFACE)
+  target_link_libraries(ostrevel_backtrace INTERFACE "${OSTREVEL_BACKTRACE_LIB}")
+  target_include_directories(ostrevel_backtrace SYSTEM INTERFACE "${OSTREVEL_BACKTRACE_INCLUDE}")
+  target_compile_definitions(ostrevel_backtrace INTERFACE OSTREVEL_HAVE_LIBBACKTRACE=1)
+else()
+  add_library(ostrevel_backtrace INTERFACE)
+endif()

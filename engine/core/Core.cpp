@@ -17,13 +17,19 @@
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Actuate.h"
+#include "engine/tween/TweenHooks.h"
+#include "engine/tween/actuators/SimpleActuator.h"
 #include "engine/utils/Utils.h"
 #include "platform/Zerv.h"
+#include "platform/assets/Assets.h"
 #include "platform/types/Error.h"
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
 #include "platform/windowing/Window.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/SpatialHooks.h"
+#include "runtime/CallStack.h"
 #include "runtime/Json.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
@@ -98,7 +104,51 @@ std::shared_ptr<Core> Core::create(std::shared_ptr<Game> game, rt::RecordPtr ini
   std::shared_ptr<Core> core(new Core(std::move(game), std::move(init_config)));
   Vesk::core = core;
   Vesk::utils = services.utils ? services.utils(*core) : nullptr;
+  install_engine_hooks();
   return core;
+}
+
+void Core::install_engine_hooks() {
+  tween::actuators::SimpleActuator::connect_update = [](const EmitHandler& pass) {
+    Vesk::on(Ev::update, pass);
+  };
+  tween::TweenHooks::install();
+  if (!Vesk::utils) return;
+  Vesk::utils->resource_exists = [](const std::string& id) {
+    return Vesk::resources && Vesk::resources->has(id);
+  };
+  Vesk::utils->asset_ids = []() -> std::vector<std::string> {
+    auto core = Vesk::core;
+    if (!core || !core->app || !core->app->assets) return {};
+    return core->app->assets->list;
+  };
+  Vesk::utils->call_stack = [] {
+    std::vector<utils::Utils::StackItem> items;
+    for (const rt::StackFrame& frame : rt::CallStack::capture(1)) {
+      // Classes are named as the by-name tables name them: "vesk.Core", not "vesk::Core".
+      items.push_back({frame.has_position() && !frame.scope.empty(), frame.file, frame.line,
+                       rt::replace_all(frame.scope, "::", "."), frame.function});
+    }
+    return items;
+  };
+}
+
+void Core::install_spatial_hooks() {
+  calvane::SpatialHooks::screen_size = [] {
+    auto screen = Vesk::get_screen();
+    return screen ? calvane::ScreenSize{screen->get_w(), screen->get_h()} : calvane::ScreenSize{};
+  };
+  calvane::SpatialHooks::render_state = [](int capability, bool enable) {
+    if (Vesk::renderer && services.renderer_state)
+      services.renderer_state(*Vesk::renderer, capability, enable);
+  };
+}
+
+void Core::remove_engine_hooks() {
+  tween::Actuate::reset();
+  tween::actuators::SimpleActuator::reset_statics();
+  tween::TweenHooks::uninstall();
+  calvane::SpatialHooks::reset();
 }
 
 Core::~Core() {
@@ -172,6 +222,7 @@ void Core::init(const rt::Value& font_image) {
   int width = has_window() ? app->window->width : 0;
   int height = has_window() ? app->window->height : 0;
   screen = services.screen(*this, width, height);
+  install_spatial_hooks();
   debug->init();
   io->init();
   timer->init();
@@ -205,7 +256,11 @@ void Core::install_resource_hooks() {
     return Vesk::core && Vesk::core->app ? Vesk::core->app->assets : nullptr;
   };
   ResourceHooks::audio_create = [](const rt::Value& id, const rt::Value& name,
-                                   const rt::Value& is_stream) {
+                                   const rt::Value& is_stream) -> zerv::api::PromisePtr {
+    if (!Vesk::audio)
+      return zerv::api::Promise::reject(
+          rt::Value("cannot create the sound " + rt::Convert<std::string>::from(name) + " from " +
+                    rt::Convert<std::string>::from(id) + ": the engine has no audio service"));
     return Vesk::audio->create(rt::Convert<std::string>::from(id),
                                rt::Convert<std::string>::from(name), is_stream.to_flag());
   };
@@ -297,6 +352,7 @@ void Core::ondestroy() {
   timer = nullptr;
   debug = nullptr;
   Vesk::utils = nullptr;
+  remove_engine_hooks();
   has_shutdown = true;
 }
 

@@ -63,6 +63,9 @@ struct CoreServices {
   std::function<void(calvane::Renderer&)> renderer_process;
   std::function<void(calvane::Renderer&)> renderer_destroy;
   std::function<void(calvane::Renderer&, int width, int height)> renderer_resized;
+  // Switches a GL capability (face culling, depth test) through the renderer's state cache:
+  // what cameras reach through calvane::SpatialHooks::render_state.
+  std::function<void(calvane::Renderer&, int capability, bool enable)> renderer_state;
   // The default camera entity "default camera" viewing through the renderer's camera.
   std::function<std::shared_ptr<Camera>(calvane::Renderer&)> camera;
   // The default scene "default scene", and adding an entity (the camera) to it.
@@ -165,6 +168,14 @@ class Core : public zerv::App {
   // What the resource layer reaches of the running engine: the cache, the timer, the clock,
   // the platform's assets and the audio facade.
   static void install_resource_hooks();
+  // What the lower layers and the utilities reach of the running engine from the start: the
+  // tweens' update connection, colour tweens, and the utilities' cache, manifest and stack.
+  static void install_engine_hooks();
+  // The screen size and render-state switches that cameras and rays read, once the screen and
+  // the renderer exist.
+  static void install_spatial_hooks();
+  // Takes every hook above out again at shutdown, and ends the run's tweens.
+  static void remove_engine_hooks();
   // The cursor follows the pointer without moving the system cursor; gives its position.
   std::shared_ptr<calvane::Vector> track_cursor(int x, int y);
   void route_key(bool down, int keycode, int scancode, bool repeat,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/MethodHandler.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
@@ -97,6 +98,15 @@ const rt::TypeInfo& Emitter::type_table() {
           .factory([](const rt::Args&) { return std::make_shared<Emitter>(); })
           .method("emit", [](Emitter& e,
                              const rt::Args& a) { e.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
+          .method("on",
+                  [](Emitter& e, const rt::Args& a) {
+                    if (auto h = function_handler(rt::arg(a, 1))) e.on(rt::arg(a, 0).as_int(), h);
+                  })
+          .method("off",
+                  [](Emitter& e, const rt::Args& a) {
+                    auto h = function_handler(rt::arg(a, 1));
+                    return rt::Value(h && e.off(rt::arg(a, 0).as_int(), h));
+                  })
           .build();
   return info;
 }

@@ -184,6 +184,24 @@ const rt::TypeInfo& Events::type_info() const {
                   [](Events& e, const rt::Args& a) {
                     return rt::Value(e.dequeue(rt::Convert<std::string>::from(rt::arg(a, 0))));
                   })
+          .method("listen",
+                  [](Events& e, const rt::Args& a) {
+                    rt::Value fn = rt::arg(a, 1);
+                    if (!fn.is_function())
+                      throw std::invalid_argument("Events.listen needs a function to call");
+                    return rt::Value(e.listen(rt::Convert<std::string>::from(rt::arg(a, 0)),
+                                              [fn](const rt::Value& v) { fn.call({v}); }));
+                  })
+          .method("schedule",
+                  [](Events& e, const rt::Args& a) {
+                    return rt::Value(e.schedule(rt::arg(a, 0).to_number(),
+                                                rt::Convert<std::string>::from(rt::arg(a, 1)),
+                                                rt::arg(a, 2)));
+                  })
+          .method("unschedule",
+                  [](Events& e, const rt::Args& a) {
+                    return rt::Value(e.unschedule(rt::Convert<std::string>::from(rt::arg(a, 0))));
+                  })
           .method("unlisten",
                   [](Events& e, const rt::Args& a) {
                     return rt::Value(e.unlisten(rt::Convert<std::string>::from(rt::arg(a, 0))));

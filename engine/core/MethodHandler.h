@@ -36,4 +36,15 @@ EmitHandler record_handler(C* obj) {
   });
 }
 
+// A function value passed by name. The same function object always makes an equal handler, so
+// connecting it twice adds it once and `off` finds it, as for a bound method. Null for a value
+// that is not a function.
+inline EmitHandler function_handler(const rt::Value& value) {
+  if (!value.is_function()) return nullptr;
+  static const char function_tag = 0;
+  rt::FunctionPtr fn = value.as_function();
+  return EmitHandler::with_identity(fn.get(), reinterpret_cast<uintptr_t>(&function_tag),
+                                    [fn](const rt::Value& v) { (*fn)({v}); });
+}
+
 }  // namespace vesk

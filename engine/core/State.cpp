@@ -7,6 +7,9 @@ namespace vesk {
 
 State::State(const std::string& name_) : ID(name_) {}
 
+State::State(const rt::RecordPtr& options)
+    : State(rt::Convert<std::string>::from(options ? options->get("name") : rt::Value())) {}
+
 void State::enable(const rt::Value& enable_with) {
   if (machine) machine->enable(name, enable_with);
 }
@@ -29,13 +32,13 @@ const rt::TypeInfo& State::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<State>("vesk.State", &ID::info())
           .factory([](const rt::Args& a) {
-            rt::Value name = rt::get(rt::arg(a, 0), "name");
-            return std::make_shared<State>(rt::Convert<std::string>::from(name));
+            return std::make_shared<State>(rt::Convert<rt::RecordPtr>::from(rt::arg(a, 0)));
           })
           .field("active", &State::active)
           .field("enabled", &State::enabled)
           .field("inited", &State::inited)
-          .method("enable", [](State& s, const rt::Args& a) { return s.enable(rt::arg(a, 0)), rt::Value(); })
+          .method("enable",
+                  [](State& s, const rt::Args& a) { return s.enable(rt::arg(a, 0)), rt::Value(); })
           .method("disable",
                   [](State& s, const rt::Args& a) { return s.disable(rt::arg(a, 0)), rt::Value(); })
           .method("destroy", [](State& s, const rt::Args&) { return s.destroy(), rt::Value(); })

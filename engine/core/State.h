@@ -15,6 +15,9 @@ class States;
 class State : public ID {
  public:
   explicit State(const std::string& name = "");
+  // From an options record as the screens pass it: `name` names the state; the other fields
+  // (the screens' `machine`, ...) are the caller's to read.
+  explicit State(const rt::RecordPtr& options);
   ~State() override = default;
 
   // The machine that holds the state; set by the machine's `add`.

@@ -137,7 +137,12 @@ void States::disable(const std::string& name, const rt::Value& disable_with) {
   state->ondisabled(disable_with);
   state->active = false;
   state->enabled = false;
-  unlist(state, _enabled);
+  // A state that was entered but never enabled stops being active as well: it leaves the
+  // fan-out, so `active` and the list agree; a later leave finds it already unlisted.
+  if (std::find(_enabled.begin(), _enabled.end(), state.get()) != _enabled.end())
+    unlist(state, _enabled);
+  else
+    unlist(state, _entered);
 }
 
 void States::enter(const StatePtr& state, const rt::Value& enter_with) {
@@ -251,6 +256,17 @@ void States::inputup(const std::shared_ptr<InputEvent>& event) {
 const rt::TypeInfo& States::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<States>("vesk.States", &Objects::type_table())
+          .field("_states",
+                 [](States& m) {
+                   auto all = rt::Record::make();
+                   for (const auto& [name, state] : m._states) all->set(name, rt::Value(state));
+                   return rt::Value(all);
+                 })
+          .field(
+              "active_states",
+              [](States& m) {
+                return rt::Value::array(rt::Array(m.active_states.begin(), m.active_states.end()));
+              })
           .field("current_state", &States::current_state)
           .field("active_count", &States::active_count)
           .field("_state_count", &States::_state_count)
@@ -281,6 +297,16 @@ const rt::TypeInfo& States::type_table() {
                   [](States& m, const rt::Args& a) {
                     return m.disable(rt::Convert<std::string>::from(rt::arg(a, 0)), rt::arg(a, 1)),
                            rt::Value();
+                  })
+          .method("enter",
+                  [](States& m, const rt::Args& a) {
+                    if (auto state = rt::arg(a, 0).object_as<State>())
+                      m.enter(state, rt::arg(a, 1));
+                  })
+          .method("leave",
+                  [](States& m, const rt::Args& a) {
+                    if (auto state = rt::arg(a, 0).object_as<State>())
+                      m.leave(state, rt::arg(a, 1));
                   })
           .method("set",
                   [](States& m, const rt::Args& a) {

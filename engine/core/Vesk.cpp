@@ -6,6 +6,7 @@
 #include "engine/core/Events.h"
 #include "engine/core/IO.h"
 #include "engine/core/Input.h"
+#include "engine/core/MethodHandler.h"
 #include "engine/core/Physics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Timer.h"
@@ -102,8 +103,18 @@ const rt::TypeInfo& Vesk::type_info() const {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Vesk>("Vesk")
           .static_fn("shutdown", [](const rt::Args&) { return shutdown(), rt::Value(); })
-          .static_fn("showConsole",
-                     [](const rt::Args& a) { return showConsole(rt::arg(a, 0).to_flag()), rt::Value(); })
+          .static_fn("on",
+                     [](const rt::Args& a) {
+                       if (auto h = function_handler(rt::arg(a, 1))) on(rt::arg(a, 0).as_int(), h);
+                     })
+          .static_fn("off",
+                     [](const rt::Args& a) {
+                       auto h = function_handler(rt::arg(a, 1));
+                       return rt::Value(h && off(rt::arg(a, 0).as_int(), h));
+                     })
+          .static_fn(
+              "showConsole",
+              [](const rt::Args& a) { return showConsole(rt::arg(a, 0).to_flag()), rt::Value(); })
           .static_fn("version", [](const rt::Args&) { return rt::Value(version); })
           .static_fn("build", [](const rt::Args&) { return rt::Value(build); })
           .static_fn("time", [](const rt::Args&) { return rt::Value(get_time()); })

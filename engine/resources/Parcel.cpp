@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/MethodHandler.h"
 #include "renderer/resource/Resource.h"
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
@@ -349,10 +350,14 @@ const rt::TypeInfo& Parcel::type_table() {
           .field("load_start_delay", &Parcel::load_start_delay)
           .method("on",
                   [](Parcel& p, const rt::Args& a) {
-                    rt::Value fn = rt::arg(a, 1);
-                    p.on(rt::arg(a, 0).as_int(),
-                         EmitHandler([fn](const rt::Value& v) { fn.call({v}); }));
+                    if (auto h = function_handler(rt::arg(a, 1))) p.on(rt::arg(a, 0).as_int(), h);
                   })
+          .method("off",
+                  [](Parcel& p, const rt::Args& a) {
+                    if (auto h = function_handler(rt::arg(a, 1))) p.off(rt::arg(a, 0).as_int(), h);
+                  })
+          .method("emit", [](Parcel& p,
+                             const rt::Args& a) { p.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
           .method("from_json", [](Parcel& p, const rt::Args& a) { p.from_json(rt::arg(a, 0)); })
           .method(
               "load",

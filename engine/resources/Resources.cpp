@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/MethodHandler.h"
 #include "engine/resources/Parcel.h"
 #include "engine/resources/ResourceHooks.h"
 #include "platform/api/DebugError.h"
@@ -33,6 +34,17 @@ std::map<int32_t, ResourceLoader>& loaders() {
 
 rt::Value option(const rt::RecordPtr& options, const char* name) {
   return options ? options->get(name) : rt::Value();
+}
+
+// The load operations by name: an id, and for some kinds an options record.
+template <PromisePtr (Resources::*Load)(const std::string&)>
+rt::Value by_id(Resources& r, const rt::Args& a) {
+  return rt::Value((r.*Load)(rt::Convert<std::string>::from(rt::arg(a, 0))));
+}
+template <PromisePtr (Resources::*Load)(const std::string&, const rt::RecordPtr&)>
+rt::Value with_options(Resources& r, const rt::Args& a) {
+  return rt::Value((r.*Load)(rt::Convert<std::string>::from(rt::arg(a, 0)),
+                             rt::Convert<rt::RecordPtr>::from(rt::arg(a, 1))));
 }
 
 }  // namespace
@@ -102,23 +114,23 @@ PromisePtr Resources::load_kind(int32_t resource_type, const rt::RecordPtr& reco
   if (ResourcePtr existing = entry_of_kind(resource_type, id)) {
     existing->set_ref(existing->get_ref() + 1);
     // A failed resource is loaded again rather than handed out as if it had arrived.
-    if (existing->get_state() == ResourceState::failed) {
-      PromisePtr again = existing->reload();
-      if (again) return again;
+    if (existing->get_state() == ResourceState::failed)
+      if (PromisePtr again = existing->track_load(existing->reload())) return again;
+    // One still loading is handed out when its load ends, and fails with it.
+    if (PromisePtr pending = existing->pending_load()) {
+      std::weak_ptr<resource::Resource> weak = existing;
+      return Promise::create([pending, weak](const zerv::api::PromiseCallback& resolve,
+                                             const zerv::api::PromiseCallback& reject) {
+        pending->then([weak, resolve](const rt::Value&) { resolve(rt::Value(weak.lock())); },
+                      reject);
+      });
     }
     return Promise::resolve(rt::Value(existing));
   }
   ResourcePtr created = kind->create(record);
   add(created);
-  PromisePtr promise = created->reload();
-  if (!promise) return Promise::resolve(rt::Value(created));
-  // Kinds that do not mark their own failures are marked here, before the caller hears.
-  std::weak_ptr<resource::Resource> weak = created;
-  promise->add_reject([weak](const rt::Value&) {
-    auto r = weak.lock();
-    if (r && r->get_state() != ResourceState::failed) r->set_state(ResourceState::failed);
-  });
-  return promise;
+  PromisePtr promise = created->track_load(created->reload());
+  return promise ? promise : Promise::resolve(rt::Value(created));
 }
 
 rt::RecordPtr Resources::record_for(const std::string& id) {
@@ -226,6 +238,41 @@ const rt::TypeInfo& Resources::type_table() {
           .factory([](const rt::Args&) { return std::make_shared<Resources>(); })
           .field("stats", &Resources::stats, false)
           .field("emitter", &Resources::emitter, false)
+          .field("cache",
+                 [](Resources& r) {
+                   auto all = rt::Record::make();
+                   for (const auto& [id, resource] : r.cache) all->set(id, rt::Value(resource));
+                   return rt::Value(all);
+                 })
+          .field("parcels",
+                 [](Resources& r) {
+                   return rt::Value::array(rt::Array(r.parcels.begin(), r.parcels.end()));
+                 })
+          .method("load_bytes", by_id<&Resources::load_bytes>)
+          .method("load_text", by_id<&Resources::load_text>)
+          .method("load_json", by_id<&Resources::load_json>)
+          .method("load_texture", with_options<&Resources::load_texture>)
+          .method("load_font", with_options<&Resources::load_font>)
+          .method("load_shader", with_options<&Resources::load_shader>)
+          .method("add",
+                  [](Resources& r, const rt::Args& a) {
+                    if (auto res = rt::arg(a, 0).object_as<resource::Resource>()) r.add(res);
+                  })
+          .method("remove",
+                  [](Resources& r, const rt::Args& a) {
+                    auto res = rt::arg(a, 0).object_as<resource::Resource>();
+                    return rt::Value(res && r.remove(res));
+                  })
+          .method("on",
+                  [](Resources& r, const rt::Args& a) {
+                    if (auto h = function_handler(rt::arg(a, 1))) r.on(rt::arg(a, 0).as_int(), h);
+                  })
+          .method("off",
+                  [](Resources& r, const rt::Args& a) {
+                    if (auto h = function_handler(rt::arg(a, 1))) r.off(rt::arg(a, 0).as_int(), h);
+                  })
+          .method("emit", [](Resources& r,
+                             const rt::Args& a) { r.emit(rt::arg(a, 0).as_int(), rt::arg(a, 1)); })
           .method("has",
                   [](Resources& r, const rt::Args& a) {
                     return rt::Value(r.has(rt::arg(a, 0).as_string()));

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "engine/resources/TextResource.h"
 #include "game/model/ParcelManager.h"
 #include "runtime/Number.h"
 
@@ -16,9 +17,11 @@ CSVDocument::WarningSink& sink() {
 }  // namespace
 
 std::string CSVDocument::fetch(const std::string& path, const std::string& missingError) {
-  auto text = ParcelManager::findText(path);
-  if (!text) throw std::runtime_error(missingError);
-  return *text;
+  // A document that is listed but has no text (not loaded yet, or failed) is as missing.
+  auto resource = ParcelManager::findText(path);
+  if (!resource || !resource->asset || !resource->asset->text)
+    throw std::runtime_error(missingError);
+  return *resource->asset->text;
 }
 
 std::vector<CSVDocument::Row> CSVDocument::rows(std::string_view text) {

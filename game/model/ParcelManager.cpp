@@ -1,21 +1,16 @@
 #include "game/model/ParcelManager.h"
 
-std::shared_ptr<const ParcelManager::ResourceSource> ParcelManager::s_source;
+#include "engine/core/Vesk.h"
+#include "engine/resources/JSONResource.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextResource.h"
 
-void ParcelManager::setResourceSource(std::shared_ptr<const ResourceSource> source) {
-  s_source = std::move(source);
+std::shared_ptr<vesk::resource::TextResource> ParcelManager::findText(const std::string& id) {
+  auto cache = vesk::Vesk::resources;
+  return cache ? std::dynamic_pointer_cast<vesk::resource::TextResource>(cache->text(id)) : nullptr;
 }
 
-std::shared_ptr<const ParcelManager::ResourceSource> ParcelManager::resourceSource() {
-  return s_source;
-}
-
-std::optional<std::string> ParcelManager::findText(const std::string& id) {
-  if (!s_source) return std::nullopt;
-  return s_source->text(id);
-}
-
-std::optional<rt::Value> ParcelManager::findJson(const std::string& id) {
-  if (!s_source) return std::nullopt;
-  return s_source->json(id);
+std::shared_ptr<vesk::resource::JSONResource> ParcelManager::findJson(const std::string& id) {
+  auto cache = vesk::Vesk::resources;
+  return cache ? std::dynamic_pointer_cast<vesk::resource::JSONResource>(cache->json(id)) : nullptr;
 }

@@ -31,17 +31,8 @@ EntryPoint Assets::zerv_assets_audio_release("zerv", "zerv_assets_audio_release"
 
 namespace {
 
-// The decoder's own account of a failure, appended to the fixed message so that the error
-// names the problem as well as the file.
-std::string with_reason(std::string message) {
-  std::string reason = io::last_decoder_error();
-  const std::string prefix = "/ zerv / ";
-  if (reason.rfind(prefix, 0) == 0) reason = reason.substr(prefix.size());
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-  if (!reason.empty()) message += " (" + reason + ")";
-  return message;
-}
-
+// The messages stay exactly as fixed; the decoder's own account of a failure is the level-1
+// line it logged when it failed (and `io::last_decoder_error()`).
 rt::Value error_value(const std::string& message) {
   return api::ExceptionValue::from(types::Error(types::Error::error, message));
 }
@@ -79,7 +70,7 @@ types::AudioDesc audio_desc(const rt::RecordPtr& raw) {
 void settle_image(const rt::Value& raw, const std::string& id, const std::string& when_null,
                   const std::string& when_no_data, const api::PromiseCallback& resolve,
                   const api::PromiseCallback& reject) {
-  if (!raw.is_record()) return reject(error_value(with_reason(when_null)));
+  if (!raw.is_record()) return reject(error_value(when_null));
   auto r = raw.as_record();
   auto data = r->get("data").object_as<ArrayBuffer>();
   if (!data) return reject(error_value(when_no_data));
@@ -165,8 +156,7 @@ types::AudioDesc Assets::audio_load_info(const std::string& id, bool load,
                   : f == types::AudioFormatType::pcm ? audio_load_pcm(id, load)
                                                      : rt::Value();
   if (!raw.is_record())
-    throw types::Error(types::Error::error,
-                       with_reason("failed to load " + id + " : does the file exist?"));
+    throw types::Error(types::Error::error, "failed to load " + id + " : does the file exist?");
   if (!raw.as_record()->get("data").is_record())
     throw types::Error(types::Error::error, "failed to load " + id + " : data was null.");
   return audio_desc(raw.as_record());
@@ -181,7 +171,7 @@ types::AudioDesc Assets::audio_info_from_bytes(const Uint8Array& bytes, int32_t 
                   : format == types::AudioFormatType::pcm ? audio_load_pcm_from_bytes(id, bytes)
                                                           : rt::Value();
   if (!raw.is_record())
-    throw types::Error(types::Error::error, with_reason("failed to process bytes for " + id));
+    throw types::Error(types::Error::error, "failed to process bytes for " + id);
   if (!raw.as_record()->get("data").is_record())
     throw types::Error(types::Error::error,
                        "failed to process bytes for " + id + ", data was null.");

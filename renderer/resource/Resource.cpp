@@ -126,21 +126,37 @@ zerv::api::PromisePtr Resource::run_load(LoadStart start) {
             [weak, resolve] {
               auto r = weak.lock();
               if (!r) return;
-              r->_pending = nullptr;
               r->set_state(ResourceState::loaded);
               resolve(rt::Value(std::static_pointer_cast<rt::Object>(r)));
             },
             [weak, reject](const rt::Value& reason) {
-              if (auto r = weak.lock()) {
-                r->_pending = nullptr;
-                // A failed load says so: it is never handed out as if it had arrived.
-                r->set_state(ResourceState::failed);
-              }
+              // A failed load says so: it is never handed out as if it had arrived.
+              if (auto r = weak.lock()) r->set_state(ResourceState::failed);
               reject(reason);
             });
       });
-  _pending = promise;
-  return promise;
+  return track_load(promise);
+}
+
+zerv::api::PromisePtr Resource::track_load(const zerv::api::PromisePtr& load) {
+  if (!load || load == _pending) return load;
+  _pending = load;
+  std::weak_ptr<Resource> weak = std::static_pointer_cast<Resource>(shared_from_this());
+  std::weak_ptr<zerv::api::Promise> which = load;
+  auto mark_failed = [weak](const rt::Value&) {
+    auto r = weak.lock();
+    if (r && r->get_state() != ResourceState::failed) r->set_state(ResourceState::failed);
+  };
+  if (load->state == zerv::api::PromiseState::pending)
+    load->add_reject(mark_failed);
+  else
+    load->then(nullptr, mark_failed);
+  // Settled, the promise holds this resource as its result: the link back is dropped.
+  load->add_settle([weak, which](const rt::Value&) {
+    auto r = weak.lock();
+    if (r && r->_pending == which.lock()) r->_pending = nullptr;
+  });
+  return load;
 }
 
 const rt::TypeInfo& Resource::type_table() {

@@ -51,9 +51,13 @@ class Resource : public rt::Object {
   virtual std::string type_string() const;
   virtual std::string toString() const;
 
-  // The load under way, when one is: the cache hands it to a second caller instead of a
-  // resource that has not arrived yet.
+  // The load under way, when one is: a second request of the id through the cache waits for
+  // it instead of taking a resource that has not arrived yet.
   zerv::api::PromisePtr pending_load() const { return _pending; }
+  // Makes `load` (a promise of this resource's reload) the pending load until it settles, and
+  // marks the resource failed when it is rejected, for kinds whose reload does not say so
+  // itself. Returns `load`.
+  zerv::api::PromisePtr track_load(const zerv::api::PromisePtr& load);
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& type_table();

@@ -2,6 +2,12 @@
 
 #include "engine/core/Ev.h"
 #include "engine/core/Screen.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/actuators/SimpleActuator.h"
+#include "engine/utils/Utils.h"
+#include "platform/api/ExceptionValue.h"
+#include "renderer/math/MathHooks.h"
+#include "renderer/spatial/SpatialHooks.h"
 
 using vesk::Ev;
 using vesk::Vesk;
@@ -185,5 +191,63 @@ TEST_F(CoreStart, FacadeTimingAndEmitterQueries) {
   EXPECT_TRUE(Vesk::off(Ev::ready, never));
   Vesk::showConsole(true);
   EXPECT_TRUE(core->console_visible);
+  // By name a function is one handler: connected twice it is called once, and `off` finds it.
+  const rt::TypeInfo& facade = Vesk().type_info();
+  int heard = 0;
+  rt::Value handler(rt::Function([&](const rt::Args&) { return ++heard, rt::Value(); }));
+  facade.find_static("on")->call({Ev::gamepadup, handler});
+  facade.find_static("on")->call({Ev::gamepadup, handler});
+  core->emit(Ev::gamepadup);
+  EXPECT_EQ(heard, 1);
+  EXPECT_TRUE(facade.find_static("off")->call({Ev::gamepadup, handler}).as_bool());
+  core->emit(Ev::gamepadup);
+  EXPECT_EQ(heard, 1);
 }
 
+// What the lower layers and the utilities reach of the engine is installed by the core itself
+// and taken out again when it is destroyed.
+TEST_F(CoreStart, TheCoreInstallsTheEnginesHooksAndRemovesThemAtShutdown) {
+  using vesk::tween::actuators::SimpleActuator;
+  EXPECT_TRUE(SimpleActuator::connect_update) << "from the core's creation";
+  EXPECT_TRUE(calvane::MathHooks::tween);
+  start();
+  ASSERT_TRUE(calvane::SpatialHooks::screen_size);
+  Vesk::get_screen()->internal_resized(320, 200);
+  EXPECT_EQ(calvane::SpatialHooks::screen().w, 320);
+  EXPECT_EQ(calvane::SpatialHooks::screen().h, 200);
+  ASSERT_TRUE(calvane::SpatialHooks::render_state);
+  calvane::SpatialHooks::render_state(2884, true);  // headless: no renderer, nothing happens
+  auto& utils = *Vesk::utils;
+  ASSERT_TRUE(utils.resource_exists && utils.asset_ids && utils.call_stack);
+  EXPECT_FALSE(utils.resource_exists("a.png"));
+  Vesk::resources->add(vesk::resource::Resource::create<vesk::resource::Resource>(
+      rt::Record::make({{"id", "a.png"}})));
+  EXPECT_TRUE(utils.resource_exists("a.png"));
+  EXPECT_TRUE(utils.asset_ids().empty()) << "the platform object has no asset service here";
+  core->ondestroy();
+  EXPECT_FALSE(SimpleActuator::connect_update);
+  EXPECT_FALSE(calvane::MathHooks::tween);
+  EXPECT_FALSE(calvane::SpatialHooks::screen_size);
+  EXPECT_FALSE(calvane::SpatialHooks::render_state);
+}
+
+TEST_F(CoreStart, CreatingASoundWithoutAnAudioServiceIsRefused) {
+  start();
+  Vesk::audio = nullptr;
+  rt::Value reason;
+  vesk::ResourceHooks::audio_create("assets/sounds/erase.wav", "erase", false)
+      ->then(nullptr, [&](const rt::Value& why) { reason = why; });
+  zerv::api::Promises::step();
+  EXPECT_EQ(reason, rt::Value("cannot create the sound erase from assets/sounds/erase.wav: the "
+                              "engine has no audio service"));
+}
+
+TEST_F(CoreStart, TheGamesHooksAreReachableByName) {
+  rt::call(*game, "onmousedown", {rt::Value(std::make_shared<vesk::MouseEvent>())});
+  rt::call(*game, "onwindowsized", {rt::Value(rt::Record::make())});
+  rt::call(*game, "oninputdown", {"jump", rt::Value()});
+  rt::call(*game, "ready", {});
+  EXPECT_EQ(log, (spy::Log{"game.onmousedown", "game.onwindowsized", "game.oninputdown jump",
+                           "game.ready"}));
+  EXPECT_EQ(rt::get(*game, "app").object_as<vesk::Core>(), core);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Events.h"
+#include "runtime/Reflect.h"
 
 using vesk::Events;
 
@@ -159,4 +160,23 @@ TEST(Events, ClearDropsListenersAndQueue) {
   bus.process();
   EXPECT_FALSE(bus.fire("a"));
   EXPECT_TRUE(log.calls.empty());
+}
+
+TEST(Events, ListenScheduleAndFireAreReachableByName) {
+  auto bus = std::make_shared<Events>();
+  std::vector<rt::Value> heard;
+  rt::Value id =
+      rt::call(*bus, "listen", {"paper.*", rt::Value(rt::Function([&](const rt::Args& a) {
+                                  heard.push_back(rt::arg(a, 0));
+                                  return rt::Value();
+                                }))});
+  ASSERT_TRUE(id.is_string());
+  EXPECT_TRUE(rt::call(*bus, "fire", {"paper.sold", 7}).as_bool());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], rt::Value(7));
+  EXPECT_THROW(rt::call(*bus, "listen", {"x", 1}), std::invalid_argument);
+  rt::Value scheduled = rt::call(*bus, "schedule", {0.5, "paper.sold"});
+  ASSERT_TRUE(scheduled.is_string());
+  EXPECT_TRUE(rt::call(*bus, "unschedule", {scheduled}).as_bool());
+  EXPECT_TRUE(rt::call(*bus, "unlisten", {id}).as_bool());
 }

@@ -251,6 +251,24 @@ TEST_F(ParcelTest, ReachableByNameAndListsAreSharedNotCopied) {
                                       "load_time_spacing", "load_start_delay"}));
 }
 
+// By name a function is one handler, as a bound method is in C++: connecting it again adds
+// nothing, `off` finds it, and `emit` reaches it.
+TEST_F(ParcelTest, ByNameHandlersKeepTheirIdentity) {
+  auto p = Parcel::create();
+  int calls = 0;
+  rt::Value handler(rt::Function([&](const rt::Args&) {
+    ++calls;
+    return rt::Value();
+  }));
+  rt::call(*p, "on", {ParcelEvent::progress, handler});
+  rt::call(*p, "on", {ParcelEvent::progress, handler});
+  rt::call(*p, "emit", {ParcelEvent::progress, rt::Value("x")});
+  EXPECT_EQ(calls, 1);
+  rt::call(*p, "off", {ParcelEvent::progress, handler});
+  rt::call(*p, "emit", {ParcelEvent::progress, rt::Value("x")});
+  EXPECT_EQ(calls, 1);
+}
+
 // Items without an id are reported as failures, so the parcel still completes.
 TEST_F(ParcelTest, ItemsWithoutAnIdFailAndThePassCompletes) {
   auto p = make(rt::Record::make({{"texts", rt::Value::array({rt::Value(rt::Record::make())})}}));

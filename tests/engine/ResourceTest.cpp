@@ -14,6 +14,49 @@ using vesk::resource::Resource;
 
 namespace {
 
+// A load that ends only when the test says so (`finish`), as a file read over several frames.
+class SlowResource : public vesk::resource::Resource {
+ public:
+  using Resource::Resource;
+  static inline std::function<void()> finish;
+  static inline std::function<void(const rt::Value&)> fail;
+  bool has_content = false;
+  zerv::api::PromisePtr reload() override {
+    return run_load([this](const std::function<void()>& loaded,
+                           const std::function<void(const rt::Value&)>& failed) {
+      finish = [this, loaded] { has_content = true, loaded(); };
+      fail = failed;
+    });
+  }
+};
+
+// A renderer-style kind whose reload says "loading" and then only rejects: it never marks its
+// own failure.
+class MarklessResource : public vesk::resource::Resource {
+ public:
+  using Resource::Resource;
+  static inline int loads = 0;
+  zerv::api::PromisePtr reload() override {
+    ++loads;
+    set_state(ResourceState::loading);
+    return zerv::api::Promise::create(
+        [](const zerv::api::PromiseCallback&, const zerv::api::PromiseCallback& reject) {
+          reject(rt::Value("bad pixels"));
+        });
+  }
+};
+
+template <class R>
+vesk::ResourceLoader loader_of(int32_t type) {
+  return {[type](const rt::RecordPtr& r) {
+            r->set("resource_type", type);
+            return Resource::create<R>(r);
+          },
+          [](const vesk::resource::ResourcePtr& r) {
+            return std::dynamic_pointer_cast<R>(r) != nullptr;
+          }};
+}
+
 class ResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,6 +71,8 @@ class ResourceTest : public ::testing::Test {
     zerv::api::Promises::reset();
     vesk::ResourceHooks::reset();
     vesk::Resources::reset_loaders();
+    SlowResource::finish = nullptr;
+    SlowResource::fail = nullptr;
   }
   std::shared_ptr<FakeResource> make(const std::string& id, int type = ResourceType::unknown) {
     return Resource::create<FakeResource>(rt::Record::make({{"id", id}, {"resource_type", type}}));
@@ -141,6 +186,54 @@ TEST_F(ResourceTest, AFailedLoadIsMarkedFailedAndLoadedAgainWhenAskedFor) {
   EXPECT_EQ(FakeResource::loads, 2);
 }
 
+// A second request while the first load is under way is answered when that load ends, with
+// the loaded resource, never at once with one whose content has not arrived; a failure of
+// the load fails both.
+TEST_F(ResourceTest, ASecondRequestWaitsForTheLoadUnderWay) {
+  vesk::Resources::set_loader(ResourceType::bytes, loader_of<SlowResource>(ResourceType::bytes));
+  auto first = cache->load_bytes("slow.bin");
+  auto second = cache->load_bytes("slow.bin");
+  FakeTimer::settle();
+  auto r = std::dynamic_pointer_cast<SlowResource>(cache->get("slow.bin"));
+  EXPECT_EQ(r->get_state(), ResourceState::loading);
+  EXPECT_EQ(first->state, zerv::api::PromiseState::pending);
+  EXPECT_EQ(second->state, zerv::api::PromiseState::pending);
+  SlowResource::finish();
+  FakeTimer::settle();
+  ASSERT_EQ(second->state, zerv::api::PromiseState::fulfilled);
+  auto handed = second->result.object_as<SlowResource>();
+  EXPECT_EQ(handed, r);
+  EXPECT_TRUE(handed->has_content);
+  EXPECT_EQ(r->get_ref(), 2);
+  EXPECT_FALSE(r->pending_load()) << "a settled load is no longer pending";
+
+  cache->load_bytes("slow2.bin");
+  auto waiting = cache->load_bytes("slow2.bin");
+  rt::Value reason;
+  waiting->then(nullptr, [&](const rt::Value& why) { reason = why; });
+  FakeTimer::settle();
+  SlowResource::fail(rt::Value("disk gone"));
+  FakeTimer::settle();
+  EXPECT_EQ(waiting->state, zerv::api::PromiseState::rejected);
+  EXPECT_EQ(reason, rt::Value("disk gone"));
+  EXPECT_EQ(cache->get("slow2.bin")->get_state(), ResourceState::failed);
+}
+
+TEST_F(ResourceTest, AKindThatDoesNotMarkItsFailureEndsFailedEveryTime) {
+  MarklessResource::loads = 0;
+  vesk::Resources::set_loader(ResourceType::texture,
+                              loader_of<MarklessResource>(ResourceType::texture));
+  cache->load_texture("t.png");
+  FakeTimer::settle();
+  auto r = cache->get("t.png");
+  EXPECT_EQ(r->get_state(), ResourceState::failed);
+  auto again = cache->load_texture("t.png");
+  FakeTimer::settle();
+  EXPECT_EQ(MarklessResource::loads, 2) << "a failed resource is loaded again";
+  EXPECT_EQ(again->state, zerv::api::PromiseState::rejected);
+  EXPECT_EQ(r->get_state(), ResourceState::failed) << "not left loading";
+}
+
 TEST_F(ResourceTest, AnotherKindUnderTheSameIdReplacesTheEntry) {
   cache->load_json("d");
   auto as_json = cache->get("d");
@@ -205,6 +298,24 @@ TEST_F(ResourceTest, RendererKindsPlugInThroughLoaderSlots) {
   EXPECT_NE(cache->texture("tex.png"), nullptr);
   EXPECT_EQ(cache->stats->textures, 1);
   EXPECT_THROW(cache->load_shader("s", nullptr), zerv::api::DebugError);
+  FakeTimer::settle();
+}
+
+TEST_F(ResourceTest, LoadsAndTheMapAreReachableByName) {
+  rt::Value promise = rt::call(*cache, "load_text", {"n.txt"});
+  ASSERT_TRUE(promise.object_as<zerv::api::Promise>());
+  FakeTimer::settle();
+  EXPECT_EQ(promise.object_as<zerv::api::Promise>()->state, zerv::api::PromiseState::fulfilled);
+  auto map = rt::get(*cache, "cache");
+  ASSERT_TRUE(map.is_record());
+  EXPECT_EQ(map.as_record()->get("n.txt").object_as<Resource>(), cache->get("n.txt"));
+  EXPECT_THROW(rt::call(*cache, "load_shader", {"s"}), zerv::api::DebugError);
+  int heard = 0;
+  rt::Value handler(rt::Function([&](const rt::Args&) { return ++heard, rt::Value(); }));
+  rt::call(*cache, "on", {ResourceEvent::reference, handler});
+  rt::call(*cache, "on", {ResourceEvent::reference, handler});
+  rt::call(*cache, "load_json", {"n.json"});
+  EXPECT_EQ(heard, 1);
   FakeTimer::settle();
 }
 

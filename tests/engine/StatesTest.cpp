@@ -1,6 +1,9 @@
 #include "engine/core/States.h"
 
+#include "engine/RegisterTypes.h"
+
 #include "engine/core/Ev.h"
+#include "runtime/Reflect.h"
 #include "tests/engine/CoreFixture.h"
 
 using vesk::Ev;
@@ -138,6 +141,56 @@ TEST_F(StatesTest, CountersNeverGoBelowZeroNorCountAStateTwice) {
   for (const char* n : {"A", "C", "A", "zzz"}) machine->kill(n);
   EXPECT_EQ(machine->_state_count, 0);
   EXPECT_EQ(machine->active_count, 0);
+}
+
+// Disabling the current state that was never enabled makes it inactive, and it stops getting
+// the fan-out with it; leaving it later changes nothing more.
+TEST_F(StatesTest, DisablingAnEnteredStateTakesItOutOfTheFanOut) {
+  add_all();
+  machine->set("A");
+  machine->disable("A", rt::Value("off"));
+  EXPECT_FALSE(a->active);
+  EXPECT_FALSE(a->enabled);
+  EXPECT_TRUE(machine->active_states.empty());
+  EXPECT_EQ(machine->active_count, 0);
+  machine->update(0.1);
+  EXPECT_EQ(log, (spy::Log{"A.enter null", "A.disabled off (active)"}));
+  machine->set("B");
+  EXPECT_EQ(machine->active_states, (std::vector<StatePtr>{b}));
+  EXPECT_EQ(machine->active_count, 1);
+  machine->enable("A");  // enabled afresh, it is listed once again
+  EXPECT_EQ(machine->active_count, 2);
+}
+
+// Screens are made from an options record; only its name concerns the state itself.
+TEST_F(StatesTest, AStateIsMadeFromAnOptionsRecord) {
+  auto options = rt::Record::make({{"name", "DeskState"}, {"machine", rt::Value(machine)}});
+  State state(options);
+  EXPECT_EQ(state.name, "DeskState");
+  EXPECT_FALSE(state.id.empty());
+  EXPECT_EQ(state.machine, nullptr);
+  EXPECT_EQ(State(rt::RecordPtr()).name, "");
+  vesk::register_types();
+  auto by_name = std::dynamic_pointer_cast<State>(
+      rt::ClassRegistry::instance().create("vesk.State", {rt::Value(options)}));
+  ASSERT_NE(by_name, nullptr);
+  EXPECT_EQ(by_name->name, "DeskState");
+}
+
+TEST_F(StatesTest, ItsListsAndMovesAreReachableByName) {
+  add_all();
+  rt::call(*machine, "enter", {rt::Value(a), rt::Value("in")});
+  rt::call(*machine, "set", {"B"});
+  auto listed = rt::get(*machine, "active_states");
+  ASSERT_TRUE(listed.is_array());
+  ASSERT_EQ(listed.as_array()->size(), 2u);
+  EXPECT_EQ((*listed.as_array())[0].object_as<State>(), a);
+  auto registered = rt::get(*machine, "_states");
+  ASSERT_TRUE(registered.is_record());
+  EXPECT_EQ(registered.as_record()->keys(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(registered.as_record()->get("C").object_as<State>(), c);
+  rt::call(*machine, "leave", {rt::Value(a)});
+  EXPECT_EQ(machine->active_states, (std::vector<StatePtr>{b}));
 }
 
 TEST_F(StatesTest, RemoveAndKillLeaveDisableAndReportTheState) {

@@ -1,6 +1,7 @@
 // The shipped documents, read through the real readers and played through whole games.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -31,20 +32,22 @@ std::optional<std::string> readFile(const std::string& id) {
   return s.str();
 }
 
-// The documents as the game finds them once its pack is loaded.
-class FileSource : public ParcelManager::ResourceSource {
- public:
-  std::optional<std::string> text(const std::string& id) const override {
-    if (id.ends_with(".json")) return std::nullopt;
-    return readFile(id);
+// The documents as the game finds them once its pack is loaded: every CSV as a text resource
+// and every JSON file as a JSON resource of the engine's cache, under its asset id.
+void loadDocuments(MemoryDocuments& documents) {
+  const std::filesystem::path root = sourceDir();
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root / "assets" / "documents")) {
+    if (!entry.is_regular_file()) continue;
+    std::string id = std::filesystem::relative(entry.path(), root).generic_string();
+    auto text = readFile(id);
+    if (!text) continue;
+    if (id.ends_with(".json"))
+      documents.json(id, rt::json_parse(*text));
+    else if (id.ends_with(".csv"))
+      documents.text(id, *text);
   }
-  std::optional<rt::Value> json(const std::string& id) const override {
-    if (!id.ends_with(".json")) return std::nullopt;
-    auto t = readFile(id);
-    if (!t) return std::nullopt;
-    return rt::json_parse(*t);
-  }
-};
+}
 
 const std::string kVariables = "assets/documents/variables.json";
 const std::string kSounds = "assets/documents/sounds.csv";
@@ -70,14 +73,15 @@ class Content : public ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
-    ParcelManager::setResourceSource(std::make_shared<FileSource>());
+    loadDocuments(documents);
   }
 
   // What the menu does with the tuning variables before a new game.
   static void applyVariables() {
     auto json = ParcelManager::findJson(kVariables);
-    if (!json) throw std::runtime_error("no " + kVariables + " under " + sourceDir());
-    auto v = rt::get(*json, "variables");
+    if (!json || !json->asset)
+      throw std::runtime_error("no " + kVariables + " under " + sourceDir());
+    auto v = rt::get(json->asset->json, "variables");
     auto num = [&](const char* key) { return rt::get(v, key).to_number(); };
     GlobalVars::DISTRICT_MULTIPLIER = num("district_multiplier");
     GlobalVars::STARTING_PAPERS = static_cast<int>(num("starting_papers"));
@@ -302,8 +306,8 @@ TEST_F(Content, EverySoundEventHasAShippedSound) {
 
 TEST_F(Content, TuningVariablesHoldAllTwelveKeys) {
   auto json = ParcelManager::findJson(kVariables);
-  ASSERT_TRUE(json);
-  auto v = rt::get(*json, "variables");
+  ASSERT_TRUE(json && json->asset);
+  auto v = rt::get(json->asset->json, "variables");
   ASSERT_TRUE(v.is_record());
   for (const char* key :
        {"district_multiplier", "starting_papers", "north_rebel", "west_rebel", "east_rebel",

@@ -284,20 +284,23 @@ TEST(ArticleImporter, TrimQuotes) {
   for (const auto& c : cases) EXPECT_EQ(ArticleCSVImporter::trimQuotes(c.in), c.out) << c.in;
 }
 
-TEST(ParcelManagerFinders, ReadTheInstalledSourceOnly) {
-  ParcelManager::setResourceSource(nullptr);
-  EXPECT_FALSE(ParcelManager::findText("a.csv"));
-  auto source = std::make_shared<MemorySource>();
-  source->texts["a.csv"] = "text";
-  source->jsons["v.json"] = rt::json_parse(R"({"variables":{"state":"intro"}})");
-  ParcelManager::setResourceSource(source);
-  EXPECT_EQ(ParcelManager::findText("a.csv"), "text");
+TEST(ParcelManagerFinders, FindTheCachedResourceOfTheirKind) {
+  MemoryDocuments::unpublish();
+  EXPECT_FALSE(ParcelManager::findText("a.csv")) << "no cache yet";
+  MemoryDocuments documents;
+  documents.text("a.csv", "text");
+  documents.json("v.json", rt::json_parse(R"({"variables":{"state":"intro"}})"));
+  documents.publish();
+  auto text = ParcelManager::findText("a.csv");
+  ASSERT_TRUE(text && text->asset);
+  EXPECT_EQ(text->asset->text, "text");
+  EXPECT_EQ(text, vesk::Vesk::resources->get("a.csv")) << "the cached resource itself";
   EXPECT_FALSE(ParcelManager::findText("v.json"));
   EXPECT_FALSE(ParcelManager::findJson("a.csv"));
   auto json = ParcelManager::findJson("v.json");
-  ASSERT_TRUE(json);
-  EXPECT_EQ(rt::get(rt::get(*json, "variables"), "state").as_string(), "intro");
-  ParcelManager::setResourceSource(nullptr);
+  ASSERT_TRUE(json && json->asset);
+  EXPECT_EQ(rt::get(rt::get(json->asset->json, "variables"), "state").as_string(), "intro");
+  MemoryDocuments::unpublish();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the newspaper-model tests: an in-memory resource source standing in for the
-// engine's cache, a fixed random sequence, and every singleton started afresh.
+// Shared set-up of the newspaper-model tests: documents in an engine resource cache, a fixed
+// random sequence, and every singleton started afresh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vesk.h"
+#include "engine/resources/JSONResource.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextResource.h"
 #include "game/model/ArticleManager.h"
 #include "game/model/CSVDocument.h"
 #include "game/model/DialogManager.h"
@@ -21,24 +25,38 @@
 #include "game/model/ParcelManager.h"
 #include "game/model/Profile.h"
 #include "game/model/WeekManager.h"
+#include "platform/assets/Assets.h"
 #include "runtime/Json.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
 
-class MemorySource : public ParcelManager::ResourceSource {
+// Documents held as loaded text and JSON resources of an engine cache published as
+// Vesk::resources, as the game's pack leaves them.
+class MemoryDocuments {
  public:
-  std::map<std::string, std::string> texts;
-  std::map<std::string, rt::Value> jsons;
+  std::shared_ptr<vesk::Resources> cache = std::make_shared<vesk::Resources>();
+  // The asset service the documents' assets belong to; no platform object behind it.
+  std::shared_ptr<zerv::system::assets::Assets> assets =
+      std::make_shared<zerv::system::assets::Assets>(nullptr);
 
-  std::optional<std::string> text(const std::string& id) const override {
-    auto it = texts.find(id);
-    if (it == texts.end()) return std::nullopt;
-    return it->second;
+  void text(const std::string& id, const std::string& content) {
+    auto asset = std::make_shared<zerv::system::assets::AssetText>(assets, id, content);
+    add<vesk::resource::TextResource>(id, rt::Value(asset));
   }
-  std::optional<rt::Value> json(const std::string& id) const override {
-    auto it = jsons.find(id);
-    if (it == jsons.end()) return std::nullopt;
-    return it->second;
+  void json(const std::string& id, const rt::Value& value) {
+    auto asset = std::make_shared<zerv::system::assets::AssetJSON>(assets, id, value);
+    add<vesk::resource::JSONResource>(id, rt::Value(asset));
+  }
+  void publish() { vesk::Vesk::resources = cache; }
+  static void unpublish() { vesk::Vesk::resources = nullptr; }
+
+ private:
+  template <class R>
+  void add(const std::string& id, const rt::Value& asset) {
+    auto r = vesk::resource::Resource::create<R>(
+        rt::Record::make({{"id", id}, {"system", rt::Value(cache)}, {"asset", asset}}));
+    cache->add(r);
+    r->set_state(vesk::ResourceState::loaded);
   }
 };
 
@@ -55,18 +73,18 @@ inline void resetModel() {
 
 class ModelTest : public ::testing::Test {
  protected:
-  std::shared_ptr<MemorySource> source = std::make_shared<MemorySource>();
+  MemoryDocuments documents;
   std::vector<std::string> warnings;
 
   void SetUp() override {
     resetModel();
-    ParcelManager::setResourceSource(source);
+    documents.publish();
     importers::CSVDocument::setWarningSink([this](const std::string& w) { warnings.push_back(w); });
     randomSequence({0.0});
   }
   void TearDown() override {
     resetModel();
-    ParcelManager::setResourceSource(nullptr);
+    MemoryDocuments::unpublish();
     importers::CSVDocument::setWarningSink(nullptr);
     ModelRandom::setSource(nullptr);
   }
@@ -91,7 +109,7 @@ class ModelTest : public ::testing::Test {
     return "no error";
   }
 
-  void put(const std::string& id, const std::string& text) { source->texts[id] = text; }
+  void put(const std::string& id, const std::string& text) { documents.text(id, text); }
 
   // A "Title" row with the requirement cells; then lines with "type;text;cells C..S;N..R".
   static std::string title(const std::string& name, const std::string& id = "",

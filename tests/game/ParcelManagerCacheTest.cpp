@@ -1,9 +1,13 @@
 // The document finders read the engine's resource cache: documents loaded as text or JSON
-// resources are found by id; other kinds, unloaded ids and failed loads are not.
+// resources are found by id as those resources; other kinds and unknown ids are not, and a
+// failed load leaves a resource without its document, which the readers treat as missing.
 #include <gtest/gtest.h>
 
+#include "engine/core/Vesk.h"
+#include "engine/resources/JSONResource.h"
+#include "engine/resources/TextResource.h"
+#include "game/model/LetterCSVImporter.h"
 #include "game/model/ParcelManager.h"
-#include "game/model/ResourceCacheSource.h"
 #include "tests/support/CacheFixture.h"
 
 namespace {
@@ -12,11 +16,10 @@ class ParcelManagerCacheTest : public CacheFixture {
  protected:
   void SetUp() override {
     CacheFixture::SetUp();
-    ParcelManager::setResourceSource(
-        std::make_shared<ResourceCacheSource>([this] { return cache; }));
+    vesk::Vesk::resources = cache;
   }
   void TearDown() override {
-    ParcelManager::setResourceSource(nullptr);
+    vesk::Vesk::resources = nullptr;
     CacheFixture::TearDown();
   }
 };
@@ -27,22 +30,27 @@ TEST_F(ParcelManagerCacheTest, FindsLoadedTextAndJsonDocumentsByTheirIds) {
   cache->load_text(csv);
   cache->load_json(vars);
   settle();
-  EXPECT_EQ(ParcelManager::findText(csv), "ID;SENDER\n1;READER\n");
+  auto text = ParcelManager::findText(csv);
+  ASSERT_TRUE(text && text->asset);
+  EXPECT_EQ(text->asset->text, "ID;SENDER\n1;READER\n");
   auto json = ParcelManager::findJson(vars);
-  ASSERT_TRUE(json && json->is_record());
-  EXPECT_EQ(json->as_record()->get("state"), rt::Value("intro"));
+  ASSERT_TRUE(json && json->asset && json->asset->json.is_record());
+  EXPECT_EQ(json->asset->json.as_record()->get("state"), rt::Value("intro"));
 }
 
-TEST_F(ParcelManagerCacheTest, OtherKindsUnknownIdsAndFailedLoadsAreNotFound) {
+TEST_F(ParcelManagerCacheTest, OtherKindsUnknownIdsAndFailedLoadsGiveNoDocument) {
   std::string csv = write("doc.csv", "a;b\n");
+  std::string missing = (folder / "missing.csv").string();
   cache->load_text(csv);
-  cache->load_text((folder / "missing.csv").string());
+  cache->load_text(missing);
   settle();
   EXPECT_FALSE(ParcelManager::findJson(csv)) << "a text resource is not a JSON document";
-  EXPECT_FALSE(ParcelManager::findText((folder / "missing.csv").string())) << "failed load";
   EXPECT_FALSE(ParcelManager::findText("never-loaded.csv"));
-  ParcelManager::setResourceSource(
-      std::make_shared<ResourceCacheSource>([] { return std::shared_ptr<vesk::Resources>(); }));
+  auto failed = ParcelManager::findText(missing);
+  ASSERT_TRUE(failed) << "the failed resource stays cached";
+  EXPECT_FALSE(failed->asset);
+  EXPECT_THROW(importers::LetterCSVImporter::LoadFromCSV(missing), std::runtime_error);
+  vesk::Vesk::resources = nullptr;
   EXPECT_FALSE(ParcelManager::findText(csv)) << "no cache yet";
 }
 

@@ -125,14 +125,14 @@ TEST_F(AssetLoaderTest, ImagesFromFilesBytesAndPixels) {
   missing->reload()->then(nullptr, [&](const rt::Value& r) { reason = r; });
   for (int i = 0; i < 6; ++i) zerv::api::Promises::step();
   EXPECT_FALSE(missing->loaded);
-  EXPECT_EQ(error_of(reason).message().rfind(
-                "failed to load " + app->assets->root + "none.png : does the file exist?", 0),
-            0u);
+  EXPECT_EQ(error_of(reason).message(),
+            "failed to load " + app->assets->root + "none.png : does the file exist?");
 
   settle_asset<AssetImage>(app->assets->image_from_bytes("junk", Uint8Array({1, 2, 3})), &reason);
-  EXPECT_EQ(error_of(reason).message().rfind(
-                "failed to load image from bytes, native code returned null.", 0),
-            0u);
+  EXPECT_EQ(error_of(reason).message(),
+            "failed to load image from bytes, native code returned null.");
+  EXPECT_NE(zerv::io::last_decoder_error().find("junk"), std::string::npos)
+      << "the decoder names the problem on its own line";
 }
 
 TEST_F(AssetLoaderTest, NullArgumentsAreRefusedInOrder) {
@@ -190,8 +190,9 @@ TEST_F(AssetLoaderTest, SoundsThroughTheNativeModule) {
     module.audio_info_from_bytes(Uint8Array({9, 9}), 2);
     ADD_FAILURE();
   } catch (const zerv::types::Error& e) {
-    EXPECT_EQ(e.message().rfind("failed to process bytes for audio_info_from_bytes/2", 0), 0u);
-    EXPECT_NE(e.message().find("RIFF"), std::string::npos);  // the problem is named
+    EXPECT_EQ(e.message(), "failed to process bytes for audio_info_from_bytes/2");
+    // The problem is named on the decoder's own log line, not in the fixed message.
+    EXPECT_NE(zerv::io::last_decoder_error().find("RIFF"), std::string::npos);
   }
   zerv::types::AudioDesc unknown;
   EXPECT_FALSE(module.audio_seek_source(unknown, 0));
