@@ -21,6 +21,7 @@
 #include "engine/core/Vesk.h"
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
+#include "engine/visuals/SpriteAnimationData.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
@@ -57,6 +58,7 @@ void register_types() {
   registry.add(TextEvent().type_info());
   registry.add(NamedInputEvent().type_info());
   registry.add(InputEvent().type_info());
+  registry.add(components::sprite::SpriteAnimationData::type_table());
 }
 
 }  // namespace vesk
