@@ -25,8 +25,17 @@ void Jukebox::addPlaylist(const std::string& name, const std::vector<std::string
   m_playlists[name] = tracks;
   if (!vesk::Vesk::audio) return;
   for (const std::string& track : tracks)
-    vesk::Vesk::audio->on(track, "end",
-                          zerv::system::audio::SoundHandler::bind<&Jukebox::nextSong>(this));
+    vesk::Vesk::audio->on(track, "end", endHandler());
+}
+
+zerv::system::audio::SoundHandler Jukebox::endHandler() {
+  static const char key = 0;
+  std::weak_ptr<char> alive = m_alive;
+  return zerv::system::audio::SoundHandler::with_identity(
+      this, reinterpret_cast<uintptr_t>(&key),
+      [this, alive](std::shared_ptr<zerv::system::audio::Sound> sound) {
+        if (alive.lock()) nextSong(std::move(sound));
+      });
 }
 
 void Jukebox::playPlaylist(const std::string& name) {

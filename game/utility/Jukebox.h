@@ -17,8 +17,8 @@ class Jukebox {
   static void PlayPlaylist(const std::string& name);
   static void StopPlaylist();
   static bool Exists(const std::string& name);
-  // Drops the instance (tests). Its end handlers stay with the audio service, which tests
-  // replace with it.
+  // Drops the instance (tests). Its end handlers stay with the audio service but do nothing
+  // from then on.
   static void Drop();
 
   // Raises "Playlist <name> already exists!". A track may belong to one playlist only: the
@@ -40,5 +40,9 @@ class Jukebox {
 
  private:
   const std::vector<std::string>* current() const;
+  // The end handler: the same identity for every track, so the audio service refuses a track
+  // registered twice; inert once this jukebox is gone (the audio service may outlive it).
+  zerv::system::audio::SoundHandler endHandler();
+  std::shared_ptr<char> m_alive = std::make_shared<char>();
   static std::unique_ptr<Jukebox> m_instance;
 };

@@ -213,3 +213,67 @@ TEST(SoundDocument, MapsEveryEvent) {
 }
 
 }  // namespace
+
+// ---- OpenAL Soft's null device ------------------------------------------------------------
+
+#include <chrono>
+#include <thread>
+
+#include "platform/audio/openal/Audio.h"
+#include "tests/platform/AlTestSupport.h"
+
+namespace {
+
+// The real OpenAL module playing short tones: a track's own end and a stop both reach the
+// jukebox through the sound's end notice.
+class JukeboxOpenALTest : public HeadlessCore {
+ protected:
+  void SetUp() override {
+    HeadlessCore::SetUp();
+    zerv->config = zerv->default_config();
+    zerv::modules::openal::Audio::load_info = [](zerv::Zerv*, const std::string&, bool,
+                                                 std::optional<int>) {
+      auto pcm = al_test::tone_pcm(1100, 1, 22050);  // 0.05 s
+      return al_test::audio_info(rt::Value(pcm.view()), pcm.byte_length(), 1, 22050);
+    };
+    zerv->audio = std::make_shared<zerv::system::audio::Audio>(zerv.get());
+    start();
+    for (const char* n : {"a", "b"}) vesk::Vesk::audio->create(std::string(n) + ".wav", n);
+    zerv::api::Promises::step();
+    Jukebox::Drop();
+  }
+  void TearDown() override {
+    Jukebox::Drop();
+    zerv->audio->destroy();
+    HeadlessCore::TearDown();
+    zerv::modules::openal::Audio::load_info = nullptr;
+  }
+  bool playing(const std::string& name) { return zerv->audio->get(name)->get_playing(); }
+  // Updates the audio system until `done` holds; false after 10 seconds.
+  bool run_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+      zerv->audio->update();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+};
+
+TEST_F(JukeboxOpenALTest, TracksFollowOneAnotherUntilThePlaylistIsStopped) {
+  ASSERT_TRUE(std::dynamic_pointer_cast<zerv::modules::openal::Audio>(zerv->audio->module));
+  ASSERT_TRUE(zerv->audio->get("a") && zerv->audio->get("b"));
+  Jukebox::AddPlaylist("menu", {"a", "b"});
+  Jukebox::PlayPlaylist("menu");
+  EXPECT_TRUE(playing("a"));
+  ASSERT_TRUE(run_until([&] { return playing("b"); }));
+  EXPECT_EQ(Jukebox::Instance().m_currentTrack, 1);
+  Jukebox::StopPlaylist();
+  EXPECT_FALSE(Jukebox::Instance().m_stopping);
+  for (int i = 0; i < 10; ++i) zerv->audio->update();
+  EXPECT_FALSE(playing("a"));
+  EXPECT_FALSE(playing("b"));
+  EXPECT_EQ(Jukebox::Instance().m_currentTrack, 1);
+}
+
+}  // namespace
