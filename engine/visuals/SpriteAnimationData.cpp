@@ -25,20 +25,32 @@ namespace {
 // its text form.
 std::string text_of(const rt::Value& v) {
   switch (v.kind()) {
-    case rt::Value::Kind::Null: return "null";
-    case rt::Value::Kind::Bool: return v.as_bool() ? "true" : "false";
+    case rt::Value::Kind::Null:
+      return "null";
+    case rt::Value::Kind::Bool:
+      return v.as_bool() ? "true" : "false";
     case rt::Value::Kind::Int:
-    case rt::Value::Kind::Double: return rt::number_to_string(v.as_number());
-    case rt::Value::Kind::String: return v.as_string();
+    case rt::Value::Kind::Double:
+      return rt::number_to_string(v.as_number());
+    case rt::Value::Kind::String:
+      return v.as_string();
     case rt::Value::Kind::Array:
-    case rt::Value::Kind::Record: return rt::json_stringify(v);
-    default: return "[object]";
+    case rt::Value::Kind::Record:
+      return rt::json_stringify(v);
+    default:
+      return "[object]";
   }
 }
 
-int32_t int_of(const rt::Value& v) { return rt::parse_leading_int(text_of(v)).value_or(0); }
-int32_t int_of(const std::string& text) { return rt::parse_leading_int(text).value_or(0); }
-double decimal_of(const rt::Value& v) { return rt::parse_leading_float(text_of(v)); }
+int32_t int_of(const rt::Value& v) {
+  return rt::parse_leading_int(text_of(v)).value_or(0);
+}
+int32_t int_of(const std::string& text) {
+  return rt::parse_leading_int(text).value_or(0);
+}
+double decimal_of(const rt::Value& v) {
+  return rt::parse_leading_float(text_of(v));
+}
 
 // A field of a record or object by name; null for anything else.
 rt::Value field(const rt::Value& v, std::string_view name) {
@@ -47,7 +59,9 @@ rt::Value field(const rt::Value& v, std::string_view name) {
   return {};
 }
 
-bool is_true(const rt::Value& v) { return !v.is_null() && text_of(v) == "true"; }
+bool is_true(const rt::Value& v) {
+  return !v.is_null() && text_of(v) == "true";
+}
 
 std::vector<rt::Value> elements(const rt::Value& list) {
   if (!list.is_array()) return {};
@@ -115,11 +129,12 @@ SpriteAnimationData& SpriteAnimationData::from_json(const rt::Value& json) {
   if (!json_sources.is_null()) sources = parse_frame_sources_set(json_sources);
 
   for (int32_t f : frames) {
-    frameset.push_back(rt::Record::make({{"image_frame", f},
-                                         {"events", rt::Value(parse_event_for_frame(events, f))},
-                                         {"frame_source", rt::Value(parse_source_for_frame(sources, f))},
-                                         {"frame_size", rt::Value(parse_source_size_for_frame(sources, f))},
-                                         {"frame_pos", rt::Value(parse_source_pos_for_frame(sources, f))}}));
+    frameset.push_back(
+        rt::Record::make({{"image_frame", f},
+                          {"events", rt::Value(parse_event_for_frame(events, f))},
+                          {"frame_source", rt::Value(parse_source_for_frame(sources, f))},
+                          {"frame_size", rt::Value(parse_source_size_for_frame(sources, f))},
+                          {"frame_pos", rt::Value(parse_source_pos_for_frame(sources, f))}}));
   }
 
   if (!json_sequence.is_null()) apply_image_sequence(text_of(json_sequence));
@@ -344,7 +359,9 @@ std::vector<std::string> texts_of(const rt::Value& v) {
 }
 }  // namespace
 
-const rt::TypeInfo& SpriteAnimationData::type_info() const { return type_table(); }
+const rt::TypeInfo& SpriteAnimationData::type_info() const {
+  return type_table();
+}
 
 const rt::TypeInfo& SpriteAnimationData::type_table() {
   using S = SpriteAnimationData;
@@ -355,9 +372,9 @@ const rt::TypeInfo& SpriteAnimationData::type_table() {
       rt::TypeBuilder<S>("vesk.components.sprite.SpriteAnimationData")
           .factory([](const rt::Args& a) {
             const rt::Value n = rt::arg(a, 1);
-            return std::make_shared<S>(rt::arg(a, 0).is_object() ? rt::arg(a, 0).as_object()
-                                                                 : nullptr,
-                                       n.is_null() ? "anim" : text_of(n));
+            return std::make_shared<S>(
+                rt::arg(a, 0).is_object() ? rt::arg(a, 0).as_object() : nullptr,
+                n.is_null() ? "anim" : text_of(n));
           })
           .field("name", &S::name)
           .field(
@@ -371,8 +388,9 @@ const rt::TypeInfo& SpriteAnimationData::type_table() {
                                               : SpriteAnimationType::animated_texture;
               })
           .field("filter_type", &S::filter_type)
-          .field("frameset", [](S& s) { return records_value(s.frameset); },
-                 [](S& s, const rt::Value& v) { s.frameset = records_of(v).value_or(Records{}); })
+          .field(
+              "frameset", [](S& s) { return records_value(s.frameset); },
+              [](S& s, const rt::Value& v) { s.frameset = records_of(v).value_or(Records{}); })
           .field("image_set_list",
                  [](S& s) {
                    if (!s.image_set_list) return rt::Value();
@@ -390,10 +408,9 @@ const rt::TypeInfo& SpriteAnimationData::type_table() {
           .field("loop", &S::loop)
           .field("pingpong", &S::pingpong)
           .field("reverse", &S::reverse)
-          .field("sprite", [](S& s) { return rt::Value(s.sprite.lock()); },
-                 [](S& s, const rt::Value& v) {
-                   s.sprite = v.is_object() ? v.as_object() : nullptr;
-                 })
+          .field(
+              "sprite", [](S& s) { return rt::Value(s.sprite.lock()); },
+              [](S& s, const rt::Value& v) { s.sprite = v.is_object() ? v.as_object() : nullptr; })
           .field("frame_count", &S::frame_count)
           .property("frame_count", [](S& s) { return rt::Value(s.get_frame_count()); })
           .static_fn("frame_range_regex", regex_static(&S::frame_range_regex))
@@ -420,13 +437,13 @@ const rt::TypeInfo& SpriteAnimationData::type_table() {
                   })
           .method("parse_event_for_frame",
                   [](S& s, const rt::Args& a) {
-                    return rt::Value(s.parse_event_for_frame(records_of(rt::arg(a, 0)),
-                                                             int_of(rt::arg(a, 1))));
+                    return rt::Value(
+                        s.parse_event_for_frame(records_of(rt::arg(a, 0)), int_of(rt::arg(a, 1))));
                   })
           .method("parse_source_for_frame",
                   [](S& s, const rt::Args& a) {
-                    return rt::Value(s.parse_source_for_frame(records_of(rt::arg(a, 0)),
-                                                              int_of(rt::arg(a, 1))));
+                    return rt::Value(
+                        s.parse_source_for_frame(records_of(rt::arg(a, 0)), int_of(rt::arg(a, 1))));
                   })
           .method("parse_source_size_for_frame",
                   [](S& s, const rt::Args& a) {

@@ -73,8 +73,7 @@ class SpriteAnimationData : public rt::Object {
                                                     const rt::Regex& regex,
                                                     const std::string& item);
   virtual SpriteAnimationData& parse_frameset_hold(std::vector<int32_t>& target,
-                                                   const rt::Regex& regex,
-                                                   const std::string& item);
+                                                   const rt::Regex& regex, const std::string& item);
   virtual SpriteAnimationData& parse_frameset_prev_hold(std::vector<int32_t>& target,
                                                         const rt::Regex& regex,
                                                         const std::string& item);

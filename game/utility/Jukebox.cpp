@@ -15,17 +15,24 @@ Jukebox& Jukebox::Instance() {
 void Jukebox::AddPlaylist(const std::string& name, const std::vector<std::string>& tracks) {
   Instance().addPlaylist(name, tracks);
 }
-void Jukebox::PlayPlaylist(const std::string& name) { Instance().playPlaylist(name); }
-void Jukebox::StopPlaylist() { Instance().stopPlaylist(); }
-bool Jukebox::Exists(const std::string& name) { return Instance().exists(name); }
-void Jukebox::Drop() { m_instance.reset(); }
+void Jukebox::PlayPlaylist(const std::string& name) {
+  Instance().playPlaylist(name);
+}
+void Jukebox::StopPlaylist() {
+  Instance().stopPlaylist();
+}
+bool Jukebox::Exists(const std::string& name) {
+  return Instance().exists(name);
+}
+void Jukebox::Drop() {
+  m_instance.reset();
+}
 
 void Jukebox::addPlaylist(const std::string& name, const std::vector<std::string>& tracks) {
   if (m_playlists.count(name)) throw std::runtime_error("Playlist " + name + " already exists!");
   m_playlists[name] = tracks;
   if (!vesk::Vesk::audio) return;
-  for (const std::string& track : tracks)
-    vesk::Vesk::audio->on(track, "end", endHandler());
+  for (const std::string& track : tracks) vesk::Vesk::audio->on(track, "end", endHandler());
 }
 
 zerv::system::audio::SoundHandler Jukebox::endHandler() {
@@ -76,4 +83,6 @@ void Jukebox::stopPlaylist() {
   m_stopping = false;
 }
 
-bool Jukebox::exists(const std::string& name) const { return m_playlists.count(name) > 0; }
+bool Jukebox::exists(const std::string& name) const {
+  return m_playlists.count(name) > 0;
+}

@@ -55,4 +55,6 @@ void Sounds::Play(const std::string& event) {
   vesk::Vesk::audio->play(record.sound);
 }
 
-void Sounds::Drop() { m_instance.reset(); }
+void Sounds::Drop() {
+  m_instance.reset();
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Vesk.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TexturePackerJSON.h"
@@ -60,14 +62,15 @@ class FakeSprite : public rt::Object {
  public:
   std::shared_ptr<FakeTexture> tex;
   const rt::TypeInfo& type_info() const override {
-    static const rt::TypeInfo info = rt::TypeBuilder<FakeSprite>("test.FakeSprite")
-                                         .field("texture", &FakeSprite::tex)
-                                         .build();
+    static const rt::TypeInfo info =
+        rt::TypeBuilder<FakeSprite>("test.FakeSprite").field("texture", &FakeSprite::tex).build();
     return info;
   }
 };
 
-rt::Value json(const std::string& text) { return rt::json_parse(text); }
+rt::Value json(const std::string& text) {
+  return rt::json_parse(text);
+}
 
 std::vector<int32_t> image_frames(const SpriteAnimationData& data) {
   std::vector<int32_t> out;
@@ -165,6 +168,9 @@ TEST_F(SpriteAnimationDataTest, FlagsAreTrueOnlyForTrueOrItsText) {
   absent.from_json(json("{}"));
   EXPECT_FALSE(absent.loop);
   EXPECT_DOUBLE_EQ(absent.frame_time, 0.5);
+  SpriteAnimationData still(sprite);
+  still.from_json(json(R"({"speed": "0"})"));
+  EXPECT_TRUE(std::isinf(still.frame_time));
 }
 
 TEST_F(SpriteAnimationDataTest, EventsAttachToEveryRecordOfTheirFrame) {
@@ -237,7 +243,8 @@ TEST_F(SpriteAnimationDataTest, AnAtlasAnimationReadsItsFramesFromTheAtlas) {
       {"filename": "cup_2", "frame": {"x": 16, "y": 0, "w": 16, "h": 20},
        "spriteSourceSize": {"x": 0, "y": 1, "w": 16, "h": 19}, "sourceSize": {"w": 16, "h": 20}}],
     "meta": {"size": {"w": 32, "h": 20}}})"));
-  rt::RecordPtr anims = vesk::importers::texturepacker::TexturePackerSpriteAnimation::parse(atlas, "cup");
+  rt::RecordPtr anims =
+      vesk::importers::texturepacker::TexturePackerSpriteAnimation::parse(atlas, "cup");
   data->from_json(anims->get("cup"));
   EXPECT_EQ(image_frames(*data), (std::vector<int32_t>{1, 2}));
   EXPECT_DOUBLE_EQ(data->frame_time, 1.0 / 30);

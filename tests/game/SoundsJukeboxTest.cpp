@@ -22,7 +22,8 @@ using SystemSound = zerv::system::audio::Sound;
 
 class RecordingSound : public SystemSound {
  public:
-  RecordingSound(zerv::system::audio::Audio* system, std::string name, std::vector<std::string>* log)
+  RecordingSound(zerv::system::audio::Audio* system, std::string name,
+                 std::vector<std::string>* log)
       : SystemSound(system, std::move(name)), _log(log) {}
   void play() override {
     _log->push_back("play " + name);
@@ -187,7 +188,9 @@ TEST_F(SoundsJukeboxTest, PlaylistNamesAndTracksAreChecked) {
   } cases[] = {
       {[] { Jukebox::AddPlaylist("empty", {"a"}); }, "Playlist empty already exists!"},
       {[] { Jukebox::PlayPlaylist("menu"); }, "Playlist menu does not exist!"},
-      {[] { Jukebox::AddPlaylist("twice", {"t", "t"}); },
+      {[] {
+         Jukebox::AddPlaylist("twice", {"t", "t"});
+       },
        "Audio on event adding the same handler twice"},
   };
   for (const auto& c : cases) {
