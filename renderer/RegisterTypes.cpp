@@ -1,5 +1,10 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/core/BitmapFont.h"
+#include "renderer/core/RenderTexture.h"
+#include "renderer/core/Shader.h"
+#include "renderer/core/Texture.h"
+#include "renderer/core/Uniform.h"
 #include "renderer/math/Circle.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/ColorHSL.h"
@@ -29,6 +34,10 @@ void register_types() {
         &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
         &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
         &ColorHSL::info()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info :
+       {&Texture::type_table(), &RenderTexture::type_table(), &Shader::type_table(),
+        &Uniform::type_table(), &BitmapFont::type_table()})
     registry.add(*info);
 }
 
