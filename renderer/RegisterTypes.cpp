@@ -1,6 +1,8 @@
 #include "renderer/RegisterTypes.h"
 
 #include "renderer/core/BitmapFont.h"
+#include "renderer/core/RenderConstants.h"
+#include "renderer/core/RenderState.h"
 #include "renderer/core/RenderTexture.h"
 #include "renderer/core/Shader.h"
 #include "renderer/core/Texture.h"
@@ -22,6 +24,7 @@
 #include "renderer/spatial/Ray.h"
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
+#include "renderer/structural/BalancedBST.h"
 #include "runtime/Reflect.h"
 
 namespace calvane {
@@ -34,6 +37,9 @@ void register_types() {
         &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
         &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
         &ColorHSL::info()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info : {&RenderState::info(), &PrimitiveType::info(), &BlendMode::info(),
+                                   &BlendEquation::info(), &vesk::structural::ValueBST::info()})
     registry.add(*info);
   for (const rt::TypeInfo* info :
        {&Texture::type_table(), &RenderTexture::type_table(), &Shader::type_table(),
