@@ -1,0 +1,35 @@
+#include "renderer/core/RendererHooks.h"
+
+namespace calvane {
+
+std::function<std::shared_ptr<Renderer>()> RendererHooks::renderer;
+std::function<bool()> RendererHooks::render_depth;
+std::function<void(bool)> RendererHooks::enable_vsync;
+std::function<void(const std::string&)> RendererHooks::profile_start;
+std::function<void(const std::string&)> RendererHooks::profile_end;
+
+std::shared_ptr<Renderer> RendererHooks::get_renderer() { return renderer ? renderer() : nullptr; }
+
+bool RendererHooks::depth() { return render_depth ? render_depth() : false; }
+
+void RendererHooks::vsync(bool enable) {
+  if (enable_vsync) enable_vsync(enable);
+}
+
+void RendererHooks::start(const std::string& name) {
+  if (profile_start) profile_start(name);
+}
+
+void RendererHooks::end(const std::string& name) {
+  if (profile_end) profile_end(name);
+}
+
+void RendererHooks::reset() {
+  renderer = nullptr;
+  render_depth = nullptr;
+  enable_vsync = nullptr;
+  profile_start = nullptr;
+  profile_end = nullptr;
+}
+
+}  // namespace calvane

@@ -1,0 +1,33 @@
+#pragma once
+// What the renderer layer needs from the engine above it. The engine core fills these slots
+// when it starts; tests fill them with fakes. An empty slot gives the neutral answer noted
+// beside it, so the renderer also runs without an engine (tools, benchmarks, headless tests).
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace calvane {
+
+class Renderer;
+
+struct RendererHooks {
+  // The one renderer (the engine facade's). Empty: none.
+  static std::function<std::shared_ptr<Renderer>()> renderer;
+  // Whether the window was created with a depth buffer (`render.depth` of the application
+  // configuration). Empty: false.
+  static std::function<bool()> render_depth;
+  // Turns vertical sync of the windows' GL context on or off. Empty: nothing.
+  static std::function<void(bool enable)> enable_vsync;
+  // The engine debug service's named profiling sections. Empty: nothing.
+  static std::function<void(const std::string& name)> profile_start;
+  static std::function<void(const std::string& name)> profile_end;
+
+  static std::shared_ptr<Renderer> get_renderer();
+  static bool depth();
+  static void vsync(bool enable);
+  static void start(const std::string& name);
+  static void end(const std::string& name);
+  static void reset();
+};
+
+}  // namespace calvane
