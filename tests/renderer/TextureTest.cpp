@@ -6,7 +6,9 @@
 #include "platform/assets/AssetImage.h"
 #include "platform/assets/AssetRecords.h"
 #include "platform/assets/Assets.h"
+#include "renderer/RegisterTypes.h"
 #include "renderer/core/Texture.h"
+#include "runtime/Reflect.h"
 #include "renderer/math/Error.h"
 #include "tests/renderer/GlFakeSupport.h"
 
@@ -183,6 +185,24 @@ TEST_F(TextureTest, NamesAndTextForm) {
             "filter(min: linear, mag:linear) clamp(s: edge, t: edge) )");
   gl.results["zerv_gl_get_parameter"] = 8192;
   EXPECT_EQ(Texture::max_size(), 8192);
+}
+
+TEST_F(TextureTest, ReachableByName) {
+  auto t = Texture::create(options({{"id", "t"}}));
+  forget();
+  EXPECT_TRUE(rt::set(*t, "filter_mag", rt::Value(9728)));  // a property: runs the setter
+  EXPECT_EQ(t->get_filter_mag(), 9728);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"tex_parameteri(3553,10240,9728)"}));
+  EXPECT_EQ(rt::get(*t, "width"), rt::Value(-1));
+  EXPECT_EQ(rt::call(*t, "memory_use"), rt::Value(4.0));
+  auto fields = rt::fields_of(*t);
+  EXPECT_EQ(fields.front(), "id");
+  EXPECT_EQ(fields.back(), "load_premultiply_alpha");
+  calvane::register_types();
+  auto made = rt::ClassRegistry::instance().create("calvane.Texture",
+                                                   {rt::Value(options({{"id", "byname"}}))});
+  ASSERT_TRUE(made);
+  EXPECT_EQ(rt::get(*made, "id"), rt::Value("byname"));
 }
 
 }  // namespace
