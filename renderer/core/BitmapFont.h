@@ -51,8 +51,7 @@ class BitmapFont : public vesk::resource::Resource {
                                             double point_size = 1, double letter_spacing = 0);
   virtual double width_of_line(const std::string& text, double point_size = 1,
                                double letter_spacing = 0) const;
-  virtual double width_of(const std::string& text, double point_size = 1,
-                          double letter_spacing = 0,
+  virtual double width_of(const std::string& text, double point_size = 1, double letter_spacing = 0,
                           std::vector<double>* line_widths = nullptr) const;
   virtual double height_of(const std::string& text, double point_size,
                            double line_spacing = 0) const;

@@ -128,14 +128,14 @@ const rt::TypeInfo& RenderTexture::type_table() {
           .method("bindBuffer", [](R& r, const rt::Args&) { r.bindBuffer(); })
           .method("unbindBuffer",
                   [](R& r, const rt::Args& a) {
-                    r.unbindBuffer(rt::arg(a, 0).object_as<
-                                   zerv::modules::opengl::native::GLFramebuffer>());
+                    r.unbindBuffer(
+                        rt::arg(a, 0).object_as<zerv::modules::opengl::native::GLFramebuffer>());
                   })
           .method("bindRenderBuffer", [](R& r, const rt::Args&) { r.bindRenderBuffer(); })
           .method("unbindRenderBuffer",
                   [](R& r, const rt::Args& a) {
-                    r.unbindRenderBuffer(rt::arg(a, 0).object_as<
-                                         zerv::modules::opengl::native::GLRenderbuffer>());
+                    r.unbindRenderBuffer(
+                        rt::arg(a, 0).object_as<zerv::modules::opengl::native::GLRenderbuffer>());
                   })
           .listed({"fbo", "renderbuffer"})
           .build();

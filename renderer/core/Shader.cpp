@@ -287,15 +287,15 @@ PromisePtr Shader::reload() {
                          const std::function<void(const rt::Value&)>& failed) {
     auto self = std::static_pointer_cast<Shader>(weak.lock());
     auto fail = [failed](const std::string& message) {
-      failed(zerv::api::ExceptionValue::from(
-          zerv::types::Error(zerv::types::Error::error, message)));
+      failed(
+          zerv::api::ExceptionValue::from(zerv::types::Error(zerv::types::Error::error, message)));
     };
     self->frag_source = builtin_source(FRAGMENT_SHADER, self->frag_id);
     self->vert_source = builtin_source(VERTEX_SHADER, self->vert_id);
     std::vector<PromisePtr> list{Promise::resolve(rt::Value())};
     auto assets = RendererHooks::current_assets();
-    for (auto [stage, source_id] : {std::pair{FRAGMENT_SHADER, self->frag_id},
-                                    std::pair{VERTEX_SHADER, self->vert_id}}) {
+    for (auto [stage, source_id] :
+         {std::pair{FRAGMENT_SHADER, self->frag_id}, std::pair{VERTEX_SHADER, self->vert_id}}) {
       auto& source = stage == FRAGMENT_SHADER ? self->frag_source : self->vert_source;
       if (source) continue;
       if (!assets) {
@@ -354,88 +354,96 @@ const rt::TypeInfo& Shader::type_table() {
     return rt::Convert<std::optional<std::string>>::from(rt::arg(a, i));
   };
   static const rt::TypeInfo info = [&] {
-  auto builder = rt::TypeBuilder<S>("calvane.Shader", &Resource::type_table());
-  builder
-      .factory([](const Args& a) -> rt::ObjectPtr {
-        rt::Value o = rt::arg(a, 0);
-        return S::create(o.is_record() ? o.as_record() : rt::Record::make());
-      })
-      .field("log", &S::log)
-      .field("vert_source", &S::vert_source)
-      .field("frag_source", &S::frag_source)
-      .field("vert_id", &S::vert_id)
-      .field("frag_id", &S::frag_id)
-      .field("vert_shader", &S::vert_shader)
-      .field("frag_shader", &S::frag_shader)
-      .field("program", &S::program)
-      .field("vert_attribute", &S::vert_attribute)
-      .field("tcoord_attribute", &S::tcoord_attribute)
-      .field("color_attribute", &S::color_attribute)
-      .field("normal_attribute", &S::normal_attribute)
-      .field("projectionmatrix_attribute", &S::projectionmatrix_attribute)
-      .field("modelviewmatrix_attribute", &S::modelviewmatrix_attribute);
-  for (int n = 0; n < 8; ++n)
-    builder.field(
-        "tex" + std::to_string(n) + "_attribute",
-        [n](S& s) { return s.tex_attribute[n]; },
-        [n](S& s, const rt::Value& v) { s.tex_attribute[n] = v; });
-  builder
-      .field("uniforms",
-             [](S& s) {
-               auto r = rt::Record::make();
-               for (auto& [k, u] : s.uniforms) r->set(k, rt::Value(u));
-               return rt::Value(r);
-             })
-      .field("uniform_textures",
-             [](S& s) {
-               auto r = rt::Record::make();
-               for (auto& [k, t] : s.uniform_textures) r->set(k, rt::Value(t));
-               return rt::Value(r);
-             })
-      .method("activate", [](S& s, const Args&) { s.activate(); })
-      .method("deactivate", [](S& s, const Args&) { s.deactivate(); })
-      .method("clone", [name](S& s, const Args& a) { return rt::Value(s.clone(name(a))); })
-      .method("set_int", [name](S& s, const Args& a) {
-        s.set_int(name(a), rt::Convert<int>::from(rt::arg(a, 1)));
-      })
-      .method("set_float",
-              [name](S& s, const Args& a) { s.set_float(name(a), rt::arg(a, 1).to_number()); })
-      .method("set_vector2", [name](S& s, const Args& a) {
-        s.set_vector2(name(a), rt::arg(a, 1).object_as<Vector>());
-      })
-      .method("set_vector3", [name](S& s, const Args& a) {
-        s.set_vector3(name(a), rt::arg(a, 1).object_as<Vector>());
-      })
-      .method("set_vector4", [name](S& s, const Args& a) {
-        s.set_vector4(name(a), rt::arg(a, 1).object_as<Vector>());
-      })
-      .method("set_matrix4", [name](S& s, const Args& a) {
-        s.set_matrix4(name(a), rt::arg(a, 1).object_as<Matrix>());
-      })
-      .method("set_color", [name](S& s, const Args& a) {
-        s.set_color(name(a), rt::arg(a, 1).object_as<Color>());
-      })
-      .method("set_texture", [name](S& s, const Args& a) {
-        s.set_texture(name(a), rt::arg(a, 1).object_as<Texture>());
-      })
-      .method("format_log", [](S& s, const Args& a) {
-        return rt::Value(s.format_log(rt::Convert<std::string>::from(rt::arg(a, 0))));
-      })
-      .method("compile", [text](S& s, const Args& a) {
-        return rt::Value(s.compile(rt::Convert<int>::from(rt::arg(a, 0)), text(a, 1)));
-      })
-      .method("link", [](S& s, const Args&) { s.link(); })
-      .method("from_string", [text](S& s, const Args& a) {
-        return rt::Value(s.from_string(text(a, 0), text(a, 1)));
-      })
-      .method("apply_uniforms", [](S& s, const Args&) { s.apply_uniforms(); })
-      .method("location", [name](S& s, const Args& a) { return s.location(name(a)); })
-      .method("add_log", [name](S& s, const Args& a) { s.add_log(name(a)); })
-      .listed({"log", "vert_source", "frag_source", "vert_id", "frag_id", "vert_shader",
-               "frag_shader", "program", "vert_attribute", "tcoord_attribute", "color_attribute",
-               "normal_attribute", "projectionmatrix_attribute", "modelviewmatrix_attribute",
-               "uniforms", "uniform_textures"});
-  return builder.build();
+    auto builder = rt::TypeBuilder<S>("calvane.Shader", &Resource::type_table());
+    builder
+        .factory([](const Args& a) -> rt::ObjectPtr {
+          rt::Value o = rt::arg(a, 0);
+          return S::create(o.is_record() ? o.as_record() : rt::Record::make());
+        })
+        .field("log", &S::log)
+        .field("vert_source", &S::vert_source)
+        .field("frag_source", &S::frag_source)
+        .field("vert_id", &S::vert_id)
+        .field("frag_id", &S::frag_id)
+        .field("vert_shader", &S::vert_shader)
+        .field("frag_shader", &S::frag_shader)
+        .field("program", &S::program)
+        .field("vert_attribute", &S::vert_attribute)
+        .field("tcoord_attribute", &S::tcoord_attribute)
+        .field("color_attribute", &S::color_attribute)
+        .field("normal_attribute", &S::normal_attribute)
+        .field("projectionmatrix_attribute", &S::projectionmatrix_attribute)
+        .field("modelviewmatrix_attribute", &S::modelviewmatrix_attribute);
+    for (int n = 0; n < 8; ++n)
+      builder.field(
+          "tex" + std::to_string(n) + "_attribute", [n](S& s) { return s.tex_attribute[n]; },
+          [n](S& s, const rt::Value& v) { s.tex_attribute[n] = v; });
+    builder
+        .field("uniforms",
+               [](S& s) {
+                 auto r = rt::Record::make();
+                 for (auto& [k, u] : s.uniforms) r->set(k, rt::Value(u));
+                 return rt::Value(r);
+               })
+        .field("uniform_textures",
+               [](S& s) {
+                 auto r = rt::Record::make();
+                 for (auto& [k, t] : s.uniform_textures) r->set(k, rt::Value(t));
+                 return rt::Value(r);
+               })
+        .method("activate", [](S& s, const Args&) { s.activate(); })
+        .method("deactivate", [](S& s, const Args&) { s.deactivate(); })
+        .method("clone", [name](S& s, const Args& a) { return rt::Value(s.clone(name(a))); })
+        .method("set_int",
+                [name](S& s, const Args& a) {
+                  s.set_int(name(a), rt::Convert<int>::from(rt::arg(a, 1)));
+                })
+        .method("set_float",
+                [name](S& s, const Args& a) { s.set_float(name(a), rt::arg(a, 1).to_number()); })
+        .method("set_vector2",
+                [name](S& s, const Args& a) {
+                  s.set_vector2(name(a), rt::arg(a, 1).object_as<Vector>());
+                })
+        .method("set_vector3",
+                [name](S& s, const Args& a) {
+                  s.set_vector3(name(a), rt::arg(a, 1).object_as<Vector>());
+                })
+        .method("set_vector4",
+                [name](S& s, const Args& a) {
+                  s.set_vector4(name(a), rt::arg(a, 1).object_as<Vector>());
+                })
+        .method("set_matrix4",
+                [name](S& s, const Args& a) {
+                  s.set_matrix4(name(a), rt::arg(a, 1).object_as<Matrix>());
+                })
+        .method(
+            "set_color",
+            [name](S& s, const Args& a) { s.set_color(name(a), rt::arg(a, 1).object_as<Color>()); })
+        .method("set_texture",
+                [name](S& s, const Args& a) {
+                  s.set_texture(name(a), rt::arg(a, 1).object_as<Texture>());
+                })
+        .method("format_log",
+                [](S& s, const Args& a) {
+                  return rt::Value(s.format_log(rt::Convert<std::string>::from(rt::arg(a, 0))));
+                })
+        .method("compile",
+                [text](S& s, const Args& a) {
+                  return rt::Value(s.compile(rt::Convert<int>::from(rt::arg(a, 0)), text(a, 1)));
+                })
+        .method("link", [](S& s, const Args&) { s.link(); })
+        .method("from_string",
+                [text](S& s, const Args& a) {
+                  return rt::Value(s.from_string(text(a, 0), text(a, 1)));
+                })
+        .method("apply_uniforms", [](S& s, const Args&) { s.apply_uniforms(); })
+        .method("location", [name](S& s, const Args& a) { return s.location(name(a)); })
+        .method("add_log", [name](S& s, const Args& a) { s.add_log(name(a)); })
+        .listed({"log", "vert_source", "frag_source", "vert_id", "frag_id", "vert_shader",
+                 "frag_shader", "program", "vert_attribute", "tcoord_attribute", "color_attribute",
+                 "normal_attribute", "projectionmatrix_attribute", "modelviewmatrix_attribute",
+                 "uniforms", "uniform_textures"});
+    return builder.build();
   }();
   return info;
 }

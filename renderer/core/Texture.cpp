@@ -143,9 +143,9 @@ Uint8Array Texture::fetch(const Uint8Array& into, std::optional<int32_t> x,
                 std::to_string(rh) + " rectangle");
   int64_t needed = int64_t(rw) * rh * 4;
   if (!into || into.byte_length() < needed)
-    throw Error("Texture `" + id + "`: fetch of " + std::to_string(rw) + "x" +
-                std::to_string(rh) + " needs " + std::to_string(needed) +
-                " bytes, the destination holds " + std::to_string(into.byte_length()));
+    throw Error("Texture `" + id + "`: fetch of " + std::to_string(rw) + "x" + std::to_string(rh) +
+                " needs " + std::to_string(needed) + " bytes, the destination holds " +
+                std::to_string(into.byte_length()));
   auto state = RendererHooks::current_state();
   auto fb = GL_FFI::createFramebuffer();
   // Through the cache, so the framebuffer it believes bound is the one bound afterwards.
@@ -193,7 +193,8 @@ void Texture::bind() {
     return;
   }
   GL_FFI::activeTexture(TEXTURE0 + slot);
-  if (type == TextureType::tex_2D || type == TextureType::tex_cube) GL_FFI::bindTexture(type, bound);
+  if (type == TextureType::tex_2D || type == TextureType::tex_cube)
+    GL_FFI::bindTexture(type, bound);
 }
 
 void Texture::from_asset(zerv::system::assets::AssetImage& asset, bool drop) {
@@ -299,8 +300,9 @@ std::string Texture::toString() const {
          ", type:" + text_of(type_name(type)) + ", size(size: " + std::to_string(width) + "x" +
          std::to_string(height) + ", actual: " + std::to_string(width_actual) + "x" +
          std::to_string(height_actual) + ") filter(min: " + text_of(filter_name(_filter_min)) +
-         ", mag:" + text_of(filter_name(_filter_mag)) + ") clamp(s: " +
-         text_of(clamp_name(_clamp_s)) + ", t: " + text_of(clamp_name(_clamp_t)) + ") )";
+         ", mag:" + text_of(filter_name(_filter_mag)) +
+         ") clamp(s: " + text_of(clamp_name(_clamp_s)) + ", t: " + text_of(clamp_name(_clamp_t)) +
+         ") )";
 }
 
 const rt::TypeInfo& Texture::type_info() const {
@@ -346,16 +348,18 @@ const rt::TypeInfo& Texture::type_table() {
                         t.fetch(bytes(rt::arg(a, 0)), opt(a, 1), opt(a, 2), opt(a, 3), opt(a, 4))
                             .view());
                   })
-          .method("submit", [opt, bytes](T& t,
-                                         const Args& a) { t.submit(bytes(rt::arg(a, 0)), opt(a, 1), opt(a, 2)); })
+          .method("submit",
+                  [opt, bytes](T& t, const Args& a) {
+                    t.submit(bytes(rt::arg(a, 0)), opt(a, 1), opt(a, 2));
+                  })
           .method("generate_mipmaps", [](T& t, const Args&) { t.generate_mipmaps(); })
           .method("bind", [](T& t, const Args&) { t.bind(); })
           .method("from_asset",
                   [](T& t, const Args& a) {
                     auto asset = rt::arg(a, 0).object_as<zerv::system::assets::AssetImage>();
                     if (!asset) throw Error("Texture.from_asset: an image asset is required");
-                    t.from_asset(*asset, a.size() < 2 || rt::arg(a, 1).is_null() ||
-                                             rt::arg(a, 1).to_flag());
+                    t.from_asset(
+                        *asset, a.size() < 2 || rt::arg(a, 1).is_null() || rt::arg(a, 1).to_flag());
                   })
           .method("create_texture_id",
                   [](T& t, const Args&) { return rt::Value(t.create_texture_id()); })
@@ -399,8 +403,8 @@ const rt::TypeInfo& Texture::type_table() {
                            T::clamp_name(int_of(rt::arg(a, 0))));
                      })
           .listed({"slot", "border", "texture", "format", "type", "data_type", "compressed",
-                   "width_actual", "height_actual", "width", "height", "filter_min",
-                   "filter_mag", "clamp_s", "clamp_t", "load_premultiply_alpha"})
+                   "width_actual", "height_actual", "width", "height", "filter_min", "filter_mag",
+                   "clamp_s", "clamp_t", "load_premultiply_alpha"})
           .build();
   return info;
 }

@@ -17,7 +17,7 @@ class Texture;
 
 struct UniformType {
   static constexpr int32_t unknown = 0;
-  static constexpr int32_t int_ = 1;  // "int" by name
+  static constexpr int32_t int_ = 1;    // "int" by name
   static constexpr int32_t float_ = 2;  // "float" by name
   static constexpr int32_t vector2 = 3;
   static constexpr int32_t vector3 = 4;

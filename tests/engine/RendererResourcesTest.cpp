@@ -6,18 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Vesk.h"
 #include "platform/api/ExceptionValue.h"
 #include "renderer/core/BitmapFont.h"
+#include "renderer/core/BuiltinResources.h"
 #include "renderer/core/CodePoints.h"
 #include "renderer/core/RendererHooks.h"
 #include "renderer/core/Shader.h"
 #include "renderer/core/Texture.h"
 #include "renderer/math/Rectangle.h"
-#include "tests/renderer/GlFakeSupport.h"
 #include "tests/engine/CoreFixture.h"
+#include "tests/renderer/GlFakeSupport.h"
 #include "tests/support/CacheFixture.h"
-#include "renderer/core/BuiltinResources.h"
-#include "engine/core/Vesk.h"
 
 using calvane::BitmapFont;
 using calvane::Shader;
@@ -59,7 +59,8 @@ class RendererResources : public CacheFixture, public testsupport::FakeGl {
     return reason;
   }
   static std::string reason_of(const rt::Value& r) {
-    if (auto e = zerv::api::ExceptionValue::of(r)) return e->toString() + " " + [&] {
+    if (auto e = zerv::api::ExceptionValue::of(r))
+      return e->toString() + " " + [&] {
         auto x = e->as<std::exception>();
         return x ? std::string(x->what()) : std::string();
       }();
@@ -101,8 +102,8 @@ TEST_F(RendererResources, TheDefaultFontLoadsWithKerningAndWraps) {
 }
 
 TEST_F(RendererResources, ATextureLoadsItsImage) {
-  auto texture = loaded<Texture>(cache->load_texture(
-      source("assets/builtin/default.png"), rt::Record::make({{"filter_min", 9728}})));
+  auto texture = loaded<Texture>(cache->load_texture(source("assets/builtin/default.png"),
+                                                     rt::Record::make({{"filter_min", 9728}})));
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->get_state(), ResourceState::loaded);
   EXPECT_EQ(texture->width_actual, 275);
@@ -158,8 +159,8 @@ class EngineStart : public HeadlessCore {
 TEST_F(EngineStart, InstallsTheRendererKindsAndReadsTheBuiltIns) {
   vesk::Resources::reset_loaders();
   start();
-  for (int32_t kind : {vesk::ResourceType::texture, vesk::ResourceType::font,
-                       vesk::ResourceType::shader})
+  for (int32_t kind :
+       {vesk::ResourceType::texture, vesk::ResourceType::font, vesk::ResourceType::shader})
     EXPECT_NE(vesk::Resources::loader(kind), nullptr) << kind;
   EXPECT_TRUE(calvane::RendererHooks::assets);
   EXPECT_EQ(vesk::Core::services.builtin("default.fnt"),

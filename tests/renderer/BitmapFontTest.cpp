@@ -46,8 +46,8 @@ TEST_F(BitmapFontTest, WidthOfALineCountsOffsetsKerningAndSpacing) {
     double spacing;
     double width;
   };
-  for (const Case& c : {Case{"", 0, 0}, Case{"AB", 0, 18}, Case{"AB", 3, 21},
-                        Case{"A\x01", 3, 20}, Case{"aaa", 0, 30}})
+  for (const Case& c : {Case{"", 0, 0}, Case{"AB", 0, 18}, Case{"AB", 3, 21}, Case{"A\x01", 3, 20},
+                        Case{"aaa", 0, 30}})
     EXPECT_DOUBLE_EQ(g->width_of_line(c.text, 10, c.spacing), c.width) << c.text;
   EXPECT_DOUBLE_EQ(g->kerning(65, 66), -2);
   EXPECT_DOUBLE_EQ(g->kerning(66, 65), 0);
@@ -118,9 +118,9 @@ TEST_F(BitmapFontTest, PagesTakeTheirListPositionAsKeyAndSlot) {
 TEST_F(BitmapFontTest, TexturePathAndBadDescriptions) {
   EXPECT_EQ(font(FONT, "assets/fonts/t.fnt")->texture_path, "assets/fonts");
   EXPECT_EQ(font(FONT, "t.fnt")->texture_path, "");
-  EXPECT_EQ(BitmapFont::create(options({{"id", "x/t.fnt"}, {"texture_path", "pages"}}))
-                ->texture_path,
-            "pages");
+  EXPECT_EQ(
+      BitmapFont::create(options({{"id", "x/t.fnt"}, {"texture_path", "pages"}}))->texture_path,
+      "pages");
   try {
     font("common lineHeight=3\n", "broken.fnt");
     ADD_FAILURE() << "a malformed description was accepted";

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/api/Promises.h"
-#include "runtime/Json.h"
 #include "platform/gl/GL_FFI.h"
 #include "platform/native/NativeBridge.h"
 #include "renderer/core/RenderState.h"
@@ -20,6 +19,7 @@
 #include "renderer/resource/Resource.h"
 #include "renderer/resource/ResourceSystem.h"
 #include "renderer/spatial/SpatialHooks.h"
+#include "runtime/Json.h"
 #include "tests/platform/PlatformFakes.h"
 
 namespace testsupport {
@@ -53,9 +53,9 @@ class FakeGl {
       const auto& e = GL_FFI::info(static_cast<GL_FFI::Entry>(i));
       gl.add(e.name, e.argc);
     }
-    for (const char* create : {"zerv_gl_create_texture", "zerv_gl_create_shader",
-                               "zerv_gl_create_program", "zerv_gl_create_framebuffer",
-                               "zerv_gl_create_render_buffer", "zerv_gl_create_buffer"})
+    for (const char* create :
+         {"zerv_gl_create_texture", "zerv_gl_create_shader", "zerv_gl_create_program",
+          "zerv_gl_create_framebuffer", "zerv_gl_create_render_buffer", "zerv_gl_create_buffer"})
       gl.behaviours[create] = [this](const rt::Args&) { return rt::Value(++next_id); };
     gl.behaviours["zerv_gl_shader_source"] = [this](const rt::Args& a) {
       sources[a[0].as_int()] = a[1].is_string() ? a[1].as_string() : "";
@@ -83,12 +83,11 @@ class FakeGl {
     auto previous = zerv::native::NativeBridge::instance().load;
     gl.install();
     auto recorder = zerv::native::NativeBridge::instance().load;
-    zerv::native::NativeBridge::instance().load = [previous, recorder](
-                                                      const std::string& lib,
-                                                      const std::string& name, int argc) {
-      rt::Value found = recorder(lib, name, argc);
-      return found.is_null() && previous ? previous(lib, name, argc) : found;
-    };
+    zerv::native::NativeBridge::instance().load =
+        [previous, recorder](const std::string& lib, const std::string& name, int argc) {
+          rt::Value found = recorder(lib, name, argc);
+          return found.is_null() && previous ? previous(lib, name, argc) : found;
+        };
     GL_FFI::load_all();
     calvane::RenderState::reset_statics();
     state = calvane::RenderState::create();
@@ -119,7 +118,11 @@ class FakeGl {
       for (size_t i = 0; i < c.args.size(); ++i) {
         if (i) line += ",";
         const auto& v = c.args[i];
-        line += v.is_string() ? v.as_string() : v.is_number() ? rt::json_stringify(v) : v.is_bool() ? (v.as_bool() ? "true" : "false") : v.is_null() ? "null" : "obj";
+        line += v.is_string()   ? v.as_string()
+                : v.is_number() ? rt::json_stringify(v)
+                : v.is_bool()   ? (v.as_bool() ? "true" : "false")
+                : v.is_null()   ? "null"
+                                : "obj";
       }
       out.push_back(line + ")");
     }

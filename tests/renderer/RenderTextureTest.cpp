@@ -27,9 +27,8 @@ TEST_F(RenderTextureTest, BuildsAFramebufferOfTheScreenSizeAndJoinsTheCache) {
                 "create_framebuffer()", "bind_framebuffer(36160,2)", "create_render_buffer()",
                 "bind_renderbuffer(36161,3)", "renderbuffer_storage(36161,33189,960,640)",
                 "framebuffer_texture2D(36160,36064,3553,1,0)",
-                "framebuffer_renderbuffer(36160,36096,36161,3)",
-                "check_framebuffer_status(36160)", "bind_framebuffer(36160,0)",
-                "bind_renderbuffer(36161,0)"}));
+                "framebuffer_renderbuffer(36160,36096,36161,3)", "check_framebuffer_status(36160)",
+                "bind_framebuffer(36160,0)", "bind_renderbuffer(36161,0)"}));
   EXPECT_EQ(system->get("target"), t);
   EXPECT_EQ(t->memory_use(), 960.0 * 640 * 4);
 }
@@ -71,10 +70,9 @@ TEST_F(RenderTextureTest, BindingGoesThroughTheCacheAndClearDeletesAllThree) {
   t->bindBuffer();
   t->unbindBuffer();
   t->clear();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"bind_framebuffer(36160,2)",
-                                               "bind_framebuffer(36160,0)", "delete_texture(1)",
-                                               "delete_framebuffer(2)",
-                                               "delete_render_buffer(3)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         "bind_framebuffer(36160,2)", "bind_framebuffer(36160,0)",
+                         "delete_texture(1)", "delete_framebuffer(2)", "delete_render_buffer(3)"}));
   EXPECT_TRUE(t->fbo->invalidated);
   EXPECT_TRUE(t->renderbuffer->invalidated);
 }

@@ -33,16 +33,28 @@ TEST_F(ShaderTest, BuildsWithFixedAttributesAndLooksUpLocations) {
   auto s = make();
   forget();
   ASSERT_TRUE(s->from_string(VERT, FRAG));
-  std::vector<std::string> expected = {
-      "create_shader(35633)", "shader_source(1,void main() {})", "compile_shader(1)",
-      "get_shader_info_log(1)", "get_shader_parameter(1,35713)", "create_shader(35632)",
-      "shader_source(2,void main() { gl_FragColor = vec4(1.0); })", "compile_shader(2)",
-      "get_shader_info_log(2)", "get_shader_parameter(2,35713)", "create_program()",
-      "attach_shader(3,1)", "attach_shader(3,2)", "bind_attrib_location(3,0,vertexPosition)",
-      "bind_attrib_location(3,1,vertexTCoord)", "bind_attrib_location(3,2,vertexColor)",
-      "bind_attrib_location(3,3,vertexNormal)", "link_program(3)",
-      "get_program_parameter(3,35714)", "use_program(3)",
-      "get_uniform_location(3,projectionMatrix)", "get_uniform_location(3,modelViewMatrix)"};
+  std::vector<std::string> expected = {"create_shader(35633)",
+                                       "shader_source(1,void main() {})",
+                                       "compile_shader(1)",
+                                       "get_shader_info_log(1)",
+                                       "get_shader_parameter(1,35713)",
+                                       "create_shader(35632)",
+                                       "shader_source(2,void main() { gl_FragColor = vec4(1.0); })",
+                                       "compile_shader(2)",
+                                       "get_shader_info_log(2)",
+                                       "get_shader_parameter(2,35713)",
+                                       "create_program()",
+                                       "attach_shader(3,1)",
+                                       "attach_shader(3,2)",
+                                       "bind_attrib_location(3,0,vertexPosition)",
+                                       "bind_attrib_location(3,1,vertexTCoord)",
+                                       "bind_attrib_location(3,2,vertexColor)",
+                                       "bind_attrib_location(3,3,vertexNormal)",
+                                       "link_program(3)",
+                                       "get_program_parameter(3,35714)",
+                                       "use_program(3)",
+                                       "get_uniform_location(3,projectionMatrix)",
+                                       "get_uniform_location(3,modelViewMatrix)"};
   for (int n = 0; n < 8; ++n)
     expected.push_back("get_uniform_location(3,tex" + std::to_string(n) + ")");
   EXPECT_EQ(calls(), expected);

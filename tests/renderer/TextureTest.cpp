@@ -8,8 +8,8 @@
 #include "platform/assets/Assets.h"
 #include "renderer/RegisterTypes.h"
 #include "renderer/core/Texture.h"
-#include "runtime/Reflect.h"
 #include "renderer/math/Error.h"
+#include "runtime/Reflect.h"
 #include "tests/renderer/GlFakeSupport.h"
 
 using calvane::Texture;
@@ -32,9 +32,9 @@ TEST_F(TextureTest, ConstructionAppliesAndWritesBackTheDefaults) {
   EXPECT_EQ(t->width, -1);
   EXPECT_EQ(t->height_actual, -1);
   EXPECT_EQ(t->memory_use(), 4);
-  for (const char* key : {"resource_type", "texture", "load_premultiply_alpha", "compressed",
-                          "format", "type", "data_type", "filter_min", "filter_mag", "clamp_s",
-                          "clamp_t"})
+  for (const char* key :
+       {"resource_type", "texture", "load_premultiply_alpha", "compressed", "format", "type",
+        "data_type", "filter_min", "filter_mag", "clamp_s", "clamp_t"})
     EXPECT_TRUE(record->has(key)) << key;
   EXPECT_EQ(record->get("resource_type"), rt::Value(4));
 }
@@ -49,7 +49,8 @@ TEST_F(TextureTest, SizesAndUploadsFromOptions) {
   for (const Case& c :
        {Case{options({{"id", "a"}, {"width", 64}}), 64, 0, 0},
         Case{options({{"id", "b"}, {"pixels", rt::Value(pixels.view())}}), -1, -1, 0},
-        Case{options({{"id", "c"}, {"width", 2}, {"height", 2}, {"pixels", rt::Value(pixels.view())}}),
+        Case{options(
+                 {{"id", "c"}, {"width", 2}, {"height", 2}, {"pixels", rt::Value(pixels.view())}}),
              2, 2, 1}}) {
     forget();
     auto t = Texture::create(c.record);
@@ -73,10 +74,9 @@ TEST_F(TextureTest, SettersBindAndStoreWhileApplyOnlySends) {
   t->apply_filter(9729, calvane::FilterSlot::min_filter);
   t->apply_clamp(10497, calvane::ClampSlot::wrap_s);
   EXPECT_EQ(t->get_filter_min(), 9728);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"bind_texture(3553,1)",
-                                               "tex_parameteri(3553,10241,9728)",
-                                               "tex_parameteri(3553,10241,9729)",
-                                               "tex_parameteri(3553,10242,10497)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         "bind_texture(3553,1)", "tex_parameteri(3553,10241,9728)",
+                         "tex_parameteri(3553,10241,9729)", "tex_parameteri(3553,10242,10497)"}));
 }
 
 TEST_F(TextureTest, BindUsesTheUnitAndKind) {
@@ -128,8 +128,7 @@ TEST_F(TextureTest, SubmitPicksTheUploadCallAndTarget) {
 
 TEST_F(TextureTest, FromAssetUploadsAndDropsThePixels) {
   for (bool premultiply : {false, true}) {
-    auto t = Texture::create(
-        options({{"id", "t"}, {"load_premultiply_alpha", premultiply}}));
+    auto t = Texture::create(options({{"id", "t"}, {"load_premultiply_alpha", premultiply}}));
     auto image = std::make_shared<zerv::types::ImageDesc>();
     image->width = image->width_actual = 1;
     image->height = image->height_actual = 2;

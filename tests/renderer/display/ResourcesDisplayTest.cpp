@@ -55,7 +55,8 @@ class ResourcesOnGl : public ::testing::Test {
     platform->set_render(
         rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}}));
     windowing = new zerv::system::window::Windowing(platform->zerv.get());
-    window = windowing->create(rt::Record::make({{"title", "Ostrevel"}, {"width", W}, {"height", H}}));
+    window =
+        windowing->create(rt::Record::make({{"title", "Ostrevel"}, {"width", W}, {"height", H}}));
   }
   static void TearDownTestSuite() {
     window->destroy();
@@ -89,7 +90,8 @@ class ResourcesOnGl : public ::testing::Test {
   }
 
   static ShaderPtr built_in(const std::string& id, const char* fragment) {
-    auto s = Shader::create(rt::Record::make({{"id", id}, {"vert_id", "default"}, {"frag_id", id}}));
+    auto s =
+        Shader::create(rt::Record::make({{"id", id}, {"vert_id", "default"}, {"frag_id", id}}));
     bool built = s->from_string(BuiltinResources::text("default.vert.glsl"),
                                 BuiltinResources::text(fragment));
     EXPECT_TRUE(built) << s->log;
@@ -111,10 +113,8 @@ class ResourcesOnGl : public ::testing::Test {
   void quad(Shader& shader, double x0, double y0, double x1, double y1, double u0, double u1,
             std::array<double, 4> rgba = {1, 1, 1, 1}) {
     std::vector<double> pos, uv, col;
-    for (auto [x, y, u, v] : std::vector<std::array<double, 4>>{{x0, y0, u0, 0},
-                                                                 {x1, y0, u1, 0},
-                                                                 {x0, y1, u0, 1},
-                                                                 {x1, y1, u1, 1}}) {
+    for (auto [x, y, u, v] : std::vector<std::array<double, 4>>{
+             {x0, y0, u0, 0}, {x1, y0, u1, 0}, {x0, y1, u0, 1}, {x1, y1, u1, 1}}) {
       pos.insert(pos.end(), {x, y, 0, 1});
       uv.insert(uv.end(), {u, v, 0, 0});
       col.insert(col.end(), rgba.begin(), rgba.end());
@@ -171,18 +171,18 @@ TEST_F(ResourcesOnGl, TheBuiltInShadersBuildWithTheirUniforms) {
 }
 
 TEST_F(ResourcesOnGl, TheDriversCompileLogReachesTheShaderLog) {
-  auto s = Shader::create(rt::Record::make({{"id", "bad"}, {"vert_id", "default"}, {"frag_id", "oops"}}));
+  auto s = Shader::create(
+      rt::Record::make({{"id", "bad"}, {"vert_id", "default"}, {"frag_id", "oops"}}));
   EXPECT_FALSE(s->from_string(BuiltinResources::text("default.vert.glsl"),
                               "#version 120\nvoid main() { gl_FragColor = nothing; }\n"));
-  EXPECT_EQ(s->log.rfind("\tFailed to compile shader `bad`:\n\n\t// start -- (frag / oops)", 0),
-            0u)
+  EXPECT_EQ(s->log.rfind("\tFailed to compile shader `bad`:\n\n\t// start -- (frag / oops)", 0), 0u)
       << s->log;
   EXPECT_EQ(s->program, nullptr);
 }
 
 TEST_F(ResourcesOnGl, UploadsReadBackWhole) {
-  std::vector<double> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 40,
-                              1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  std::vector<double> rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0,  255, 255, 10, 20, 30, 40,
+                              1,   2, 3, 4,   5, 6,   7, 8,   9, 10, 11,  12,  13, 14, 15, 16};
   auto t = texture(4, 2, rgba);
   Uint8Array all(32);
   t->fetch(all);
@@ -200,7 +200,7 @@ TEST_F(ResourcesOnGl, PremultipliedImagesUploadPremultiplied) {
   image->height = image->height_actual = 1;
   image->pixels = Uint8Array({200, 100, 50, 128, 255, 255, 255, 0});
   auto assets = std::make_shared<zerv::system::assets::Assets>(nullptr);
-    zerv::system::assets::AssetImage asset(assets, "p.png", image);
+  zerv::system::assets::AssetImage asset(assets, "p.png", image);
   t->from_asset(asset);
   Uint8Array back(8);
   t->fetch(back);
@@ -244,9 +244,8 @@ TEST_F(ResourcesOnGl, WrapModesRepeatOrClamp) {
 TEST_F(ResourcesOnGl, ARenderTextureHoldsWhatWasDrawnOffScreen) {
   auto plain = built_in("default", "default.frag.glsl");
   auto textured = built_in("textured", "default.frag.textured.glsl");
-  auto target = calvane::RenderTexture::create(
-      rt::Record::make({{"id", "off"}, {"width", 64}, {"height", 32}, {"filter_min", 9728},
-                        {"filter_mag", 9728}}));
+  auto target = calvane::RenderTexture::create(rt::Record::make(
+      {{"id", "off"}, {"width", 64}, {"height", 32}, {"filter_min", 9728}, {"filter_mag", 9728}}));
   target->bindBuffer();
   GL::viewport(0, 0, 64, 32);
   GL::clearColor(0, 1, 0, 1);
