@@ -13,6 +13,8 @@
 #include "platform/assets/AssetImage.h"
 #include "platform/assets/AssetRecords.h"
 #include "platform/assets/Assets.h"
+#include "platform/api/Promises.h"
+#include "renderer/math/Color.h"
 #include "platform/gl/GL_FFI.h"
 #include "platform/native/GLEntryPoints.h"
 #include "platform/native/WindowEntryPoints.h"
@@ -111,10 +113,10 @@ class ResourcesOnGl : public ::testing::Test {
   // A quad over the clip rectangle (x0, y0)-(x1, y1), texture coordinates u0..u1 by 0..1,
   // in one colour, through `shader` with identity matrices.
   void quad(Shader& shader, double x0, double y0, double x1, double y1, double u0, double u1,
-            std::array<double, 4> rgba = {1, 1, 1, 1}) {
+            std::array<double, 4> rgba = {1, 1, 1, 1}, double v0 = 0, double v1 = 1) {
     std::vector<double> pos, uv, col;
     for (auto [x, y, u, v] : std::vector<std::array<double, 4>>{
-             {x0, y0, u0, 0}, {x1, y0, u1, 0}, {x0, y1, u0, 1}, {x1, y1, u1, 1}}) {
+             {x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}}) {
       pos.insert(pos.end(), {x, y, 0, 1});
       uv.insert(uv.end(), {u, v, 0, 0});
       col.insert(col.end(), rgba.begin(), rgba.end());
@@ -270,6 +272,45 @@ TEST_F(ResourcesOnGl, ARenderTextureHoldsWhatWasDrawnOffScreen) {
   expect_near(pixel(W * 3 / 4, H / 2), {0, 255, 0, 255}, "window, right");
   target->destroy(true);
   EXPECT_TRUE(target->fbo->invalidated);
+}
+
+TEST_F(ResourcesOnGl, TheDistanceFieldShaderInksGlyphsAndOutlinesThem) {
+  auto sdf = built_in("bitmapfont", "default.frag.bitmapfont.glsl");
+  auto assets = std::make_shared<zerv::system::assets::Assets>(nullptr);
+  auto png = *BuiltinResources::get("default.png");
+  Uint8Array bytes(static_cast<double>(png.size()));
+  std::copy(png.begin(), png.end(), bytes.data());
+  std::shared_ptr<zerv::system::assets::AssetImage> page;
+  zerv::system::assets::AssetImage::load_from_bytes(assets, "default.png", bytes)
+      ->then([&](const rt::Value& v) { page = v.object_as<zerv::system::assets::AssetImage>(); },
+             nullptr);
+  for (int i = 0; i < 8 && !page; ++i) zerv::api::Promises::step();
+  ASSERT_TRUE(page);
+  auto t = Texture::create(rt::Record::make({{"id", "vesk.font.png"}}));
+  t->from_asset(*page);
+  // The glyph "O" of the default font (char id=79 x=70 y=190 width=26 height=28) over the
+  // whole window: ink on its ring, none in its middle.
+  double u0 = 70.0 / 275, u1 = 96.0 / 275, v0 = 190.0 / 512, v1 = 218.0 / 512;
+  GL::enable(GL::BLEND);
+  GL::blendFunc(GL::SRC_ALPHA, GL::ONE_MINUS_SRC_ALPHA);
+  sdf->set_float("smoothness", 1.0);
+  sdf->set_float("thickness", 0.5);
+  auto scan = [&](auto&& wanted) {
+    for (int x = 0; x < W; x += 2)
+      if (wanted(pixel(x, H / 2))) return true;
+    return false;
+  };
+  t->bind();
+  quad(*sdf, -1, -1, 1, 1, u0, u1, {1, 1, 1, 1}, v0, v1);
+  EXPECT_LT(pixel(W / 2, H / 2)[0], 40) << "the middle of the O";
+  EXPECT_TRUE(scan([](const Pixel& p) { return p[0] > 220 && p[1] > 220; })) << "the ring";
+  // An outline colours the ring's edge.
+  sdf->set_float("outline", 0.5);
+  sdf->set_color("outline_color", calvane::Color::create(1, 0, 0, 1));
+  GL::clear(GL::COLOR_BUFFER_BIT);
+  quad(*sdf, -1, -1, 1, 1, u0, u1, {1, 1, 1, 1}, v0, v1);
+  EXPECT_TRUE(scan([](const Pixel& p) { return p[0] > 150 && p[1] < 60; })) << "a red outline";
+  GL::disable(GL::BLEND);
 }
 
 }  // namespace
