@@ -1,6 +1,7 @@
 #include "renderer/core/BitmapFont.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/api/ExceptionValue.h"
 #include "platform/assets/AssetText.h"
@@ -39,6 +40,90 @@ FontInfoPtr parse_font(const std::string& font_id, const std::optional<std::stri
   } catch (const BitmapFontParseError& e) {
     throw Error("Font `" + font_id + "`: " + e.what());
   }
+}
+
+// A description as a record of plain values (by-name readers), and back.
+rt::RecordPtr char_record(const FontChar& c) {
+  auto r = rt::Record::make();
+  r->set("id", rt::Convert<std::optional<int>>::to(c.id));
+  for (auto [name, value] : {std::pair{"x", c.x},
+                             {"y", c.y},
+                             {"width", c.width},
+                             {"height", c.height},
+                             {"xoffset", c.xoffset},
+                             {"yoffset", c.yoffset},
+                             {"xadvance", c.xadvance}})
+    r->set(name, value);
+  r->set("page", rt::Convert<std::optional<int>>::to(c.page));
+  return r;
+}
+
+FontChar char_of(const rt::RecordPtr& r) {
+  FontChar c;
+  c.id = rt::Convert<std::optional<int>>::from(r->get("id"));
+  for (auto [name, field] : {std::pair{"x", &FontChar::x},
+                             {"y", &FontChar::y},
+                             {"width", &FontChar::width},
+                             {"height", &FontChar::height},
+                             {"xoffset", &FontChar::xoffset},
+                             {"yoffset", &FontChar::yoffset},
+                             {"xadvance", &FontChar::xadvance}})
+    c.*field = r->get(name).to_number();
+  c.page = rt::Convert<std::optional<int>>::from(r->get("page"));
+  return c;
+}
+
+rt::Value info_record(const FontInfoPtr& info) {
+  if (!info) return rt::Value();
+  auto r =
+      rt::Record::make({{"face", rt::Convert<std::optional<std::string>>::to(info->face)},
+                        {"point_size", info->point_size},
+                        {"base_size", info->base_size},
+                        {"line_height", info->line_height},
+                        {"char_count", rt::Convert<std::optional<int>>::to(info->char_count)}});
+  auto pages = std::make_shared<rt::Array>();
+  for (const auto& p : info->pages)
+    pages->push_back(
+        rt::Record::make({{"id", rt::Convert<std::optional<int>>::to(p.id)}, {"file", p.file}}));
+  r->set("pages", rt::Value(pages));
+  auto chars = rt::Record::make();
+  for (const auto& [code, c] : info->chars) chars->set(std::to_string(code), char_record(c));
+  r->set("chars", chars);
+  auto kernings = rt::Record::make();
+  for (const auto& [first, row] : info->kernings) {
+    auto amounts = rt::Record::make();
+    for (const auto& [second, amount] : row) amounts->set(std::to_string(second), amount);
+    kernings->set(std::to_string(first), amounts);
+  }
+  r->set("kernings", kernings);
+  return rt::Value(r);
+}
+
+FontInfoPtr info_of(const rt::Value& v) {
+  if (!v.is_record()) return nullptr;
+  const auto& r = v.as_record();
+  auto info = std::make_shared<FontInfo>();
+  info->face = rt::Convert<std::optional<std::string>>::from(r->get("face"));
+  info->point_size = r->get("point_size").to_number();
+  info->base_size = r->get("base_size").to_number();
+  info->line_height = r->get("line_height").to_number();
+  info->char_count = rt::Convert<std::optional<int>>::from(r->get("char_count"));
+  if (auto pages = r->get("pages"); pages.is_array())
+    for (const auto& p : *pages.as_array())
+      if (p.is_record())
+        info->pages.push_back({rt::Convert<std::optional<int>>::from(p.as_record()->get("id")),
+                               rt::Convert<std::string>::from(p.as_record()->get("file"))});
+  if (auto chars = r->get("chars"); chars.is_record())
+    for (const auto& key : chars.as_record()->keys())
+      if (auto c = chars.as_record()->get(key); c.is_record())
+        info->chars[std::atoi(key.c_str())] = char_of(c.as_record());
+  if (auto kernings = r->get("kernings"); kernings.is_record())
+    for (const auto& first : kernings.as_record()->keys())
+      if (auto row = kernings.as_record()->get(first); row.is_record())
+        for (const auto& second : row.as_record()->keys())
+          info->kernings[std::atoi(first.c_str())][std::atoi(second.c_str())] =
+              row.as_record()->get(second).to_number();
+  return info;
 }
 
 std::vector<std::shared_ptr<Texture>> textures_of(const rt::Value& list) {
@@ -281,6 +366,27 @@ const rt::TypeInfo& BitmapFont::type_table() {
                    return rt::Value(r);
                  })
           .field("texture_path", &F::texture_path)
+          .field(
+              "info", [](F& f) { return info_record(f.info); },
+              [](F& f, const rt::Value& v) { f.info = info_of(v); })
+          .property("info", std::function<rt::Value(F&)>([](F& f) { return info_record(f.info); }),
+                    std::function<void(F&, const rt::Value&)>(
+                        [](F& f, const rt::Value& v) { f.set_info(info_of(v)); }))
+          .field("space_char",
+                 [](F& f) {
+                   return f.space_char ? rt::Value(char_record(*f.space_char)) : rt::Value();
+                 })
+          .method(
+              "set_info",
+              [](F& f, const Args& a) { return info_record(f.set_info(info_of(rt::arg(a, 0)))); })
+          .method("height_of_lines",
+                  [num](F& f, const Args& a) {
+                    std::vector<std::string> lines;
+                    if (rt::arg(a, 0).is_array())
+                      for (const auto& v : *rt::arg(a, 0).as_array())
+                        lines.push_back(rt::Convert<std::string>::from(v));
+                    return f.height_of_lines(lines, num(a, 1, 1), num(a, 2, 0));
+                  })
           .method("kerning",
                   [](F& f, const Args& a) {
                     return f.kerning(rt::Convert<int>::from(rt::arg(a, 0)),
@@ -316,7 +422,7 @@ const rt::TypeInfo& BitmapFont::type_table() {
                   })
           .method("apply_pages",
                   [](F& f, const Args& a) { f.apply_pages(textures_of(rt::arg(a, 0))); })
-          .listed({"pages", "texture_path"})
+          .listed({"pages", "info", "space_char", "texture_path"})
           .build();
   return info;
 }

@@ -10,6 +10,7 @@
 #include "renderer/core/RendererHooks.h"
 #include "renderer/core/Texture.h"
 #include "renderer/math/Color.h"
+#include "renderer/math/Error.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Json.h"
@@ -66,6 +67,14 @@ std::optional<std::string> builtin_source(int32_t stage, const std::string& sour
   if (stage == Shader::FRAGMENT_SHADER && source_id == "textured")
     return BuiltinResources::text("default.frag.textured.glsl");
   return std::nullopt;
+}
+
+// The object argument 1 of a by-name call; a missing one is refused by name.
+template <class T>
+T& object(const rt::Args& a, const char* operation) {
+  auto o = rt::arg(a, 1).object_as<T>();
+  if (!o) throw Error(std::string("Shader.") + operation + ": argument 2 is of the wrong kind");
+  return *o;
 }
 
 }  // namespace
@@ -439,6 +448,37 @@ const rt::TypeInfo& Shader::type_table() {
         .method("apply_uniforms", [](S& s, const Args&) { s.apply_uniforms(); })
         .method("location", [name](S& s, const Args& a) { return s.location(name(a)); })
         .method("add_log", [name](S& s, const Args& a) { s.add_log(name(a)); })
+        .method("apply_int",
+                [](S& s, const Args& a) {
+                  s.apply_int(rt::arg(a, 0), rt::Convert<int>::from(rt::arg(a, 1)));
+                })
+        .method(
+            "apply_float",
+            [](S& s, const Args& a) { s.apply_float(rt::arg(a, 0), rt::arg(a, 1).to_number()); })
+        .method("apply_vec2",
+                [](S& s, const Args& a) {
+                  s.apply_vec2(rt::arg(a, 0), object<Vector>(a, "apply_vec2"));
+                })
+        .method("apply_vec3",
+                [](S& s, const Args& a) {
+                  s.apply_vec3(rt::arg(a, 0), object<Vector>(a, "apply_vec3"));
+                })
+        .method("apply_vec4",
+                [](S& s, const Args& a) {
+                  s.apply_vec4(rt::arg(a, 0), object<Vector>(a, "apply_vec4"));
+                })
+        .method("apply_mat4",
+                [](S& s, const Args& a) {
+                  s.apply_mat4(rt::arg(a, 0), object<Matrix>(a, "apply_mat4"));
+                })
+        .method("apply_color",
+                [](S& s, const Args& a) {
+                  s.apply_color(rt::arg(a, 0), object<Color>(a, "apply_color"));
+                })
+        .method("apply_texture",
+                [](S& s, const Args& a) {
+                  s.apply_texture(rt::arg(a, 0), object<Texture>(a, "apply_texture"));
+                })
         .listed({"log", "vert_source", "frag_source", "vert_id", "frag_id", "vert_shader",
                  "frag_shader", "program", "vert_attribute", "tcoord_attribute", "color_attribute",
                  "normal_attribute", "projectionmatrix_attribute", "modelviewmatrix_attribute",

@@ -8,6 +8,7 @@
 #include "renderer/math/Error.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
+#include "runtime/Reflect.h"
 #include "tests/renderer/GlFakeSupport.h"
 
 using calvane::BitmapFont;
@@ -143,6 +144,22 @@ TEST_F(BitmapFontTest, TheBuiltInFontDescription) {
   ASSERT_EQ(f->info->pages.size(), 1u);
   EXPECT_EQ(f->info->pages[0].file, "default.png");
   EXPECT_GT(f->width_of_line("Dunmarra", 32), f->width_of_line("Dunmarra", 16));
+}
+
+TEST_F(BitmapFontTest, ReachableByName) {
+  auto f = font();
+  EXPECT_EQ(rt::call(*f, "width_of_line", {"aaa", 10}), rt::Value(30.0));
+  rt::Value info = rt::get(*f, "info");
+  ASSERT_TRUE(info.is_record());
+  EXPECT_EQ(info.as_record()->get("line_height"), rt::Value(40.0));
+  EXPECT_EQ(rt::get(*f, "space_char").as_record()->get("xadvance"), rt::Value(10.0));
+  // Written as a property, the description goes through set_info: a new space glyph with it.
+  auto space = info.as_record()->get("chars").as_record()->get("32").as_record();
+  space->set("xadvance", 4.0);
+  EXPECT_TRUE(rt::set(*f, "info", info));
+  EXPECT_DOUBLE_EQ(f->space_char->xadvance, 4);
+  EXPECT_DOUBLE_EQ(f->kerning(65, 66), -2);
+  EXPECT_DOUBLE_EQ(f->width_of_line("a a", 10), 24);
 }
 
 }  // namespace

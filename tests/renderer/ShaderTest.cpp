@@ -8,8 +8,10 @@
 #include "renderer/core/Shader.h"
 #include "renderer/core/Texture.h"
 #include "renderer/math/Color.h"
+#include "renderer/math/Error.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/Vector.h"
+#include "runtime/Reflect.h"
 #include "tests/renderer/GlFakeSupport.h"
 
 using calvane::Shader;
@@ -220,6 +222,16 @@ TEST_F(ShaderTest, ReloadFailuresEndFailedWithTheReason) {
   EXPECT_EQ(s->get_state(), vesk::ResourceState::failed);
   EXPECT_NE(message.find("`sdf` failed to create :\n\t\t"), std::string::npos) << message;
   EXPECT_NE(message.find("bitmapfont"), std::string::npos) << message;
+}
+
+TEST_F(ShaderTest, SingleValuesApplyByName) {
+  auto s = make();
+  forget();
+  rt::call(*s, "apply_float", {7, 0.5});
+  rt::call(*s, "apply_vec3", {7, rt::Value(calvane::Vector::create(1, 2, 3))});
+  EXPECT_EQ(calls(), (std::vector<std::string>{"uniform1f(7,0.5)", "uniform3f(7,1,2,3)"}));
+  EXPECT_THROW(rt::call(*s, "apply_color", {7, 1}), calvane::Error);
+  EXPECT_EQ(rt::call(*s, "toString"), rt::Value("Shader(s) vert:v.glsl / frag: f.glsl"));
 }
 
 }  // namespace
