@@ -1,7 +1,12 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/core/BitmapFont.h"
 #include "renderer/core/RenderConstants.h"
 #include "renderer/core/RenderState.h"
+#include "renderer/core/RenderTexture.h"
+#include "renderer/core/Shader.h"
+#include "renderer/core/Texture.h"
+#include "renderer/core/Uniform.h"
 #include "renderer/math/Circle.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/ColorHSL.h"
@@ -35,6 +40,10 @@ void register_types() {
     registry.add(*info);
   for (const rt::TypeInfo* info : {&RenderState::info(), &PrimitiveType::info(), &BlendMode::info(),
                                    &BlendEquation::info(), &vesk::structural::ValueBST::info()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info :
+       {&Texture::type_table(), &RenderTexture::type_table(), &Shader::type_table(),
+        &Uniform::type_table(), &BitmapFont::type_table()})
     registry.add(*info);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/resources/BitmapFontParser.h"
+#include "renderer/resource/BitmapFontParser.h"
 
 using namespace vesk::importers::bitmapfont;
 

@@ -1,4 +1,4 @@
-#include "engine/resources/BitmapFontParser.h"
+#include "renderer/resource/BitmapFontParser.h"
 
 #include <cmath>
 

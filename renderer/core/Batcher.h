@@ -1,0 +1,130 @@
+#pragma once
+// calvane::Batcher: one draw layer. It keeps its geometry in a balanced tree ordered so that
+// geometry sharing a GL state lies side by side, and once per frame packs the visible
+// geometry's vertices into three float streams and draws them in as few calls as the state
+// changes allow. Locked geometry is drawn from GL buffers of its own.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api/buffers/Float32Array.h"
+#include "platform/gl/GLObject.h"
+#include "renderer/core/BatchGroup.h"
+#include "renderer/core/BatchState.h"
+#include "renderer/math/Forward.h"
+#include "renderer/structural/BalancedBST.h"
+#include "runtime/Object.h"
+#include "runtime/Value.h"
+
+namespace calvane {
+
+class Renderer;
+class Shader;
+using ShaderPtr = std::shared_ptr<Shader>;
+namespace geometry {
+class Geometry;
+class GeometryKey;
+using GeometryPtr = std::shared_ptr<Geometry>;
+using GeometryKeyPtr = std::shared_ptr<GeometryKey>;
+}  // namespace geometry
+
+class Batcher;
+using BatcherPtr = std::shared_ptr<Batcher>;
+
+class Batcher : public rt::Object {
+ public:
+  using GLBufferPtr = std::shared_ptr<zerv::modules::opengl::native::GLBuffer>;
+  using Tree = vesk::structural::BalancedBST<geometry::GeometryKeyPtr, geometry::GeometryPtr>;
+  using Float32Array = zerv::api::buffers::Float32Array;
+
+  // Makes the float lists and the ring of GL buffers; the batcher is not yet in the
+  // renderer's list. An empty name becomes a fresh unique id.
+  Batcher(Renderer* renderer, const std::string& name = "");
+  static BatcherPtr create(Renderer* renderer, const std::string& name = "") {
+    return std::make_shared<Batcher>(renderer, name);
+  }
+
+  std::string id;
+  int32_t layer = 0;
+  bool enabled = true;
+  std::shared_ptr<Tree> geometry;
+  std::map<int32_t, std::vector<BatchGroupPtr>> groups;
+  bool tree_changed = false;
+
+  Float32Array vertlist;
+  Float32Array tcoordlist;
+  Float32Array colorlist;
+  Float32Array normallist;  // never created
+  Float32Array static_vertlist;
+  Float32Array static_tcoordlist;
+  Float32Array static_colorlist;
+  Float32Array static_normallist;  // never created
+  int32_t vert_floats = 0;
+  int32_t tcoord_floats = 0;
+  int32_t color_floats = 0;
+  int32_t normal_floats = 0;
+  int32_t static_vert_floats = 0;
+  int32_t static_tcoord_floats = 0;
+  int32_t static_color_floats = 0;
+  int32_t static_normal_floats = 0;
+  int32_t buffer_count = 2;
+  int32_t buffer_index = 0;
+  int32_t max_verts = 32768;
+  int32_t max_floats = 131072;
+  int32_t vert_count = 0;
+  std::vector<GLBufferPtr> vertexBuffers;
+  std::vector<GLBufferPtr> tcoordBuffers;
+  std::vector<GLBufferPtr> vcolorBuffers;
+  rt::Value projectionmatrix_attribute;
+  rt::Value modelviewmatrix_attribute;
+  int32_t vert_attribute = 0;
+  int32_t tcoord_attribute = 1;
+  int32_t color_attribute = 2;
+  rt::Value tex0_attribute, tex1_attribute, tex2_attribute, tex3_attribute;
+  rt::Value tex4_attribute, tex5_attribute, tex6_attribute, tex7_attribute;
+  // The owning renderer; it outlives its batchers.
+  Renderer* renderer;
+  CameraPtr view;
+  int32_t draw_calls = 0;
+  int32_t dynamic_batched_count = 0;
+  int32_t static_batched_count = 0;
+  int32_t visible_count = 0;
+  bool log = false;
+  std::string name;
+  int32_t sequence = 0;
+  BatchStatePtr state;
+
+  // Creation counter: the first batcher of the program gets sequence 0.
+  static int32_t _sequence_key;
+
+  virtual int32_t set_layer(int32_t layer);
+  virtual int compare(const Batcher& other) const;
+  virtual void add_group(int32_t group, BatchGroup::Callback pre_render,
+                         BatchGroup::Callback post_render);
+  virtual std::string compare_rule_to_string(int rule) const;
+  virtual int compare_rule(const geometry::GeometryKey& a, const geometry::GeometryKey& b) const;
+  virtual int geometry_compare(const geometry::GeometryKey& a,
+                               const geometry::GeometryKey& b) const;
+  virtual void list_geometry();
+  virtual void add(const geometry::GeometryPtr& geometry, bool force = false);
+  virtual void empty(bool drop = true);
+  virtual void remove(const geometry::GeometryPtr& geometry, bool remove_batcher = true);
+  virtual void shader_activate(Shader& shader);
+  virtual void batch(bool persist_immediate = false);
+  virtual void draw(bool persist_immediate = false);
+  virtual void submit_static_geometry(geometry::Geometry& geometry);
+  virtual void submit_current_vertex_list(int32_t type);
+  virtual void geometry_batch(geometry::Geometry& geometry);
+  virtual void geometry_batch_static(geometry::Geometry& geometry);
+  virtual void _enable_attributes();
+  virtual void _disable_attributes() {}
+  virtual std::string toString() const;
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& info();
+};
+
+}  // namespace calvane

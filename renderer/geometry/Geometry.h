@@ -1,0 +1,156 @@
+#pragma once
+// calvane::geometry::Geometry: the drawable unit. A list of vertices with its own transform,
+// a render state and a sort key, registered with batchers. The key never changes while a
+// batcher's tree holds it: keyed setters record the new value as pending and `refresh` takes
+// the geometry out of its batchers, applies it, renews the key and puts the geometry back.
+//
+// Built in two phases (`Geometry::create<T>(options)`): `init` runs the construction with
+// virtual calls reaching the most-derived overrides and can join a batcher, which needs the
+// geometry shared already. Shapes derive and extend `init`.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api/buffers/Float32Array.h"
+#include "platform/gl/GLObject.h"
+#include "renderer/geometry/GeometryKey.h"
+#include "renderer/geometry/GeometryState.h"
+#include "renderer/geometry/Vertex.h"
+#include "renderer/math/Forward.h"
+#include "runtime/Object.h"
+#include "runtime/Value.h"
+
+namespace calvane {
+class Batcher;
+using BatcherPtr = std::shared_ptr<Batcher>;
+}  // namespace calvane
+
+namespace calvane::geometry {
+
+class Geometry;
+using GeometryPtr = std::shared_ptr<Geometry>;
+
+// The error `add` raises past the vertex limit; its text starts with the geometry's id.
+class GeometryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Geometry : public rt::Object {
+ public:
+  using GLBufferPtr = std::shared_ptr<zerv::modules::opengl::native::GLBuffer>;
+  using Float32Array = zerv::api::buffers::Float32Array;
+
+  Geometry();
+  ~Geometry() override;
+
+  // Constructs a T and runs its `init(options)`; options may be null.
+  template <class T = Geometry, class... A>
+  static std::shared_ptr<T> create(const rt::RecordPtr& options = nullptr, A&&... args) {
+    auto g = std::make_shared<T>(std::forward<A>(args)...);
+    g->init(options);
+    return g;
+  }
+
+  TransformPtr transform;
+  std::vector<VertexPtr> vertices;
+  bool submitted = false;
+  GLBufferPtr static_vertex_buffer;
+  GLBufferPtr static_tcoord_buffer;
+  GLBufferPtr static_vcolor_buffer;
+  GLBufferPtr static_normal_buffer;
+  bool added = false;
+  // The batchers holding this geometry; they own it, so the links back are weak.
+  std::vector<std::weak_ptr<Batcher>> batchers;
+  GeometryStatePtr state;
+  bool dropped = false;
+  std::string uuid;
+  std::string id;
+  int32_t primitive_type = 0;
+  TexturePtr texture;
+  ShaderPtr shader;
+  double depth = 0;
+  int32_t group = 0;
+  int32_t shadow_primitive_type = 0;
+  TexturePtr shadow_texture;
+  ShaderPtr shadow_shader;
+  int32_t shadow_group = 0;
+  double shadow_depth = 0;
+  bool shadow_clip = false;
+  bool dirty_primitive_type = false;
+  bool dirty_texture = false;
+  bool dirty_shader = false;
+  bool dirty_group = false;
+  bool dirty_depth = false;
+  bool dirty_clip = false;
+  bool visible = true;
+  bool immediate = false;
+  bool locked = false;
+  bool dirty = false;
+  ColorPtr color;
+  bool clip = false;
+  VectorPtr _final_vert_position;
+  GeometryKeyPtr key;
+  // Fixed at construction and unique in the program: the key's last tie-break.
+  int64_t creation = 0;
+
+  // Creation counter: the first geometry's key gets sequence 0.
+  static int32_t _sequence_key;
+
+  // The vertex limit: the default batcher's max_verts, 32768 without a renderer.
+  static int32_t vertex_limit();
+
+  virtual void init(const rt::RecordPtr& options);
+
+  virtual std::string key_string() const;
+  virtual void refresh_key();
+  virtual void str();
+  virtual void drop(bool remove = true);
+  virtual void add(const VertexPtr& v);
+  virtual void remove(const VertexPtr& v);
+  virtual void batch(int32_t vertdata_index, int32_t tcoorddata_index, int32_t colordata_index,
+                     int32_t normaldata_index, Float32Array& vertdata, Float32Array& tcoorddata,
+                     Float32Array& colordata, Float32Array& normaldata);
+  virtual void batch_into_arrays(std::vector<double>& vertdata, std::vector<double>& tcoorddata,
+                                 std::vector<double>& colordata, std::vector<double>& normaldata);
+  virtual void translate(const Vector& offset);
+  virtual bool set_locked(bool v);
+  virtual bool get_locked() const { return locked; }
+  virtual bool set_dirty(bool v);
+  virtual bool get_dirty() const { return dirty; }
+  virtual void refresh();
+  virtual int32_t get_primitive_type() const;
+  virtual int32_t set_primitive_type(int32_t v);
+  virtual TexturePtr get_texture() const;
+  virtual TexturePtr set_texture(TexturePtr v);
+  virtual bool set_visible(bool v);
+  virtual ColorPtr set_color(ColorPtr c);
+  virtual ShaderPtr get_shader() const;
+  virtual ShaderPtr set_shader(ShaderPtr v);
+  virtual double get_depth() const;
+  virtual double set_depth(double v);
+  virtual int32_t get_group() const;
+  virtual int32_t set_group(int32_t v);
+  virtual bool get_clip() const;
+  virtual bool set_clip(bool v);
+  virtual RectanglePtr get_clip_rect() const;
+  virtual RectanglePtr set_clip_rect(RectanglePtr r);
+
+  // This geometry as a shared pointer (it is always made by `create`).
+  GeometryPtr self();
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& info();
+
+ protected:
+  // Re-keys for a keyed setter whose value differs from the state's.
+  template <class T>
+  void pend(T& shadow, bool& flag, const T& value) {
+    shadow = value;
+    flag = true;
+    refresh();
+  }
+};
+
+}  // namespace calvane::geometry
