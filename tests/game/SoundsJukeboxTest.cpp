@@ -61,7 +61,8 @@ class RecordingModule : public zerv::core::native::audio::Audio {
 class SoundsJukeboxTest : public HeadlessCore {
  protected:
   std::vector<std::string> played;
-  std::shared_ptr<MemorySource> source = std::make_shared<MemorySource>();
+  // The sound document, loaded into the running core's cache as the game's pack leaves it.
+  MemoryDocuments documents;
 
   void SetUp() override {
     HeadlessCore::SetUp();
@@ -71,14 +72,13 @@ class SoundsJukeboxTest : public HeadlessCore {
     };
     zerv->audio = std::make_shared<zerv::system::audio::Audio>(zerv.get());
     start();
-    ParcelManager::setResourceSource(source);
+    documents.cache = vesk::Vesk::resources;
     Sounds::Drop();
     Jukebox::Drop();
   }
   void TearDown() override {
     Sounds::Drop();
     Jukebox::Drop();
-    ParcelManager::setResourceSource(nullptr);
     HeadlessCore::TearDown();
     zerv::system::audio::Audio::module_factory = nullptr;
   }
@@ -95,9 +95,8 @@ class SoundsJukeboxTest : public HeadlessCore {
 };
 
 TEST_F(SoundsJukeboxTest, AnEventSetsItsVolumeThenPlaysItsSound) {
-  source->texts[Sounds::DOCUMENT] =
-      "Event ( in-game );Sound;Volume\n"
-      "sales_enter;sounds/ui/sales_enter.wav;0.5\n";
+  documents.text(Sounds::DOCUMENT, "Event ( in-game );Sound;Volume\n"
+      "sales_enter;sounds/ui/sales_enter.wav;0.5\n");
   sounds({"sales_enter"});
   Sounds::Play(Sounds::SALES_ENTER);
   EXPECT_EQ(played, (std::vector<std::string>{"volume sales_enter 0.5", "play sales_enter"}));
@@ -116,15 +115,15 @@ TEST_F(SoundsJukeboxTest, AnEventSetsItsVolumeThenPlaysItsSound) {
 
 TEST_F(SoundsJukeboxTest, AMissingDocumentFailsUntilItIsLoaded) {
   EXPECT_THROW(Sounds::Instance(), std::runtime_error);
-  source->texts[Sounds::DOCUMENT] = "Event ( in-game );Sound;Volume\nturn_page;page.wav;1\n";
+  documents.text(Sounds::DOCUMENT, "Event ( in-game );Sound;Volume\nturn_page;page.wav;1\n");
   EXPECT_EQ(Sounds::Instance().m_sounds.at("turn_page")->sound, "page");
   // Read once: a later change of the document is not seen.
-  source->texts[Sounds::DOCUMENT] = "Event ( in-game );Sound;Volume\n";
+  documents.text(Sounds::DOCUMENT, "Event ( in-game );Sound;Volume\n");
   EXPECT_EQ(Sounds::Instance().m_sounds.count("turn_page"), 1u);
 }
 
 TEST_F(SoundsJukeboxTest, AnEventWhoseSoundIsNotLoadedPlaysNothingAndRaisesNothing) {
-  source->texts[Sounds::DOCUMENT] = "Event ( in-game );Sound;Volume\nclick_slider;x/knob.wav;1\n";
+  documents.text(Sounds::DOCUMENT, "Event ( in-game );Sound;Volume\nclick_slider;x/knob.wav;1\n");
   Sounds::Play(Sounds::CLICK_SLIDER);
   EXPECT_TRUE(played.empty());
 }
