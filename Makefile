@@ -37,7 +37,7 @@ bench: setup
 # The libFuzzer harnesses (clang); fuzz/run NAME fuzzes one of them.
 fuzz:
 	@bash scripts/setup --fuzz
-	@CC=clang CXX=clang++ $(CMAKE) -S . -B build/fuzz -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+	@CC=clang-16 CXX=clang++-16 $(CMAKE) -S . -B build/fuzz -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
 	  -DOSTREVEL_FUZZ=ON -DOSTREVEL_TESTS=OFF -DOSTREVEL_BENCH=OFF >/dev/null
 	@$(CMAKE) --build build/fuzz --target fuzz -j $(JOBS)
 
