@@ -1,6 +1,7 @@
 // Inflating hostile zlib and gzip streams under a small output bound; what inflates deflates
 // and inflates back to the same bytes.
 // fuzz-seeds: assets/builtin/default.png
+// fuzz-link: ostrevel_runtime
 #include <cstdint>
 #include <span>
 #include <vector>

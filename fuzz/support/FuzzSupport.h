@@ -11,11 +11,21 @@
 
 #include "game/model/CSVDocument.h"
 #include "game/model/ParcelManager.h"
+#include "runtime/Json.h"
 
 namespace fuzzsupport {
 
 inline std::string text_of(const uint8_t* data, size_t size) {
   return size ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+}
+
+// The input as a JSON document; none when it does not parse.
+inline std::optional<rt::Value> json_of(const uint8_t* data, size_t size) {
+  try {
+    return rt::json_parse(text_of(data, size));
+  } catch (const rt::JsonError&) {
+    return std::nullopt;
+  }
 }
 
 // Serves one text (and no JSON) under any id.
