@@ -24,7 +24,8 @@ void check_number(double d) {
     const double back = rt::parse_leading_float(text);
     if (!(std::fabs(back - d) <= std::fabs(d) * 1e-14)) __builtin_trap();
   }
-  vesk::utils::Maths::fixed(d, static_cast<int>(std::fmod(std::fabs(d), 12)));
+  vesk::utils::Maths::fixed(d,
+                            std::isfinite(d) ? static_cast<int>(std::fmod(std::fabs(d), 12)) : 3);
   vesk::utils::Maths::wrap_angle(d, -180, 180);
   vesk::utils::Maths::sign(d);
 }
