@@ -22,7 +22,9 @@ void check_number(double d) {
   const std::string text = rt::number_to_string(d);
   if (std::isfinite(d)) {
     const double back = rt::parse_leading_float(text);
-    if (!(std::fabs(back - d) <= std::fabs(d) * 1e-14)) __builtin_trap();
+    // Fifteen digits round the largest doubles up past the range ("1.79769313486232e+308").
+    const bool rounded_past_max = std::isinf(back) && std::fabs(d) > 1.7976931348623e308;
+    if (!(std::fabs(back - d) <= std::fabs(d) * 1e-14) && !rounded_past_max) __builtin_trap();
   }
   vesk::utils::Maths::fixed(d,
                             std::isfinite(d) ? static_cast<int>(std::fmod(std::fabs(d), 12)) : 3);
