@@ -1,9 +1,8 @@
 #include "runtime/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
-
-#include "runtime/Number.h"
 
 namespace rt {
 
@@ -41,9 +40,54 @@ Value from_json(const ojson& j) {
   }
 }
 
-void write_string(std::string& out, const std::string& s) { out += ojson(s).dump(); }
+// The deepest bracket nesting of the text, strings skipped; stops counting once past the bound.
+void check_depth(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kJsonMaxDepth)
+        throw JsonError("nesting deeper than " + std::to_string(kJsonMaxDepth) +
+                        " levels at byte " + std::to_string(i));
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+}
+
+void write_string(std::string& out, const std::string& s) {
+  out += ojson(s).dump(-1, ' ', false, ojson::error_handler_t::replace);
+}
+
+void write_number(std::string& out, double d) {
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  // Without the fraction "-0" would read back as the integer 0.
+  if (d == 0 && std::signbit(d)) {
+    out += "-0.0";
+    return;
+  }
+  char buf[32];
+  auto end = std::to_chars(buf, buf + sizeof buf, d).ptr;
+  out.append(buf, end);
+}
 
 void write(std::string& out, const Value& v, int indent, int depth) {
+  if ((v.is_array() || v.is_record()) && depth >= kJsonMaxDepth)
+    throw JsonError("value nested deeper than " + std::to_string(kJsonMaxDepth) +
+                    " levels (or holding itself)");
   auto newline = [&](int d) {
     if (indent <= 0) return;
     out += '\n';
@@ -52,11 +96,7 @@ void write(std::string& out, const Value& v, int indent, int depth) {
   switch (v.kind()) {
     case Value::Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
     case Value::Kind::Int: out += std::to_string(v.as_int()); return;
-    case Value::Kind::Double: {
-      double d = v.as_number();
-      out += std::isfinite(d) ? number_to_string(d) : "null";
-      return;
-    }
+    case Value::Kind::Double: write_number(out, v.as_number()); return;
     case Value::Kind::String: write_string(out, v.as_string()); return;
     case Value::Kind::Array: {
       const auto& arr = *v.as_array();
@@ -92,6 +132,7 @@ void write(std::string& out, const Value& v, int indent, int depth) {
 }  // namespace
 
 Value json_parse(std::string_view text) {
+  check_depth(text);
   try {
     return from_json(ojson::parse(text.begin(), text.end()));
   } catch (const ojson::exception& e) {

@@ -104,11 +104,25 @@ MatchData make_match_data(const Regex::Program& program) {
   return data;
 }
 
+struct MatchContext {
+  std::mutex mutex;
+  pcre2_match_context* context = nullptr;  // null: PCRE2's defaults
+};
+MatchContext& match_context() {
+  static MatchContext instance;
+  return instance;
+}
+
 // One PCRE2 match attempt. Returns false for "no match"; every other failure is an error.
 bool run(const Regex::Program& program, pcre2_match_data* data, std::string_view subject,
          std::size_t start, uint32_t options) {
+  pcre2_match_context* context;
+  {
+    std::lock_guard lock(match_context().mutex);
+    context = match_context().context;
+  }
   int rc = pcre2_match(program.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                       start, options, data, nullptr);
+                       start, options, data, context);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0)
     throw RegexError(program.pattern, "matching failed: " + pcre_message(rc), RegexMatch::npos);
@@ -252,6 +266,17 @@ std::vector<std::string> Regex::split(std::string_view subject) const {
   });
   pieces.emplace_back(subject.substr(from));
   return pieces;
+}
+
+void Regex::set_match_limit(uint32_t steps) {
+  MatchContext& m = match_context();
+  std::lock_guard lock(m.mutex);
+  pcre2_match_context_free(m.context);
+  m.context = nullptr;
+  if (steps == 0) return;
+  m.context = pcre2_match_context_create(nullptr);
+  if (!m.context) throw std::bad_alloc();
+  pcre2_set_match_limit(m.context, steps);
 }
 
 std::size_t Regex::cache_size() {

@@ -3,6 +3,7 @@
 // every Regex with the same pattern and compile options shares one compiled program from a
 // process-wide cache. Positions and lengths are byte offsets into the subject.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -90,6 +91,10 @@ class Regex {
   // their program).
   static std::size_t cache_size();
   static void clear_cache();
+
+  // The most backtracking steps one match attempt may take before it fails with RegexError
+  // (PCRE2's match limit; 0 puts back PCRE2's own default of ten million). Process-wide.
+  static void set_match_limit(uint32_t steps);
 
   struct Program;
 

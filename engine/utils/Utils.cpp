@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 
 #include "runtime/Clock.h"
 #include "runtime/Md5.h"
@@ -110,7 +111,12 @@ std::vector<std::string> Utils::find_assets_image_sequence(const std::string& na
 
 std::string Utils::text_wrap_column(const std::string& text, const std::string& newline,
                                     int column) const {
-  const std::string n = std::to_string(column);
+  // The column becomes a regex quantifier, which takes 1 to 65535; a wider column wraps as
+  // 65535 does (no text line is that long), and one below 1 cannot wrap anything.
+  if (column < 1)
+    throw std::invalid_argument("text_wrap_column: column must be at least 1, not " +
+                                std::to_string(column));
+  const std::string n = std::to_string(std::min(column, 65535));
   const rt::Regex regex("(.{1," + n + "})(?: +|$)\n?|(.{" + n + "})", "gimu");
   // "$" in the newline text is literal.
   return rt::rtrim(regex.replace(text, "$1$2" + rt::replace_all(newline, "$", "$$")));
@@ -165,9 +171,16 @@ std::vector<std::string> Utils::text_wrap_column_knuth_plass(const std::string& 
 std::string Utils::bytes_to_string(double bytes, int precision) const {
   // Below one byte the logarithm has no finite value.
   if (!(bytes >= 1)) return "0 " + _byte_levels[0];
-  const int level = rt::to_int32_nan_min(std::floor(std::log(bytes) / std::log(1024.0)));
+  // The unit is found by comparing with exact powers of 1024: a logarithm rounds values just
+  // below a power up to it (1023.9999999999999 would read "0.999 Kb").
+  int level = 0;
+  double unit_size = 1;
+  while (bytes >= unit_size * 1024 && std::isfinite(unit_size * 1024)) {
+    unit_size *= 1024;
+    ++level;
+  }
   const double scale = std::pow(10.0, precision);
-  const double value = std::trunc(scale * (bytes / std::pow(1024.0, level))) / scale;
+  const double value = std::trunc(scale * (bytes / unit_size)) / scale;
   const std::string unit =
       level >= 0 && level < static_cast<int>(_byte_levels.size()) ? _byte_levels[level] : "null";
   return rt::number_to_string(value) + " " + unit;
@@ -192,7 +205,9 @@ std::span<uint8_t> each_pixel(std::span<uint8_t> pixels, F&& premultiply) {
 
 std::span<uint8_t> Utils::premultiply_alpha(std::span<uint8_t> pixels) const {
   return each_pixel(pixels,
-                    [](int c, int a) { return static_cast<uint8_t>(std::trunc(c * (a / 255.0))); });
+                    // In integers: c * (a / 255.0) lands a hair under a whole result for some
+                    // pairs (85 * 147 / 255 is 49, not 48.99...).
+                    [](int c, int a) { return static_cast<uint8_t>(c * a / 255); });
 }
 
 std::span<uint8_t> Utils::premultiply_alpha_normalized(std::span<uint8_t> pixels) const {

@@ -1,6 +1,7 @@
 #include "game/model/ArticleManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "game/model/ArticleCSVImporter.h"
@@ -58,6 +59,14 @@ void ArticleManager::removeFrom(ArticleArray& pool, const ArticlePtr& a) {
   if (it != pool.end()) pool.erase(it);
 }
 
+namespace {
+// Cells hold any 32-bit value, so a total of two can leave the int range: it stops at the end
+// of the range instead.
+void addClamped(int& sum, int value) {
+  sum = static_cast<int>(std::clamp<int64_t>(int64_t{sum} + value, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void ArticleManager::sortArticlesByReq(const ArticleArray& articles) {
   NUMBER_OF_ARTICLES = 0;
   for (const auto& article : articles) {
@@ -76,13 +85,13 @@ void ArticleManager::sortArticlesByReq(const ArticleArray& articles) {
     for (auto& a : *pool) {
       for (const auto& line : a->content) {
         if (line->scratched) continue;
-        a->rebelSum += line->rebel;
-        a->loyalistSum += line->loyalist;
-        a->crimeSum += line->crime;
-        a->celebritySum += line->celebrity;
-        a->industrialSum += line->industrial;
-        a->socialSum += line->social;
-        a->politicalSum += line->political;
+        addClamped(a->rebelSum, line->rebel);
+        addClamped(a->loyalistSum, line->loyalist);
+        addClamped(a->crimeSum, line->crime);
+        addClamped(a->celebritySum, line->celebrity);
+        addClamped(a->industrialSum, line->industrial);
+        addClamped(a->socialSum, line->social);
+        addClamped(a->politicalSum, line->political);
       }
       ++NUMBER_OF_ARTICLES;
     }

@@ -1,5 +1,8 @@
 #include "game/model/GlobalVars.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "game/model/ByName.h"
 
 double GlobalVars::TWEEN_SCALE = 1.0;
@@ -27,6 +30,48 @@ void GlobalVars::reset() {
   IDS = rt::Value();
   LOYALIST_POSITIVE_MULTIPLIER = 0.0;
   LOYALIST_NEGATIVE_MULTIPLIER = 0.0;
+}
+
+void GlobalVars::applyVariables(const rt::Value& document, const std::string& source) {
+  auto fail = [&source](const std::string& what) { throw VariablesError(source + ": " + what); };
+  const rt::RecordPtr root = rt::Convert<rt::RecordPtr>::from(document);
+  const rt::RecordPtr vars =
+      root ? rt::Convert<rt::RecordPtr>::from(root->get("variables")) : nullptr;
+  if (!vars) fail("no \"variables\" record");
+
+  // Every value is checked before any static changes, so a bad document leaves them all.
+  std::vector<std::function<void()>> writes;
+  auto number = [&](const char* key, double& target) {
+    const rt::Value v = vars->get(key);
+    if (v.is_null()) return;
+    if (!v.is_number()) fail(std::string("tuning value \"") + key + "\" must be a number");
+    writes.push_back([&target, n = v.as_number()] { target = n; });
+  };
+  auto integer = [&](const char* key, int& target) {
+    const rt::Value v = vars->get(key);
+    if (v.is_null()) return;
+    const double n = v.is_number() ? std::trunc(v.as_number()) : 0;
+    if (!v.is_number() || n < INT32_MIN || n > INT32_MAX)
+      fail(std::string("tuning value \"") + key + "\" must be a 32-bit integer");
+    writes.push_back([&target, n] { target = static_cast<int>(n); });
+  };
+  number("district_multiplier", DISTRICT_MULTIPLIER);
+  integer("starting_papers", STARTING_PAPERS);
+  integer("starting_week", STARTING_WEEK);
+  integer("loyalist_suspicion", LOYALIST_SUSPICION);
+  if (const rt::Value state = vars->get("state"); !state.is_null()) {
+    if (!state.is_string()) fail("tuning value \"state\" must be a text");
+    writes.push_back([s = state.as_string()] { START_STATE = s; });
+  }
+  number("north_rebel", NORTH_REBEL);
+  number("west_rebel", WEST_REBEL);
+  number("east_rebel", EAST_REBEL);
+  number("south_rebel", SOUTH_REBEL);
+  if (const rt::Value ids = vars->get("ids"); !ids.is_null())
+    writes.push_back([ids] { IDS = ids; });
+  number("loyalist_positive_multiplier", LOYALIST_POSITIVE_MULTIPLIER);
+  number("loyalist_negative_multiplier", LOYALIST_NEGATIVE_MULTIPLIER);
+  for (const auto& write : writes) write();
 }
 
 const rt::TypeInfo& GlobalVars::classInfo() {

@@ -1,7 +1,10 @@
 #pragma once
 // The game's tuning values. Statics only: the menu overwrites them from the tuning variables
 // document, and the calendar and the profile read them whenever they are made.
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
 #include "runtime/Reflect.h"
@@ -30,4 +33,15 @@ class GlobalVars : public rt::Object {
 
   // Puts every value back to its start-up default (for tests).
   static void reset();
+
+  // A tuning variables document that cannot be applied; what() names the source and the key.
+  class VariablesError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+  // Overwrites the statics from the record under "variables" of a parsed tuning variables
+  // document (`source` names it in errors). A key that is absent or null keeps its value. A
+  // value of the wrong kind, or an integer value outside the 32-bit range, throws
+  // VariablesError and changes nothing.
+  static void applyVariables(const rt::Value& document, const std::string& source);
 };

@@ -1,5 +1,8 @@
 #include "game/model/WeekManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "game/model/ByName.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/Profile.h"
@@ -39,7 +42,9 @@ int WeekManager::getWeek() {
   return instance()->m_currentWeek;
 }
 int WeekManager::getWeeksLeft() {
-  return MAX_NUM_WEEKS - instance()->m_currentWeek;
+  // The starting week comes from the tuning variables and may sit anywhere in the int range.
+  const int64_t left = int64_t{MAX_NUM_WEEKS} - instance()->m_currentWeek;
+  return static_cast<int>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
 }
 void WeekManager::endWeek() {
   instance()->onEndWeek();
@@ -70,7 +75,7 @@ void WeekManager::resetWeeks() {
 }
 
 void WeekManager::onEndWeek() {
-  m_currentWeek += 1;
+  if (m_currentWeek < INT32_MAX) m_currentWeek += 1;
   m_currentDate = year_month_day{sys_days{m_currentDate} + days{7}};
   Profile::Instance()->profileData.currentWeek = m_currentWeek;
 }
@@ -85,7 +90,7 @@ std::string WeekManager::onGetMonthString() {
 }
 
 std::string WeekManager::onGetYearString() {
-  return std::to_string(static_cast<int>(m_currentDate.year()) - YEAR_OFFSET);
+  return std::to_string(int64_t{static_cast<int>(m_currentDate.year())} - YEAR_OFFSET);
 }
 
 const rt::TypeInfo& WeekManager::classInfo() {

@@ -26,19 +26,37 @@ std::optional<std::string> text(const BitmapFontParser::Tokens& map, const char*
   return it->second;
 }
 
+// The line's space-separated words, keeping empty ones; a space between double quotes belongs
+// to its word (face="Deja Sans").
+std::vector<std::string> split_words(const std::string& line) {
+  std::vector<std::string> words(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (c == ' ' && !quoted)
+      words.emplace_back();
+    else
+      words.back() += c;
+  }
+  return words;
+}
+
 }  // namespace
 
 BitmapFontInfo BitmapFontParser::parse(const std::optional<std::string>& font_data) {
   if (!font_data || font_data->empty())
     throw BitmapFontParseError("BitmapFont:Parser: _font_data is 0 length");
   BitmapFontInfo info;
-  std::vector<std::string> lines = rt::split(*font_data, "\n");
+  // Editors may save the description with a UTF-8 byte-order mark.
+  std::string_view data(*font_data);
+  if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
+  std::vector<std::string> lines = rt::split(data, "\n");
   if (rt::ltrim(lines[0]).rfind("info", 0) != 0)
     throw BitmapFontParseError(
         "BitmapFont; invalid font data specified for parser. Format should be plain ascii text "
         ".fnt file only currently.");
   for (const std::string& line : lines) {
-    std::vector<std::string> words = rt::split(line, " ");
+    std::vector<std::string> words = split_words(line);
     std::string first = words[0];
     parse_token(first, words, info);
   }
@@ -84,8 +102,15 @@ void BitmapFontParser::parse_token(const std::string& first, std::vector<std::st
 BitmapFontParser::Tokens BitmapFontParser::tokenize_line(const std::vector<std::string>& tokens) {
   Tokens map;
   for (const std::string& word : tokens) {
-    std::vector<std::string> parts = rt::split(word, "=");
-    map[parts[0]] = parts.size() > 1 ? std::optional<std::string>(parts[1]) : std::nullopt;
+    size_t eq = word.find('=');
+    if (eq == std::string::npos) {
+      map[word] = std::nullopt;
+      continue;
+    }
+    // A quoted value is taken whole, "=" included; a bare one ends at the next "=".
+    std::string value = word.substr(eq + 1);
+    if (value.empty() || value[0] != '"') value = value.substr(0, value.find('='));
+    map[word.substr(0, eq)] = value;
   }
   return map;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Reads the plain-text bitmap-font description (".fnt") into a font info record: face, sizes,
-// pages, characters and kerning pairs. Lines are a keyword and space-separated key=value words;
-// unknown keywords and keys are ignored, unreadable numbers give NaN and unreadable integers no
-// value. Only an empty text or one whose first line is not "info" is an error.
+// pages, characters and kerning pairs. Lines are a keyword and space-separated key=value words
+// (a double-quoted value may hold spaces and "="); a UTF-8 byte-order mark at the start is
+// skipped. Unknown keywords and keys are ignored, unreadable numbers give NaN and unreadable
+// integers no value. Only an empty text or one whose first line is not "info" is an error.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -45,13 +45,35 @@ TEST(FontParserTest, WhiteSpaceBeforeInfoIsAccepted) {
   EXPECT_EQ(info.char_count, 3);
 }
 
-TEST(FontParserTest, LaterCharReplacesAndQuotesDoNotProtectSpaces) {
-  BitmapFontInfo info = BitmapFontParser::parse(
-      "info face=\"Times New Roman\" size=12\n"
-      "char id=65 x=1\nchar id=65 x=2\n");
-  EXPECT_EQ(info.face, "Times");
+TEST(FontParserTest, LaterCharReplaces) {
+  BitmapFontInfo info = BitmapFontParser::parse("info\nchar id=65 x=1\nchar id=65 x=2\n");
   EXPECT_EQ(info.chars.size(), 1u);
   EXPECT_EQ(info.chars[65].x, 2.0);
+}
+
+TEST(FontParserTest, QuotedValuesAreReadWholeAndALeadingByteOrderMarkIsSkipped) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> face;
+    std::string file;
+    double size;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"info face=\"Deja Sans\" size=12\npage id=0 file=\"my font_0.png\"\n", "Deja Sans",
+            "my font_0.png", 12},
+           {"\xEF\xBB\xBFinfo face=x size=9\npage id=0 file=a.png\r\n", "x", "a.png", 9},
+           {"info face=\"a=b\" size=7\npage id=0 file=\"x=1.png\"\n", "a=b", "x=1.png", 7},
+           {"info face=\"open size=3\npage id=0 file=p.png\n", "open size=3", "p.png", NAN},
+       }) {
+    BitmapFontInfo info = BitmapFontParser::parse(c.text);
+    EXPECT_EQ(info.face, c.face) << c.text;
+    ASSERT_EQ(info.pages.size(), 1u) << c.text;
+    EXPECT_EQ(info.pages[0].file, c.file) << c.text;
+    if (std::isnan(c.size))
+      EXPECT_TRUE(std::isnan(info.point_size)) << c.text;
+    else
+      EXPECT_EQ(info.point_size, c.size) << c.text;
+  }
 }
 
 TEST(FontParserTest, OnlyInfoGivesAnEmptyRecord) {
@@ -87,7 +109,7 @@ TEST(FontParserTest, MalformedDescriptionsAreRefusedOrReadSafely) {
   for (const Refused& c : std::vector<Refused>{
            {std::nullopt, "BitmapFont:Parser: _font_data is 0 length"},
            {std::string(), "BitmapFont:Parser: _font_data is 0 length"},
-           {std::string("\xEF\xBB\xBFinfo face=x"), format_error},
+           {std::string("\xEF\xBB\xBF\xEF\xBB\xBFinfo face=x"), format_error},
            {std::string("<?xml version=\"1.0\"?>\n<font/>"), format_error},
            {std::string("INFO face=x"), format_error},
            {std::string("common lineHeight=3\ninfo"), format_error},

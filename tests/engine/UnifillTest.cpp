@@ -115,3 +115,17 @@ TEST(Unifill, SurrogateArithmeticAndScalarRanges) {
   EXPECT_FALSE(Unicode::isHighSurrogate(0xDC00));
   EXPECT_TRUE(Unicode::isLowSurrogate(0xDC00));
 }
+
+TEST(Unifill, IndicesAtTheEndsOfTheIntRange) {
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  EXPECT_EQ(Unifill::uSubstr(kWorked, kMin), kWorked);
+  EXPECT_EQ(Unifill::uSubstr(kWorked, kMin, 1), kA);
+  EXPECT_EQ(Unifill::uSubstr(kWorked, kMax, kMax), "");
+  EXPECT_EQ(Unifill::uSubstring(kWorked, kMax, kMin), kWorked);
+  EXPECT_EQ(Unifill::uIndexOf(kWorked, kEuro, kMax), -1);
+  EXPECT_EQ(Unifill::uLastIndexOf(kWorked, kEuro, kMax), 2);
+  EXPECT_EQ(Unifill::uLastIndexOf(kWorked, kEuro, kMin), -1);
+  EXPECT_EQ(Unifill::uCodePointAt(kWorked, kMin), 0);
+  EXPECT_EQ(Unicode::decodeSurrogate(kMin, kMax),
+            static_cast<int>(((0x80000000u - 0xD7C0u) << 10) | 0x3FFu));
+}

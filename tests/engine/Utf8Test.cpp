@@ -9,6 +9,7 @@
 #include "engine/utils/unifill/CodePoint.h"
 #include "engine/utils/unifill/CodePointIter.h"
 #include "engine/utils/unifill/InternalEncoding.h"
+#include "engine/utils/unifill/InternalEncodingIter.h"
 #include "engine/utils/unifill/Utf8.h"
 #include "engine/utils/unifill/Utf8Impl.h"
 #include "runtime/Reflect.h"
@@ -90,6 +91,35 @@ TEST(Utf8, StrictDecodingAcceptsExactlyTheWellFormedSequences) {
   for (const auto& [s, code] : accepted) EXPECT_EQ(Utf8(s).codePointAt(0), code);
 }
 
+// Indices and counts anywhere in the int range answer at once and without overflow: runs
+// outside the string count one position each, and a step count of -INT_MIN is 2^31 steps.
+TEST(Utf8, IndicesAtTheEndsOfTheIntRange) {
+  constexpr int kMin = INT32_MIN, kMax = INT32_MAX;
+  Utf8 u(kWorked);
+  EXPECT_EQ(u.codePointCount(kMin, 0), kMax);  // 2^31 positions, held at INT_MAX
+  EXPECT_EQ(u.codePointCount(-5, 10), 9);
+  EXPECT_EQ(u.codePointCount(kMin + 10, kMin + 15), 5);
+  EXPECT_EQ(u.codePointCount(8, kMax), kMax - 8);
+  EXPECT_EQ(u.forward_offset_by_code_points(kMin, kMax), -1);
+  EXPECT_EQ(u.forward_offset_by_code_points(-3, 4), 1);
+  EXPECT_EQ(u.forward_offset_by_code_points(kMin, 5), kMin + 5);
+  EXPECT_EQ(u.offsetByCodePoints(10, kMin), 0);
+  EXPECT_EQ(u.offsetByCodePoints(kMax, kMin), 0);
+  EXPECT_EQ(u.backward_offset_by_code_points(kMax, 3), kMax - 3);
+  EXPECT_EQ(u.backward_offset_by_code_points(13, 4), 6);
+  EXPECT_EQ(InternalEncoding::backwardOffsetByCodePoints(kWorked, kMin, kMin), 0);
+  EXPECT_EQ(InternalEncoding::backwardOffsetByCodePoints(kWorked, 10, kMax), 0);
+  EXPECT_EQ(u.codePointWidthBefore(kMin), 1);
+  EXPECT_EQ(u.codePointWidthBefore(kMax), 1);
+  InternalEncodingIter it(kWorked, kMax, kMax);
+  EXPECT_EQ(it.next(), kMax);
+  EXPECT_EQ(it.index, kMax);
+  EXPECT_FALSE(it.hasNext());
+  EXPECT_EQ(CodePoint::addInt(kMax, 1), kMin);
+  EXPECT_EQ(CodePoint::sub(kMin, 1), kMax);
+  EXPECT_EQ(CodePoint::subInt(0, kMin), kMin);
+}
+
 TEST(Utf8, EncodesCodePointsAndRefusesThoseAboveTheRange) {
   const std::vector<std::pair<int, std::string>> cases = {
       {0, bytes({0x00})},
@@ -99,8 +129,7 @@ TEST(Utf8, EncodesCodePointsAndRefusesThoseAboveTheRange) {
       {0x800, bytes({0xE0, 0xA0, 0x80})},
       {0xFFFF, bytes({0xEF, 0xBF, 0xBF})},
       {0x10000, bytes({0xF0, 0x90, 0x80, 0x80})},
-      {0x10FFFF, bytes({0xF4, 0x8F, 0xBF, 0xBF})},
-      {0xD800, bytes({0xED, 0xA0, 0x80})}};
+      {0x10FFFF, bytes({0xF4, 0x8F, 0xBF, 0xBF})}};
   for (const auto& [code, expected] : cases) EXPECT_EQ(Utf8::fromCodePoint(code).str, expected);
   std::string sink = "x";
   try {
@@ -113,6 +142,28 @@ TEST(Utf8, EncodesCodePointsAndRefusesThoseAboveTheRange) {
   }
   EXPECT_EQ(sink, "x");
   EXPECT_EQ(Utf8::fromCodePoints({0x61, 0xE9, 0x20AC, 0x1F600}).str, kWorked);
+  // Surrogates and negative values would make text that decoding refuses: every encoder
+  // raises InvalidCodePoint for them, as CodePoint::_new does.
+  const std::vector<std::function<void(int)>> encoders = {
+      [](int c) { Utf8::fromCodePoint(c); },
+      [](int c) {
+        Utf8::fromCodePoints({0x61, c});
+      },
+      [](int c) { InternalEncoding::fromCodePoint(c); }, [](int c) { CodePoint::toString(c); },
+      [](int c) { CodePoint::snoc("a", c); }};
+  for (int bad : {0xD800, 0xDBFF, 0xDC00, 0xDFFF, -1, INT32_MIN}) {
+    for (const auto& encode : encoders) {
+      try {
+        encode(bad);
+        ADD_FAILURE() << "encoded " << bad;
+      } catch (const Exception& e) {
+        EXPECT_EQ(e.kind(), Exception::Kind::InvalidCodePoint);
+        EXPECT_EQ(e.value(), bad);
+      }
+    }
+  }
+  EXPECT_EQ(Utf8::fromCodePoint(0xD7FF).str, bytes({0xED, 0x9F, 0xBF}));
+  EXPECT_EQ(Utf8::fromCodePoint(0xE000).str, bytes({0xEE, 0x80, 0x80}));
 }
 
 TEST(Utf8, ValidateStopsAtTheFirstBadSequence) {

@@ -47,7 +47,11 @@ TEST(Utils, ByteSizeTexts) {
       {1500, 1, "1.4 Kb"},
       {1, 3, "1 bytes"},
       {1099511627776.0 * 2, 3, "2 TB"},
-      {1125899906842624.0, 3, "1 null"}};
+      {1125899906842624.0, 3, "1 null"},
+      // Just below a power of 1024 the unit stays the smaller one.
+      {1023.9999999999999, 3, "1023.999 bytes"},
+      {1048575.9999999999, 3, "1023.999 Kb"},
+      {1125899906842623.0, 3, "1023.999 TB"}};
   for (const auto& [bytes, precision, text] : cases)
     EXPECT_EQ(u.bytes_to_string(bytes, precision), text);
   // Below one byte there is no logarithm to take.
@@ -92,6 +96,19 @@ TEST(Utils, ColumnWrap) {
   EXPECT_EQ(u.text_wrap_column("abcdefghij", "|", 4),
             "abcd|efgh|ij|");  // only white space is trimmed
   EXPECT_EQ(u.text_wrap_column("one two", "$1", 3), "one$1two$1");
+  // The column is a regex quantifier: below 1 is refused plainly, above 65535 is 65535.
+  for (int column : {0, -1, INT32_MIN}) {
+    try {
+      u.text_wrap_column("one two", "\n", column);
+      ADD_FAILURE() << column;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(e.what(), "text_wrap_column: column must be at least 1, not " +
+                              std::to_string(column));
+    }
+  }
+  EXPECT_EQ(u.text_wrap_column("one two", "\n", INT32_MAX), "one two");
+  EXPECT_EQ(u.text_wrap_column(std::string(65536, 'a'), "|", 70000),
+            std::string(65535, 'a') + "|a|");
 }
 
 TEST(Utils, ImageSequencesAmongTheAssets) {
@@ -119,6 +136,13 @@ TEST(Utils, PremultipliesWholePixelsOnly) {
   u.premultiply_alpha(view);
   EXPECT_EQ(std::vector<uint8_t>(buffer->data(), buffer->data() + 11),
             (std::vector<uint8_t>{1, 1, 1, 1, 100, 50, 25, 128, 90, 90, 90}));
+  // Every (colour, alpha) pair truncates exactly, 85 * 147 / 255 = 49 included.
+  std::vector<uint8_t> all;
+  for (int c = 0; c < 256; ++c)
+    for (int a = 0; a < 256; ++a) all.insert(all.end(), {uint8_t(c), 0, 0, uint8_t(a)});
+  u.premultiply_alpha(all);
+  for (int c = 0, i = 0; c < 256; ++c)
+    for (int a = 0; a < 256; ++a, i += 4) ASSERT_EQ(all[i], c * a / 255) << c << " " << a;
   std::vector<uint8_t> normalized = {3, 2, 200, 2, 7, 7};
   u.premultiply_alpha_normalized(normalized);
   EXPECT_EQ(normalized, (std::vector<uint8_t>{6, 4, 144, 2, 7, 7}));

@@ -42,6 +42,20 @@ TEST_F(ArticleStore, VariantLinesAreStruckAndSumsCountTheRest) {
   EXPECT_EQ(ArticleManager::NUMBER_OF_ARTICLES, 1);
 }
 
+TEST_F(ArticleStore, SumsStopAtTheEndsOfTheIntRange) {
+  const int kMax = INT32_MAX, kMin = INT32_MIN;
+  load(title("T", "t") + line("content", "a", {kMax, kMin, kMax, 5, kMin, 0, kMax}, "t.1") +
+       line("content", "b", {kMax, kMin, 1, -5, kMin, 0, -1}, "t.2"));
+  ASSERT_EQ(store()->m_noReqArticles.size(), 1u);
+  const auto& a = *store()->m_noReqArticles[0];
+  EXPECT_EQ(a.rebelSum, kMax);
+  EXPECT_EQ(a.loyalistSum, kMin);
+  EXPECT_EQ(a.crimeSum, kMax);
+  EXPECT_EQ(a.celebritySum, 0);
+  EXPECT_EQ(a.industrialSum, kMin);
+  EXPECT_EQ(a.politicalSum, kMax - 1);
+}
+
 TEST_F(ArticleStore, ArticlesSortIntoPoolsByTheirFirstRequirement) {
   load(article("week", "social", ";;;3") + article("loyal", "social", ";;0;") +
        article("id", "social", "a1;;;") + article("free", "social") +

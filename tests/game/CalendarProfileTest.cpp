@@ -1,3 +1,4 @@
+#include "runtime/Json.h"
 #include "tests/game/ModelTestSupport.h"
 
 namespace {
@@ -144,6 +145,70 @@ TEST_F(PlayerProfile, SavingAndLoadingDoNothing) {
   Profile::TraceIDs();
   EXPECT_EQ(Profile::Instance(), before);
   EXPECT_EQ(before->profileData.ids, std::vector<std::string>{"x"});
+}
+
+TEST_F(Calendar, AStartingWeekAtTheEndsOfTheIntRangeStaysDefined) {
+  WeekManager::MAX_NUM_WEEKS = 10;
+  GlobalVars::STARTING_WEEK = INT32_MAX;
+  WeekManager::Reset();
+  WeekManager::endWeek();
+  EXPECT_EQ(WeekManager::getWeek(), INT32_MAX);
+  EXPECT_EQ(WeekManager::getWeeksLeft(), 10 - INT32_MAX);
+  GlobalVars::STARTING_WEEK = INT32_MIN;
+  WeekManager::Reset();
+  EXPECT_EQ(WeekManager::getWeeksLeft(), INT32_MAX);
+  WeekManager::YEAR_OFFSET = INT32_MIN;
+  EXPECT_EQ(WeekManager::getYearString(), "2147485624");
+  WeekManager::YEAR_OFFSET = 28;
+}
+
+TEST(TuningVariables, ApplyFromTheVariablesRecord) {
+  GlobalVars::reset();
+  GlobalVars::applyVariables(rt::json_parse(R"({"variables": {
+      "state": "desk", "ids": [{"id": "a"}], "starting_papers": 500, "starting_week": 2,
+      "loyalist_suspicion": 20, "district_multiplier": 1.5, "north_rebel": 0.25,
+      "west_rebel": 0.45, "east_rebel": 0.6, "south_rebel": 0.5,
+      "loyalist_positive_multiplier": 1, "loyalist_negative_multiplier": 0.8}})"),
+                             "variables.json");
+  EXPECT_EQ(GlobalVars::START_STATE, "desk");
+  EXPECT_EQ(GlobalVars::IDS.as_array()->size(), 1u);
+  EXPECT_EQ(GlobalVars::STARTING_PAPERS, 500);
+  EXPECT_EQ(GlobalVars::STARTING_WEEK, 2);
+  EXPECT_EQ(GlobalVars::LOYALIST_SUSPICION, 20);
+  EXPECT_EQ(GlobalVars::DISTRICT_MULTIPLIER, 1.5);
+  EXPECT_EQ(GlobalVars::NORTH_REBEL, 0.25);
+  EXPECT_EQ(GlobalVars::SOUTH_REBEL, 0.5);
+  EXPECT_EQ(GlobalVars::LOYALIST_POSITIVE_MULTIPLIER, 1.0);
+  EXPECT_EQ(GlobalVars::LOYALIST_NEGATIVE_MULTIPLIER, 0.8);
+  // Absent keys keep their values.
+  GlobalVars::applyVariables(rt::json_parse(R"({"variables": {"starting_week": 4}})"), "v.json");
+  EXPECT_EQ(GlobalVars::STARTING_WEEK, 4);
+  EXPECT_EQ(GlobalVars::STARTING_PAPERS, 500);
+  GlobalVars::reset();
+}
+
+TEST(TuningVariables, AValueOfTheWrongKindIsRefusedNamingFileAndKeyAndChangesNothing) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"variables": {"starting_papers": 9, "starting_week": [1]}})",
+       "variables.json: tuning value \"starting_week\" must be a 32-bit integer"},
+      {R"({"variables": {"starting_week": 3000000000}})",
+       "variables.json: tuning value \"starting_week\" must be a 32-bit integer"},
+      {R"({"variables": {"north_rebel": "high"}})",
+       "variables.json: tuning value \"north_rebel\" must be a number"},
+      {R"({"variables": {"state": 3}})", "variables.json: tuning value \"state\" must be a text"},
+      {R"({"variables": []})", "variables.json: no \"variables\" record"},
+      {R"([1])", "variables.json: no \"variables\" record"}};
+  for (const auto& [text, message] : cases) {
+    GlobalVars::reset();
+    try {
+      GlobalVars::applyVariables(rt::json_parse(text), "variables.json");
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const GlobalVars::VariablesError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+    EXPECT_EQ(GlobalVars::STARTING_PAPERS, 80000) << text;
+    EXPECT_EQ(GlobalVars::STARTING_WEEK, 0) << text;
+  }
 }
 
 TEST(TuningVariables, StartUpDefaults) {

@@ -77,6 +77,15 @@ TEST(TypedArray, CountFormMakesAZeroedBufferOrABlankView) {
 
   zab::Int16Array fractional(2.9);
   EXPECT_EQ(zab::Int16Array::toString(fractional), "Int16Array [byteLength:4, length:2]");
+
+  // Counts are judged as numbers, not by their low 32 bits: a large negative one is empty, and
+  // one past the int range is refused without allocating.
+  for (double count : {-2273805824.0, -1e300, -0.5, static_cast<double>(NAN)}) {
+    zab::Uint8Array v(count);
+    EXPECT_EQ(zab::Uint8Array::get_length(v), 0) << count;
+  }
+  for (double count : {4294967297.0, 1e300, static_cast<double>(INFINITY)})
+    EXPECT_THROW({ zab::Uint8Array v(count); }, zab::TAError) << count;
 }
 
 TEST(TypedArray, FromBytesChecksOffsetAlignmentAndLength) {

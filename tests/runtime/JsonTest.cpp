@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/Json.h"
 
 using rt::Value;
@@ -32,4 +34,54 @@ TEST(Json, MalformedTextRaisesJsonErrorWithPosition) {
       EXPECT_NE(std::string(e.what()).find("parse error"), std::string::npos);
     }
   }
+}
+
+TEST(Json, NumbersReadBackExactly) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.1 + 0.2, "0.30000000000000004"},
+      {9007199254740993.0, "9007199254740992"},
+      {1.0 / 3, "0.3333333333333333"},
+      {-0.0, "-0.0"},
+      {5e-324, "5e-324"},
+      {1e300, "1e+300"}};
+  for (const auto& [d, text] : cases) {
+    EXPECT_EQ(rt::json_stringify(Value(d)), text);
+    Value back = rt::json_parse(text);
+    EXPECT_EQ(back.as_number(), d) << text;
+    EXPECT_EQ(std::signbit(back.as_number()), std::signbit(d)) << text;
+  }
+}
+
+TEST(Json, NestingBeyondTheBoundIsRefusedReadingAndWriting) {
+  const int limit = rt::kJsonMaxDepth;
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(rt::json_parse(nested(limit)));
+  for (const std::string& deep :
+       {nested(limit + 1), nested(20000), std::string(20000, '{') /* malformed and deep */}) {
+    try {
+      rt::json_parse(deep);
+      ADD_FAILURE() << "accepted " << deep.size() << " brackets";
+    } catch (const rt::JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find("nesting deeper than 512 levels"), std::string::npos);
+    }
+  }
+  // Brackets inside strings are text, not nesting.
+  EXPECT_NO_THROW(rt::json_parse("[\"" + std::string(5000, '[') + "\"]"));
+
+  auto self = std::make_shared<rt::Record>();
+  self->set("me", Value(self));
+  EXPECT_THROW(rt::json_stringify(Value(self)), rt::JsonError);
+  self->set("me", Value());  // breaks the cycle so the record is freed
+}
+
+TEST(Json, InvalidUtf8IsWrittenAsReplacementCharacters) {
+  const std::string bad = std::string("a\xff") + "b\xc3";
+  std::string text;
+  ASSERT_NO_THROW(text = rt::json_stringify(Value::array(rt::Array{Value(bad)})));
+  EXPECT_EQ(text,
+            "[\"a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\"]");
+  EXPECT_EQ(rt::json_parse(text).as_array()->at(0).as_string(),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
 }

@@ -146,3 +146,18 @@ TEST(Regex, CompilesEachPatternAndOptionSetOnce) {
   EXPECT_TRUE(a.test("x12"));  // a live Regex keeps its program
   EXPECT_FALSE(d.test("12"));
 }
+
+TEST(Regex, AMatchBudgetTurnsRunawayBacktrackingIntoAnError) {
+  const std::string subject = std::string(24, 'a') + "!";
+  rt::Regex runaway("^(a+)+$");
+  rt::Regex::set_match_limit(10000);
+  try {
+    runaway.test(subject);
+    ADD_FAILURE() << "matched within the budget";
+  } catch (const rt::RegexError& e) {
+    EXPECT_NE(e.reason().find("matching failed"), std::string::npos);
+  }
+  EXPECT_TRUE(rt::Regex("a+!").test(subject));
+  rt::Regex::set_match_limit(0);
+  EXPECT_FALSE(runaway.test(std::string(12, 'a') + "!"));
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Code points are plain ints; these are their operations.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,13 @@ class CodePoint {
   static std::string toString(int a);
   static std::string cons(int a, std::string_view s);
   static std::string snoc(std::string_view s, int a);
-  static int addInt(int a, int n) { return a + n; }
-  static int sub(int a, int b) { return a - b; }
-  static int subInt(int a, int n) { return a - n; }
+  // Unchecked arithmetic that wraps around at the int range instead of overflowing.
+  static int addInt(int a, int n) { return wrap(uint32_t(a) + uint32_t(n)); }
+  static int sub(int a, int b) { return wrap(uint32_t(a) - uint32_t(b)); }
+  static int subInt(int a, int n) { return wrap(uint32_t(a) - uint32_t(n)); }
+
+ private:
+  static int wrap(uint32_t v) { return static_cast<int>(v); }
 };
 
 }  // namespace vesk::utils::unifill

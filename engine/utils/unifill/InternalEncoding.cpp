@@ -24,11 +24,12 @@ int InternalEncoding::codePointWidthBefore(std::string_view s, int index) {
 }
 int InternalEncoding::offsetByCodePoints(std::string_view s, int index, int codePointOffset) {
   return codePointOffset >= 0 ? Utf8Impl::forward(s, index, codePointOffset)
-                              : Utf8Impl::backward(s, index, -codePointOffset);
+                              : Utf8Impl::backward(s, index, Utf8Impl::negate(codePointOffset));
 }
 int InternalEncoding::backwardOffsetByCodePoints(std::string_view s, int index,
                                                  int codePointOffset) {
-  return offsetByCodePoints(s, index, -codePointOffset);
+  return codePointOffset <= 0 ? Utf8Impl::forward(s, index, Utf8Impl::negate(codePointOffset))
+                              : Utf8Impl::backward(s, index, codePointOffset);
 }
 std::string InternalEncoding::fromCodePoint(int code) {
   return Utf8Impl::encode(code);

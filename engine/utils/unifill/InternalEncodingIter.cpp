@@ -1,5 +1,7 @@
 #include "engine/utils/unifill/InternalEncodingIter.h"
 
+#include <cstdint>
+
 #include "engine/utils/unifill/Utf8Impl.h"
 #include "runtime/Reflect.h"
 
@@ -7,7 +9,9 @@ namespace vesk::utils::unifill {
 
 int InternalEncodingIter::next() {
   const int at = index;
-  index += Utf8Impl::width_at(string, index);
+  // Past the end every position is one unit wide; stop at the int range instead of wrapping.
+  const int width = Utf8Impl::width_at(string, index);
+  index = index > INT32_MAX - width ? INT32_MAX : index + width;
   return at;
 }
 

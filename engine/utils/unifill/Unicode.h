@@ -13,7 +13,9 @@ class Unicode {
   static constexpr int maxLowSurrogate = 0xDFFF;
 
   static int decodeSurrogate(int hi, int lo) {
-    return static_cast<int>((static_cast<unsigned>(hi - 0xD7C0) << 10) | (lo & 0x3FF));
+    // In unsigned arithmetic, so any pair of ints gives a defined (wrapped) result.
+    return static_cast<int>(((static_cast<unsigned>(hi) - 0xD7C0u) << 10) |
+                            (static_cast<unsigned>(lo) & 0x3FFu));
   }
   static int encodeHighSurrogate(int c) { return (c >> 10) + 0xD7C0; }
   static int encodeLowSurrogate(int c) { return (c & 0x3FF) | 0xDC00; }

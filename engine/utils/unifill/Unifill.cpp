@@ -95,7 +95,8 @@ std::vector<std::string> Unifill::uSplit(std::string_view s, std::string_view de
 
 std::string Unifill::uSubstr(std::string_view s, int startIndex, std::optional<int> length) {
   const int n = size_of(s);
-  const int start = startIndex >= 0 ? offset(s, startIndex) : Utf8Impl::backward(s, n, -startIndex);
+  const int start = startIndex >= 0 ? offset(s, startIndex)
+                                    : Utf8Impl::backward(s, n, Utf8Impl::negate(startIndex));
   int end = n;
   if (length) end = *length < 0 ? start : Utf8Impl::forward(s, start, *length);
   return substring(s, start, end);

@@ -1,5 +1,7 @@
 #include "engine/utils/unifill/Utf8Impl.h"
 
+#include <algorithm>
+
 namespace vesk::utils::unifill {
 
 int Utf8Impl::unit_at(std::string_view s, int index) {
@@ -27,19 +29,39 @@ std::string Utf8Impl::encode(int code) {
 }
 
 int Utf8Impl::count(std::string_view s, int begin, int end) {
-  int n = 0;
-  for (int pos = begin; pos < end; ++n) pos += width_at(s, pos);
-  return n;
+  const int length = static_cast<int>(s.size());
+  if (begin >= end) return 0;
+  int64_t n = 0;
+  int pos = begin;
+  if (pos < 0) {
+    const int stop = std::min(end, 0);
+    n += int64_t{stop} - pos;
+    pos = stop;
+  }
+  for (; pos < end && pos < length; ++n) pos += width_at(s, pos);
+  if (pos < end) n += int64_t{end} - pos;
+  return static_cast<int>(std::min<int64_t>(n, INT32_MAX));
 }
 
-int Utf8Impl::forward(std::string_view s, int index, int count) {
+int Utf8Impl::forward(std::string_view s, int index, int64_t count) {
   const int length = static_cast<int>(s.size());
-  for (int k = 0; k < count && index < length; ++k) index += width_at(s, index);
+  if (count > 0 && index < 0) {
+    const int64_t steps = std::min(count, negate(index));
+    index = static_cast<int>(index + steps);
+    count -= steps;
+  }
+  for (; count > 0 && index < length; --count) index += width_at(s, index);
   return index;
 }
 
-int Utf8Impl::backward(std::string_view s, int index, int count) {
-  for (int k = 0; k < count && index > 0; ++k) index -= width_before(s, index);
+int Utf8Impl::backward(std::string_view s, int index, int64_t count) {
+  const int length = static_cast<int>(s.size());
+  if (count > 0 && index > length) {
+    const int64_t steps = std::min(count, int64_t{index} - length);
+    index = static_cast<int>(index - steps);
+    count -= steps;
+  }
+  for (; count > 0 && index > 0; --count) index -= width_before(s, index);
   return index;
 }
 

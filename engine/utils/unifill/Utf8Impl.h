@@ -1,6 +1,7 @@
 #pragma once
 // The UTF-8 rules. Widths, counts and offsets look at lead bytes only and never raise; only
 // decoding checks a sequence. Positions outside a string read as code unit 0.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,9 +52,12 @@ class Utf8Impl {
     return ((c0 & 0x07) << 18) | ((c1 & 0x3F) << 12) | ((c2 & 0x3F) << 6) | (c3 & 0x3F);
   }
 
-  // Emits the bytes of code, most significant first; nothing is emitted above 0x10FFFF.
+  // Emits the bytes of code, most significant first. A value that is no Unicode scalar value
+  // (negative, a surrogate, above 0x10FFFF) raises InvalidCodePoint and emits nothing, so
+  // encoding never makes text that decoding refuses.
   template <typename Add>
   static void encode_code_point(Add&& addUnit, int code) {
+    if (code < 0 || (code >= 0xD800 && code <= 0xDFFF)) throw Exception::InvalidCodePoint(code);
     if (code <= 0x7F) {
       addUnit(code);
     } else if (code <= 0x7FF) {
@@ -76,6 +80,8 @@ class Utf8Impl {
   // Width of the code point that ends just before index.
   template <typename At>
   static int find_prev_code_point(At&& codeUnitAt, int index) {
+    // Everything before the string reads as 0; this also keeps index - 4 in range.
+    if (index <= 0) return 1;
     const int u1 = codeUnitAt(index - 1);
     if (u1 < 0x80 || u1 > 0xBF) return 1;
     if ((codeUnitAt(index - 2) & 0xE0) == 0xC0) return 2;
@@ -91,9 +97,14 @@ class Utf8Impl {
   static int width_before(std::string_view s, int index);
   static void encode_into(std::string& out, int code);
   static std::string encode(int code);
+  // Positions outside the string count one each; those runs are counted without walking
+  // them, so any pair of ints answers at once. A count beyond the int range reads INT_MAX.
   static int count(std::string_view s, int begin, int end);
-  static int forward(std::string_view s, int index, int count);
-  static int backward(std::string_view s, int index, int count);
+  // Counts are 64-bit so that stepping by -INT_MIN code points is defined.
+  static int forward(std::string_view s, int index, int64_t count);
+  static int backward(std::string_view s, int index, int64_t count);
+  // -value without overflow, as a step count.
+  static int64_t negate(int value) { return -static_cast<int64_t>(value); }
   static void validate(std::string_view s);
   // The system's byte substring: negative pos counts from the end, the span is cut at the end.
   static std::string substr(std::string_view s, int pos, std::optional<int> length = {});

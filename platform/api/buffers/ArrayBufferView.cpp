@@ -1,5 +1,6 @@
 #include "platform/api/buffers/ArrayBufferView.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/api/buffers/ElementRules.h"
@@ -29,11 +30,13 @@ void check_elements(int64_t begin, int64_t end, int32_t length) {
 ArrayBufferView::ArrayBufferView(int32_t type, std::optional<double> count)
     : type(type), bytesPerElement(TypedArrayType::bytes_for(type)) {
   if (!count || *count == 0) return;
-  int32_t n = rt::to_int32_nan_min(*count);
-  if (n < 0) n = 0;
+  // The sign and size are judged on the number itself: keeping only the low 32 bits would
+  // turn a count such as -2273805824 into two billion elements.
+  const double whole = std::trunc(*count);
+  const int64_t n = !(whole > 0) ? 0 : whole > INT32_MAX ? int64_t{INT32_MAX} + 1 : int64_t(whole);
   byteLength = checked_bytes(n, bytesPerElement);
   buffer = ArrayBuffer::_new(byteLength);
-  length = n;
+  length = static_cast<int32_t>(n);
 }
 
 ArrayBufferViewPtr ArrayBufferView::create(int32_t type, std::optional<double> count) {
