@@ -9,7 +9,7 @@ export CCACHE_NOHASHDIR := 1
 CMAKE_FLAGS += -DCMAKE_C_COMPILER_LAUNCHER=$(LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER)
 endif
 
-.PHONY: run test build build-test setup assets bench clean
+.PHONY: run test build build-test setup assets bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -33,6 +33,13 @@ test: build-test
 bench: setup
 	@$(CMAKE) -S . -B build/bench -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DOSTREVEL_TESTS=OFF >/dev/null
 	@$(CMAKE) --build build/bench -j $(JOBS)
+
+# The libFuzzer harnesses (clang); fuzz/run NAME fuzzes one of them.
+fuzz:
+	@bash scripts/setup --fuzz
+	@CC=clang-16 CXX=clang++-16 $(CMAKE) -S . -B build/fuzz -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug \
+	  -DOSTREVEL_FUZZ=ON -DOSTREVEL_TESTS=OFF -DOSTREVEL_BENCH=OFF >/dev/null
+	@$(CMAKE) --build build/fuzz --target fuzz -j $(JOBS)
 
 assets:
 	@bash scripts/setup --assets
