@@ -1,6 +1,6 @@
-// The OGG decoder, whole and in portions with seeks (checks in AudioHarness.h).
+// The OGG decoder, whole and in portions with seeks (checks in support/AudioHarness.h).
 // fuzz-seeds: assets/music/*.ogg
-#include "fuzz/AudioHarness.h"
+#include "fuzz/support/AudioHarness.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzcheck::quiet();
