@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(source >= 1 && source <= 4);
   require(bpp == (components == 0 ? source : components));
   auto pixels = r->get("data").object_as<zerv::api::buffers::ArrayBuffer>();
-  require(pixels && static_cast<int64_t>(pixels->get_length()) ==
-                        static_cast<int64_t>(width) * height * bpp);
+  require(pixels &&
+          static_cast<int64_t>(pixels->get_length()) == static_cast<int64_t>(width) * height * bpp);
   return 0;
 }

@@ -39,7 +39,9 @@ struct Script {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<uint32_t>(state >> 33);
   }
-  int32_t below(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(next() % static_cast<uint32_t>(n)); }
+  int32_t below(int64_t n) {
+    return n <= 0 ? 0 : static_cast<int32_t>(next() % static_cast<uint64_t>(n));
+  }
   // Portion sizes that cut frames in every way, and a few ordinary ones.
   int32_t portion() {
     static const int32_t sizes[] = {1, 2, 3, 4, 5, 6, 7, 12, 1001, 4095, 4096, 4097, 4099, 8192};
@@ -98,8 +100,9 @@ inline int run_audio(int format, const uint8_t* data, size_t size) {
   const uint8_t* whole_bytes = bytes_of(d->get("bytes"), whole_length);
   require(static_cast<int64_t>(whole_length) <= static_cast<int64_t>(pcm) + pcm % 4);
   // The decoded part of the whole load: all of it, or a short read padded by pcm mod 4.
-  int32_t whole_decoded =
-      whole_length == 0 ? 0 : whole_length == pcm + pcm % 4 ? pcm : whole_length - pcm % 4;
+  int32_t whole_decoded = whole_length == 0                        ? 0
+                          : whole_length == int64_t{pcm} + pcm % 4 ? pcm
+                                                                   : whole_length - pcm % 4;
   if (format != NativeAudioDecoder::OGG) require(whole_decoded == pcm);
 
   rt::Value info = NativeAudioDecoder::load_info(format, id, false, data, size, true);
@@ -119,18 +122,32 @@ inline int run_audio(int format, const uint8_t* data, size_t size) {
   }
   size_t common = std::min(joined.size(), static_cast<size_t>(whole_decoded));
   require(common == 0 || std::memcmp(joined.data(), whole_bytes, common) == 0);
-  if (format != NativeAudioDecoder::OGG && ended) require(joined.size() == static_cast<size_t>(pcm));
+  if (format != NativeAudioDecoder::OGG && ended)
+    require(joined.size() == static_cast<size_t>(pcm));
 
   // Seeks and reads anywhere: inside, on the end, past it, before the start.
   for (int step = 0; step < 12; ++step) {
     int32_t at = 0;
     switch (script.next() % 6) {
-      case 0: at = script.below(pcm + 1); break;
-      case 1: at = pcm; break;
-      case 2: at = pcm + 1 + script.below(1 << 20); break;
-      case 3: at = -1 - script.below(1000); break;
-      case 4: at = pcm > 0 ? pcm - 1 - script.below(std::min(pcm, 16)) : 0; break;
-      default: at = script.below(64); break;
+      case 0:
+        at = script.below(int64_t{pcm} + 1);
+        break;
+      case 1:
+        at = pcm;
+        break;
+      case 2:
+        at = static_cast<int32_t>(
+            std::min<int64_t>(int64_t{pcm} + 1 + script.below(1 << 20), INT32_MAX));
+        break;
+      case 3:
+        at = -1 - script.below(1000);
+        break;
+      case 4:
+        at = pcm > 0 ? pcm - 1 - script.below(std::min(pcm, 16)) : 0;
+        break;
+      default:
+        at = script.below(64);
+        break;
     }
     int32_t asked = script.portion();
     bool by_seek = script.next() % 2 == 0;

@@ -308,8 +308,7 @@ bool ogg_single_link(const uint8_t* bytes, size_t size) {
         in_opening = false;
       next = at + page.size;
     }
-    if (std::find(opening.begin(), opening.end(), page.serial) == opening.end() &&
-        !opening.empty())
+    if (std::find(opening.begin(), opening.end(), page.serial) == opening.end() && !opening.empty())
       return false;
   }
   return true;
@@ -334,8 +333,10 @@ bool ogg_info(OggSource& s, bool load, io::ByteBuffer& out) {
     bytes = whole.data();
   }
   if (!ogg_single_link(bytes, static_cast<size_t>(size))) {
-    io::decoder_fail("/ zerv / %s : chained ogg streams (several streams one after another) are "
-                     "not supported", s.id.c_str());
+    io::decoder_fail(
+        "/ zerv / %s : chained ogg streams (several streams one after another) are "
+        "not supported",
+        s.id.c_str());
     return false;
   }
   whole.release();
@@ -475,9 +476,10 @@ bool wav_info(WavSource& s, bool load, io::ByteBuffer& out) {
   }
   if (tag != WAVE_FORMAT_PCM || s.channels > 2 ||
       (s.bits_per_sample != 8 && s.bits_per_sample != 16)) {
-    io::decoder_fail("/ zerv / %s : cannot play WAV data in %s with %d channels of %d bits; "
-                     "only 8- or 16-bit PCM in one or two channels plays\n",
-                     s.id.c_str(), wav_format_name(tag).c_str(), s.channels, s.bits_per_sample);
+    io::decoder_fail(
+        "/ zerv / %s : cannot play WAV data in %s with %d channels of %d bits; "
+        "only 8- or 16-bit PCM in one or two channels plays\n",
+        s.id.c_str(), wav_format_name(tag).c_str(), s.channels, s.bits_per_sample);
     return false;
   }
   pos += 8 + static_cast<int64_t>(fmt_size) + (fmt_size & 1);

@@ -91,7 +91,7 @@ struct CheckedPng {
   uint64_t data_bytes = 0;  // compressed image data in all IDAT chunks
 };
 
-// Deflate expands at most about 1032 times (258 bytes from a single bit and a bit).
+// Deflate expands at most about 1032 times: a 258-byte match costs at least two bits.
 constexpr uint64_t MAX_INFLATE_RATIO = 1032;
 
 // False with the reason in `why` when the stream is not a PNG the decoder may be given.
@@ -112,7 +112,8 @@ bool check_png(IoSrc* src, CheckedPng& png, std::string& why) {
     why = "it is not a PNG image (only PNG images load)";
     return false;
   }
-  bool held = png.bytes.reserve(file.length()) && png.bytes.append(file.data(), sizeof PNG_SIGNATURE);
+  bool held =
+      png.bytes.reserve(file.length()) && png.bytes.append(file.data(), sizeof PNG_SIGNATURE);
   size_t at = sizeof PNG_SIGNATURE;
   bool first = true;
   while (at < file.length()) {
@@ -154,11 +155,15 @@ bool check_png(IoSrc* src, CheckedPng& png, std::string& why) {
   }
   // The pixels the header promises must be able to come out of the data there is; a header
   // that claims a large image over a few bytes of data would otherwise cost its full size.
-  const int channels = png.color_type == 2 ? 3 : png.color_type == 4 ? 2 : png.color_type == 6 ? 4 : 1;
+  const int channels = png.color_type == 2   ? 3
+                       : png.color_type == 4 ? 2
+                       : png.color_type == 6 ? 4
+                                             : 1;
   uint64_t needed = pixels * channels * png.depth / 8;
   if (needed > MAX_INFLATE_RATIO * png.data_bytes + 4096) {
     why = "its " + std::to_string(png.data_bytes) + " bytes of image data cannot hold the " +
-          std::to_string(png.width) + "x" + std::to_string(png.height) + " pixels its header claims";
+          std::to_string(png.width) + "x" + std::to_string(png.height) +
+          " pixels its header claims";
     return false;
   }
   return true;
@@ -197,6 +202,9 @@ rt::Value decode(const std::string& id, IoSrc* file, int components) {
   int bpp = components == 0 ? source_bpp : components;
   if (!pixels) {
     const char* reason = stbi_failure_reason();
+    // Every block the header can need was allowed, so a refused one means data that lies.
+    if (reason && std::strcmp(reason, "Out of memory") == 0)
+      reason = "its image data inflates beyond what its header allows";
     io::decoder_fail("/ zerv / image unable to be loaded by zerv: %s reason: %s", id.c_str(),
                      reason ? reason : "unknown");
     return {};

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <sanitizer/allocator_interface.h>
 #include <atomic>
+#include <cstring>
 #include <functional>
 
 #include "platform/api/buffers/ArrayBuffer.h"
@@ -36,6 +36,10 @@ std::vector<uint8_t> make_png(int w, int h, int comp, const std::vector<uint8_t>
 }  // namespace testsupport
 
 namespace {
+
+// The sanitizer runtime's allocation hooks (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
 
 // The largest single block the program allocates while `work` runs, seen through the
 // sanitizer's allocation hooks; what a decoder allocates is invisible in its result.
@@ -476,15 +480,15 @@ TEST_F(DecoderTest, OggSeeksAndReadsPastTheEndStayThereAndOffsetsInsideFramesHol
     rt::Value part = NativeAudioDecoder::read_bytes(1, info, -1, 64);
     const int decoded = rec(part)->get("length").as_int();
     EXPECT_EQ(decoded, std::min(64, total - at));
-    EXPECT_TRUE(std::equal(expected + at, expected + at + decoded,
-                           buf(rec(part)->get("bytes"))->data()));
+    EXPECT_TRUE(
+        std::equal(expected + at, expected + at + decoded, buf(rec(part)->get("bytes"))->data()));
   }
 }
 
 // The last page's granule position claims about 2 GB of sound over a few kilobytes: the load
 // decodes what is there, allocating for that, not for the claim.
 TEST_F(DecoderTest, AnOggThatClaimsGigabytesAllocatesOnlyForWhatItHolds) {
-  auto bytes = read_file(fixture("tone_mono.ogg"));
+  auto bytes = read_file(fixture("noise_pages.ogg"));  // two pages of sound
   size_t last = 0;
   for (size_t i = 0; i + 4 <= bytes.size(); ++i)
     if (std::memcmp(bytes.data() + i, "OggS", 4) == 0) last = i;
@@ -498,7 +502,7 @@ TEST_F(DecoderTest, AnOggThatClaimsGigabytesAllocatesOnlyForWhatItHolds) {
     for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
   }
   for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
-  const int actual = data_of(ogg("tone_mono.ogg"))->get("length_pcm").as_int();
+  const int actual = data_of(ogg("noise_pages.ogg"))->get("length_pcm").as_int();
   rt::Value info;
   size_t largest = largest_block_during([&] {
     info = NativeAudioDecoder::load_info(1, "liar.ogg", true, bytes.data(), bytes.size(), true);
@@ -507,8 +511,10 @@ TEST_F(DecoderTest, AnOggThatClaimsGigabytesAllocatesOnlyForWhatItHolds) {
   const int claimed = data_of(info)->get("length_pcm").as_int();
   EXPECT_GT(claimed, 2000000000);
   EXPECT_LT(largest, size_t(8) << 20);
+  // Without the true end to trim it, the last block decodes whole: a little past the sound.
   auto b = buf(data_of(info)->get("bytes"));
-  EXPECT_EQ(b->get_length(), actual + claimed % 4);
+  EXPECT_GE(b->get_length(), actual);
+  EXPECT_LE(b->get_length(), actual + 8192);
 }
 
 // A chained file whose second stream's headers are broken: vorbisfile would leak what it
@@ -576,8 +582,12 @@ TEST_F(DecoderTest, WavAndPcmPortionsStayWithinTheAskedLengthAndItsPadding) {
     int start, asked, decoded, size;
   };
   // 23 bytes: from 15, 8 asked and 8 there; from 16, 7 there: padded to 8, not 10.
-  for (const Case& c : std::vector<Case>{{15, 8, 8, 8}, {16, 8, 7, 8}, {20, 5, 3, 6}, {22, 2, 1, 2},
-                                         {0, 6, 6, 8}, {23, 4, 0, 0}}) {
+  for (const Case& c : std::vector<Case>{{15, 8, 8, 8},
+                                         {16, 8, 7, 8},
+                                         {20, 5, 3, 6},
+                                         {22, 2, 1, 2},
+                                         {0, 6, 6, 8},
+                                         {23, 4, 0, 0}}) {
     for (int format : {2, 3}) {
       SCOPED_TRACE(std::to_string(format) + ": " + std::to_string(c.start) + "+" +
                    std::to_string(c.asked));
@@ -613,7 +623,8 @@ TEST_F(DecoderTest, OnlyPngDecodesAndOtherFormatsAreRefusedByName) {
     SCOPED_TRACE(c.name);
     zerv::io::clear_decoder_error();
     size_t largest = largest_block_during([&] {
-      EXPECT_TRUE(NativeImageDecoder::load_bytes(c.name, c.bytes.data(), c.bytes.size(), 4).is_null());
+      EXPECT_TRUE(
+          NativeImageDecoder::load_bytes(c.name, c.bytes.data(), c.bytes.size(), 4).is_null());
     });
     EXPECT_LT(largest, size_t(1) << 20);
     const std::string& error = zerv::io::last_decoder_error();
@@ -642,13 +653,14 @@ TEST_F(DecoderTest, PngSizesThatLieAreRefusedWithoutTheirAllocation) {
       {"thin-data.png", png_of(8000, 4000, 8, 6, deflate(row_of_zeros)), "cannot hold"},
       {"runaway-chunk.png", runaway, "past the end"},
       // 64 MB of zeros deflate to about 64 KB: a bomb for a 1 x 1 image.
-      {"bomb.png", png_of(1, 1, 8, 0, deflate(std::vector<uint8_t>(64 << 20, 0))), "memory"},
+      {"bomb.png", png_of(1, 1, 8, 0, deflate(std::vector<uint8_t>(64 << 20, 0))), "inflates"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     zerv::io::clear_decoder_error();
     size_t largest = largest_block_during([&] {
-      EXPECT_TRUE(NativeImageDecoder::load_bytes(c.name, c.bytes.data(), c.bytes.size(), 4).is_null());
+      EXPECT_TRUE(
+          NativeImageDecoder::load_bytes(c.name, c.bytes.data(), c.bytes.size(), 4).is_null());
     });
     EXPECT_LT(largest, size_t(4) << 20);
     const std::string& error = zerv::io::last_decoder_error();
