@@ -1,7 +1,7 @@
 #pragma once
 // The typed records of decoded content the native asset module hands to the platform: images
 // as pixel records, sounds as an info record with its decoded data, and portions of decoded
-// sound. Every byte view covers the whole block the native side returned.
+// sound. Every byte view covers the whole block the native side returned, padding included.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +44,8 @@ struct AudioDesc {
 struct AudioPortion {
   api::buffers::Uint8Array bytes;
   bool complete = false;
+  // How many of `bytes` are decoded sound; the rest is padding.
+  int32_t length = 0;
 };
 
 }  // namespace zerv::types

@@ -208,8 +208,11 @@ std::optional<types::AudioPortion> Assets::audio_load_portion(const types::Audio
       return std::nullopt;
   }
   if (!raw.is_record()) return std::nullopt;
-  return types::AudioPortion{view_over(raw.as_record()->get("bytes")),
-                             raw.as_record()->get("complete").to_flag()};
+  auto r = raw.as_record();
+  Uint8Array bytes = view_over(r->get("bytes"));
+  rt::Value decoded = r->get("length");
+  return types::AudioPortion{bytes, r->get("complete").to_flag(),
+                             decoded.is_number() ? decoded.as_int() : bytes.byte_length()};
 }
 
 bool Assets::audio_release_source(const types::AudioDesc& info) {

@@ -1,8 +1,10 @@
 #include "platform/native/NativeAudioDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -42,6 +44,14 @@ SourceTable& sources() {
   return all;
 }
 int64_t g_next_handle = 1;
+
+uint32_t u32le(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+int16_t i16le(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+}
 
 const char* format_name(int format) {
   return format == NativeAudioDecoder::OGG   ? "ogg"
@@ -114,13 +124,42 @@ const char* ogg_open_error(int code) {
   }
 }
 
+// Reads larger than this go straight into the output; smaller ones through a scratch block,
+// since vorbisfile refuses a space smaller than one frame (at most 255 channels of 16 bits).
+constexpr int OGG_SCRATCH = 512;
+// How much of a read is reserved before decoding: the rest grows with what really decodes,
+// so a length taken from a lying header costs nothing until the audio is there.
+constexpr int64_t OGG_FIRST_RESERVE = 1 << 20;
+
+// One call into vorbisfile: decoded bytes, 0 at the end, or a negative vorbisfile error.
+long ogg_decode(OggSource& s, uint8_t* dest, int room) {
+  int section = 0;
+  long got = ov_read(s.file.get(), reinterpret_cast<char*>(dest), room, 0, 2, 1, &section);
+  return got > room ? room : got;
+}
+
 bool ogg_seek_pcm(OggSource& s, int64_t to) {
   io::decoder_log(3, "/ zerv / seeking in %s ogg source to %d/%d (%f)", s.id.c_str(),
                   static_cast<int>(to), s.length_pcm,
                   s.length_pcm ? static_cast<double>(to) / s.length_pcm : 0.0);
   if (s.channels <= 0) return false;
-  int r = ov_pcm_seek(s.file.get(), to / (2 * s.channels));
-  if (r == 0) return true;
+  s.carry.clear();
+  to = std::max<int64_t>(to, 0);
+  // vorbisfile refuses a seek past the end and leaves its position wherever it was; the end
+  // is a position like any other, from which reads give nothing.
+  s.at_end = to >= s.length_pcm;
+  if (s.at_end) return true;
+  const int64_t frame = 2 * static_cast<int64_t>(s.channels);
+  int r = ov_pcm_seek(s.file.get(), to / frame);
+  if (r == 0) {
+    // A byte offset inside a frame: decode that frame and keep only its part from the offset.
+    if (int64_t skip = to % frame) {
+      uint8_t scratch[OGG_SCRATCH];
+      long got = ogg_decode(s, scratch, OGG_SCRATCH);
+      if (got > skip) s.carry.assign(scratch + skip, scratch + got);
+    }
+    return true;
+  }
   const char* name = r == OV_ENOSEEK    ? "OV_ENOSEEK"
                      : r == OV_EBADLINK ? "OV_EBADLINK"
                      : r == OV_EINVAL   ? "OV_EINVAL"
@@ -140,39 +179,138 @@ bool padded_size(int64_t length, size_t& out) {
   return true;
 }
 
-// Decodes up to `length` bytes from the current position into `out`. Holes in the stream are
-// skipped; a decoder error ends the read as complete (nothing more can come), and the running
-// total only ever grows.
-bool ogg_read_into(OggSource& s, int64_t length, io::ByteBuffer& out, bool& complete) {
-  size_t size = 0;
-  if (!padded_size(length, size) || !out.resize(size)) {
+// Decodes up to `length` bytes from the current position into `out`: exactly `length` while
+// the sound lasts, whatever the frame size, because the part of a frame that does not fit
+// is carried to the next read. Holes in the stream are skipped; a decoder error ends the read
+// as complete (nothing more can come), and the running total only ever grows. A short read is
+// padded to total + (length mod 4); a read that decodes nothing returns no bytes.
+bool ogg_read_into(OggSource& s, int64_t length, io::ByteBuffer& out, bool& complete,
+                   int64_t& decoded) {
+  size_t padded = 0;
+  if (!padded_size(length, padded) ||
+      !out.reserve(static_cast<size_t>(std::min<int64_t>(padded, OGG_FIRST_RESERVE)))) {
     io::decoder_fail("/ zerv / ogg / %s : cannot hold a read of %lld bytes", s.id.c_str(),
                      static_cast<long long>(length));
     return false;
   }
-  complete = false;
+  complete = s.at_end;
   int64_t total = 0;
   int holes = 0;
-  while (total < length) {
-    int want = static_cast<int>(std::min<int64_t>(4096, length - total));
-    int section = 0;
-    long got =
-        ov_read(s.file.get(), reinterpret_cast<char*>(out.data() + total), want, 0, 2, 1, &section);
-    if (got == 0) {
-      complete = true;
-      break;
+  bool held = true;
+  auto put = [&](const uint8_t* from, int64_t count) {
+    held = out.append(from, static_cast<size_t>(count));
+    if (held) total += count;
+    return held;
+  };
+  while (held && !complete && total < length) {
+    if (!s.carry.empty()) {
+      int64_t take = std::min<int64_t>(static_cast<int64_t>(s.carry.size()), length - total);
+      if (put(s.carry.data(), take)) s.carry.erase(s.carry.begin(), s.carry.begin() + take);
+      continue;
     }
+    int64_t left = length - total;
+    long got = 0;
+    if (left >= OGG_SCRATCH) {
+      int room = static_cast<int>(std::min<int64_t>(4096, left));
+      held = out.resize(static_cast<size_t>(total + room));
+      if (!held) break;
+      got = ogg_decode(s, out.data() + total, room);
+      if (got > 0) total += got;
+      out.resize(static_cast<size_t>(total));
+    } else {
+      uint8_t scratch[OGG_SCRATCH];
+      got = ogg_decode(s, scratch, OGG_SCRATCH);
+      if (got > 0) {
+        int64_t take = std::min<int64_t>(got, left);
+        if (put(scratch, take)) s.carry.assign(scratch + take, scratch + got);
+      }
+    }
+    if (got == 0) complete = true;
     if (got == OV_HOLE && ++holes < 64) continue;
     if (got < 0) {
       io::decoder_fail("/ zerv / ogg / %s : decoding failed (%ld) after %lld bytes", s.id.c_str(),
                        got, static_cast<long long>(total));
       complete = true;
-      break;
     }
-    total += std::min<int64_t>(got, want);
   }
-  // Shrinking cannot fail; the bytes past the decoded ones are still the zeros of the resize.
-  if (total < length) out.resize(static_cast<size_t>(total + (length % 4)));
+  if (!held) {
+    io::decoder_fail("/ zerv / ogg / %s : cannot hold a read of %lld bytes", s.id.c_str(),
+                     static_cast<long long>(length));
+    return false;
+  }
+  decoded = total;
+  // The bytes past the decoded ones are the zeros the resize adds.
+  size_t size = total == 0 ? 0 : total < length ? static_cast<size_t>(total + length % 4) : padded;
+  return out.resize(size);
+}
+
+// --- OGG page scan ----------------------------------------------------------------------------
+
+uint32_t ogg_crc(uint32_t crc, const uint8_t* bytes, size_t size) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  for (size_t i = 0; i < size; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xFF];
+  return crc;
+}
+
+struct OggPage {
+  size_t size = 0;  // 0: no well-formed page starts here
+  uint32_t serial = 0;
+  bool opens_stream = false;
+};
+
+// The page starting at `at`, checked as vorbisfile checks one: capture pattern, version and
+// checksum.
+OggPage ogg_page_at(const uint8_t* bytes, size_t size, size_t at) {
+  OggPage page;
+  const uint8_t* head = bytes + at;
+  if (size - at < 27 || std::memcmp(head, "OggS", 4) != 0 || head[4] != 0) return page;
+  size_t header = 27 + head[26];
+  if (size - at < header) return page;
+  size_t body = 0;
+  for (size_t i = 27; i < header; ++i) body += head[i];
+  if (size - at < header + body) return page;
+  const uint8_t zeros[4] = {0, 0, 0, 0};
+  uint32_t crc = ogg_crc(0, head, 22);
+  crc = ogg_crc(crc, zeros, 4);
+  crc = ogg_crc(crc, head + 26, header + body - 26);
+  if (crc != u32le(head + 22)) return page;
+  page.size = header + body;
+  page.serial = u32le(head + 14);
+  page.opens_stream = (head[5] & 0x02) != 0;
+  return page;
+}
+
+// Whether every page in the bytes belongs to the streams that open the file. vorbisfile walks
+// a chained file (streams one after another) link by link and, when a later link's headers are
+// broken, loses what it allocated for that link; such files are refused before it sees them.
+// Pages are looked for at every offset, as vorbisfile's backward search may find them.
+bool ogg_single_link(const uint8_t* bytes, size_t size) {
+  std::vector<uint32_t> opening;
+  bool in_opening = true;
+  size_t next = 0;  // where the forward walk expects its next page
+  for (size_t at = 0; at + 4 <= size; ++at) {
+    if (bytes[at] != 'O') continue;
+    OggPage page = ogg_page_at(bytes, size, at);
+    if (!page.size) continue;
+    if (at >= next) {
+      // A page of the walk from the start, which is how the opening streams are found.
+      if (in_opening && page.opens_stream)
+        opening.push_back(page.serial);
+      else
+        in_opening = false;
+      next = at + page.size;
+    }
+    if (std::find(opening.begin(), opening.end(), page.serial) == opening.end() && !opening.empty())
+      return false;
+  }
   return true;
 }
 
@@ -184,6 +322,24 @@ bool ogg_info(OggSource& s, bool load, io::ByteBuffer& out) {
     return false;
   }
   s.length = static_cast<int32_t>(size);
+  io::ByteBuffer whole;
+  const uint8_t* bytes = s.memory.data();
+  if (s.memory.empty() && size > 0) {
+    if (!whole.resize(static_cast<size_t>(size)) || io::iosrc_seek(s.stream, 0, 0) != 0 ||
+        io::iosrc_read(s.stream, whole.data(), static_cast<size_t>(size), 1) != 1) {
+      io::decoder_fail("/ zerv / %s : the ogg stream cannot be read", s.id.c_str());
+      return false;
+    }
+    bytes = whole.data();
+  }
+  if (!ogg_single_link(bytes, static_cast<size_t>(size))) {
+    io::decoder_fail(
+        "/ zerv / %s : chained ogg streams (several streams one after another) are "
+        "not supported",
+        s.id.c_str());
+    return false;
+  }
+  whole.release();
   io::iosrc_seek(s.stream, 0, 0);
   s.file = std::make_unique<OggVorbis_File>();
   std::memset(s.file.get(), 0, sizeof(OggVorbis_File));
@@ -228,37 +384,54 @@ bool ogg_info(OggSource& s, bool load, io::ByteBuffer& out) {
   io::decoder_log(3, "/ zerv /       uncompressed    %lld \n", static_cast<long long>(pcm));
   if (!load) return true;
   bool complete = false;
-  return ogg_read_into(s, s.length_pcm, out, complete);
+  int64_t decoded = 0;
+  return ogg_read_into(s, s.length_pcm, out, complete, decoded);
 }
 
 // --- WAV ------------------------------------------------------------------------------------
 
-uint32_t u32le(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-int16_t i16le(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+constexpr unsigned WAVE_FORMAT_PCM = 0x0001;
+constexpr unsigned WAVE_FORMAT_EXTENSIBLE = 0xFFFE;
+// The sub-format GUID of an extensible format chunk after its two tag bytes.
+constexpr uint8_t KSDATAFORMAT_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+std::string wav_format_name(unsigned tag) {
+  const char* name = tag == 0x0001   ? "PCM"
+                     : tag == 0x0002 ? "Microsoft ADPCM"
+                     : tag == 0x0003 ? "IEEE float"
+                     : tag == 0x0006 ? "A-law"
+                     : tag == 0x0007 ? "mu-law"
+                     : tag == 0x0011 ? "IMA ADPCM"
+                     : tag == 0x0031 ? "GSM 6.10"
+                     : tag == 0x0050 ? "MPEG"
+                     : tag == 0x0055 ? "MPEG layer 3"
+                     : tag == 0xFFFE ? "an unknown extensible format"
+                                     : "an unknown format";
+  char text[96];
+  std::snprintf(text, sizeof text, "%s (format tag 0x%04X)", name, tag);
+  return text;
 }
 
 bool read_block(io::IoSrc* stream, void* dest, size_t size) {
   return io::iosrc_read(stream, dest, size, 1) == 1;
 }
 
-// Reads `length` bytes from the current position of a WAV or PCM stream: the bytes that
-// arrive, followed by zeroed padding to length + (length mod 4).
-bool read_plain(AudioSource& s, int64_t length, io::ByteBuffer& out, bool& short_read) {
-  size_t size = 0;
-  if (!padded_size(length, size) || !out.resize(size)) {
+// Reads `length` bytes from the current position of a WAV or PCM stream, for a read that asked
+// for `asked` bytes: the bytes that arrive (their count in `decoded`), followed by zeroed
+// padding of their count mod 4, but never past asked + (asked mod 4).
+bool read_plain(AudioSource& s, int64_t length, int64_t asked, io::ByteBuffer& out,
+                int64_t& decoded) {
+  size_t size = 0, limit = 0;
+  if (!padded_size(length, size) || !padded_size(asked, limit) || !out.resize(size)) {
     io::decoder_fail("/ zerv / %s / %s : cannot hold a read of %lld bytes", format_name(s.format),
                      s.id.c_str(), static_cast<long long>(length));
     return false;
   }
   int64_t got = length ? io::iosrc_read(s.stream, out.data(), 1, static_cast<size_t>(length)) : 0;
-  if (got < 0) got = 0;
-  short_read = got < length;
-  if (short_read) out.resize(static_cast<size_t>(got + (length % 4)));
-  return true;
+  decoded = std::max<int64_t>(got, 0);
+  padded_size(decoded, size);
+  return out.resize(std::min(size, limit));
 }
 
 bool wav_info(WavSource& s, bool load, io::ByteBuffer& out) {
@@ -292,6 +465,23 @@ bool wav_info(WavSource& s, bool load, io::ByteBuffer& out) {
   s.bits_per_sample = i16le(body + 14);
   if (s.channels <= 0 || s.rate <= 0 || s.bits_per_sample <= 0)
     return fail("the format chunk gives no channels, rate or sample size");
+  unsigned tag = static_cast<uint16_t>(i16le(body));
+  if (tag == WAVE_FORMAT_EXTENSIBLE) {
+    // The real encoding is the sub-format: its first two bytes hold the plain format tag.
+    uint8_t ext[24];
+    tag = fmt_size >= 40 && read_block(s.stream, ext, sizeof ext) &&
+                  std::memcmp(ext + 10, KSDATAFORMAT_TAIL, sizeof KSDATAFORMAT_TAIL) == 0
+              ? static_cast<uint16_t>(i16le(ext + 8))
+              : WAVE_FORMAT_EXTENSIBLE;
+  }
+  if (tag != WAVE_FORMAT_PCM || s.channels > 2 ||
+      (s.bits_per_sample != 8 && s.bits_per_sample != 16)) {
+    io::decoder_fail(
+        "/ zerv / %s : cannot play WAV data in %s with %d channels of %d bits; "
+        "only 8- or 16-bit PCM in one or two channels plays\n",
+        s.id.c_str(), wav_format_name(tag).c_str(), s.channels, s.bits_per_sample);
+    return false;
+  }
   pos += 8 + static_cast<int64_t>(fmt_size) + (fmt_size & 1);
   while (true) {
     if (io::iosrc_seek(s.stream, pos, 0) != pos || !read_block(s.stream, head, 8))
@@ -312,8 +502,8 @@ bool wav_info(WavSource& s, bool load, io::ByteBuffer& out) {
     pos += 8 + static_cast<int64_t>(size) + (size & 1);
   }
   if (!load) return true;
-  bool short_read = false;
-  return read_plain(s, s.length_pcm, out, short_read);
+  int64_t decoded = 0;
+  return read_plain(s, s.length_pcm, s.length_pcm, out, decoded);
 }
 
 bool pcm_info(PcmSource& s, bool load, io::ByteBuffer& out) {
@@ -330,8 +520,8 @@ bool pcm_info(PcmSource& s, bool load, io::ByteBuffer& out) {
   s.channels = 1;
   s.bits_per_sample = 16;
   if (!load) return true;
-  bool short_read = false;
-  return read_plain(s, s.length_pcm, out, short_read);
+  int64_t decoded = 0;
+  return read_plain(s, s.length_pcm, s.length_pcm, out, decoded);
 }
 
 rt::Value bytes_value(const io::ByteBuffer& out) {
@@ -392,10 +582,11 @@ rt::Value NativeAudioDecoder::read_bytes(int format, const rt::Value& info, int3
   if (!src || length < 0) return {};
   io::ByteBuffer out;
   bool complete = false;
+  int64_t decoded = 0;
   if (format == OGG) {
     auto& s = static_cast<OggSource&>(*src);
-    if (start != -1) ogg_seek_pcm(s, std::max(0, start));
-    if (!ogg_read_into(s, length, out, complete)) return {};
+    if (start != -1) ogg_seek_pcm(s, start);
+    if (!ogg_read_into(s, length, out, complete, decoded)) return {};
   } else {
     const char* name = format_name(format);
     int64_t base = format == WAV ? static_cast<WavSource*>(src)->data_start : 0;
@@ -411,14 +602,15 @@ rt::Value NativeAudioDecoder::read_bytes(int format, const rt::Value& info, int3
     if (size >= 1) {
       io::decoder_log(2, "/ zerv / %s / reading %d bytes from %d", name, static_cast<int>(size),
                       start);
-      bool short_read = false;
-      if (!read_plain(*src, size, out, short_read)) return {};
-      complete = complete || short_read;
+      if (!read_plain(*src, size, length, out, decoded)) return {};
+      complete = complete || decoded < size;
       io::decoder_log(2, "/ zerv / %s / total read %d bytes, complete? %d", name,
                       static_cast<int>(size), complete ? 1 : 0);
     }
   }
-  return rt::Value(rt::Record::make({{"bytes", bytes_value(out)}, {"complete", complete}}));
+  return rt::Value(rt::Record::make({{"bytes", bytes_value(out)},
+                                     {"complete", complete},
+                                     {"length", static_cast<double>(decoded)}}));
 }
 
 bool NativeAudioDecoder::seek_bytes(int format, const rt::Value& info, int32_t to) {

@@ -41,6 +41,11 @@ struct OggSource : AudioSource {
   std::string vendor;
   std::vector<std::string> comments;
   int64_t start_offset = 0;
+  // Decoded bytes not handed out yet: vorbisfile decodes whole sample frames only, so a read
+  // that ends inside a frame (or a seek into one) leaves the frame's rest here for the next.
+  std::vector<uint8_t> carry;
+  // A seek at or past the decoded length parks the source here: reads give nothing, complete.
+  bool at_end = false;
 };
 
 struct WavSource : AudioSource {
@@ -63,7 +68,9 @@ class NativeAudioDecoder {
   // bytes, length, length_pcm}} or null. With `bytes` the id is only a label.
   static rt::Value load_info(int format, const std::string& id, bool load, const uint8_t* bytes,
                              size_t length, bool from_bytes);
-  // {bytes, complete} or null. start -1 reads on from the current position.
+  // {bytes, complete, length} or null. start -1 reads on from the current position. `bytes`
+  // holds the `length` decoded bytes followed by zero padding; it is never longer than the
+  // asked length plus that length mod 4.
   static rt::Value read_bytes(int format, const rt::Value& info, int32_t start, int32_t length);
   static bool seek_bytes(int format, const rt::Value& info, int32_t to);
   // Closes the source of the info's handle; false when there is none.

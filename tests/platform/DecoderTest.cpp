@@ -4,6 +4,11 @@
 #include <stb/stb_image_write.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
 
 #include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/native/ByteBuffer.h"
@@ -31,6 +36,64 @@ std::vector<uint8_t> make_png(int w, int h, int comp, const std::vector<uint8_t>
 }  // namespace testsupport
 
 namespace {
+
+// The sanitizer runtime's allocation hooks (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+
+// The largest single block the program allocates while `work` runs, seen through the
+// sanitizer's allocation hooks; what a decoder allocates is invisible in its result.
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+void on_alloc(const volatile void*, size_t size) {
+  if (!g_watching) return;
+  size_t seen = g_largest;
+  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+  }
+}
+void on_free(const volatile void*) {}
+size_t largest_block_during(const std::function<void()>& work) {
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_alloc, on_free) != 0;
+  EXPECT_TRUE(installed);
+  g_largest = 0;
+  g_watching = true;
+  work();
+  g_watching = false;
+  return g_largest;
+}
+
+// A PNG chunk with its checksum.
+void png_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+  auto be32 = [&](uint32_t v) {
+    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  be32(static_cast<uint32_t>(body.size()));
+  size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), body.begin(), body.end());
+  be32(static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+// A PNG of the given header fields over `data` as its one IDAT (none when data is empty and
+// `idat` is false).
+std::vector<uint8_t> png_of(uint32_t w, uint32_t h, uint8_t depth, uint8_t color,
+                            const std::vector<uint8_t>& data, bool idat = true) {
+  std::vector<uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> ihdr;
+  for (uint32_t v : {w, h})
+    for (int i = 3; i >= 0; --i) ihdr.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  ihdr.insert(ihdr.end(), {depth, color, 0, 0, 0});
+  png_chunk(out, "IHDR", ihdr);
+  if (idat) png_chunk(out, "IDAT", data);
+  png_chunk(out, "IEND", {});
+  return out;
+}
+std::vector<uint8_t> deflate(const std::vector<uint8_t>& raw) {
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> out(size);
+  compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+  out.resize(size);
+  return out;
+}
 
 rt::RecordPtr rec(const rt::Value& v) {
   return v.as_record();
@@ -357,6 +420,268 @@ TEST_F(DecoderTest, BadInputIsRefusedWithAnErrorNamingTheFile) {
   EXPECT_EQ(data_of(empty)->get("length_pcm").as_int(), 0);
   // Negative read lengths are refused.
   EXPECT_TRUE(NativeAudioDecoder::read_bytes(3, empty, 0, -5).is_null());
+}
+
+// vorbisfile decodes whole frames and refuses a space smaller than one; portions of any size
+// still come back full and join up to the whole sound, for any channel count.
+TEST_F(DecoderTest, OggPortionsOfAnySizeJoinUpToTheWholeSound) {
+  struct Case {
+    const char* file;
+    int portion;
+  };
+  for (const Case& c : std::vector<Case>{{"tone_stereo.ogg", 4099},
+                                         {"tone_stereo.ogg", 1001},
+                                         {"tone_stereo.ogg", 3},
+                                         {"tone_mono.ogg", 4099},
+                                         {"tone_6ch.ogg", 4096},
+                                         {"tone_6ch.ogg", 7}}) {
+    SCOPED_TRACE(std::string(c.file) + " in portions of " + std::to_string(c.portion));
+    rt::Value whole = ogg(c.file);
+    rt::Value info = ogg(c.file, false);
+    ASSERT_TRUE(info.is_record());
+    const int total = data_of(info)->get("length_pcm").as_int();
+    auto expected = buf(data_of(whole)->get("bytes"))->data();
+    std::vector<uint8_t> joined;
+    bool complete = false;
+    while (!complete && joined.size() <= static_cast<size_t>(total)) {
+      rt::Value part = NativeAudioDecoder::read_bytes(1, info, -1, c.portion);
+      ASSERT_TRUE(part.is_record());
+      complete = rec(part)->get("complete").as_bool();
+      const int decoded = rec(part)->get("length").as_int();
+      if (!complete) ASSERT_EQ(decoded, c.portion);
+      joined.insert(joined.end(), buf(rec(part)->get("bytes"))->data(),
+                    buf(rec(part)->get("bytes"))->data() + decoded);
+    }
+    ASSERT_EQ(joined.size(), static_cast<size_t>(total));
+    EXPECT_TRUE(std::equal(joined.begin(), joined.end(), expected));
+  }
+}
+
+// A seek or read at or past the end leaves the source at the end: nothing more, complete. A
+// seek inside a frame starts the next read at that very byte.
+TEST_F(DecoderTest, OggSeeksAndReadsPastTheEndStayThereAndOffsetsInsideFramesHold) {
+  rt::Value whole = ogg("tone_stereo.ogg");
+  rt::Value info = ogg("tone_stereo.ogg", false);
+  const int total = data_of(info)->get("length_pcm").as_int();
+  auto expected = buf(data_of(whole)->get("bytes"))->data();
+  for (int past : {total, total + 1, total + 100000}) {
+    SCOPED_TRACE(past);
+    rt::Value read = NativeAudioDecoder::read_bytes(1, info, past, 4096);
+    EXPECT_TRUE(rec(read)->get("complete").as_bool());
+    EXPECT_EQ(buf(rec(read)->get("bytes"))->get_length(), 0);
+    ASSERT_TRUE(NativeAudioDecoder::seek_bytes(1, info, past));
+    rt::Value after = NativeAudioDecoder::read_bytes(1, info, -1, 4096);
+    EXPECT_TRUE(rec(after)->get("complete").as_bool());
+    EXPECT_EQ(buf(rec(after)->get("bytes"))->get_length(), 0);
+  }
+  for (int at : {6, 4097, total - 3}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(NativeAudioDecoder::seek_bytes(1, info, at));
+    rt::Value part = NativeAudioDecoder::read_bytes(1, info, -1, 64);
+    const int decoded = rec(part)->get("length").as_int();
+    EXPECT_EQ(decoded, std::min(64, total - at));
+    EXPECT_TRUE(
+        std::equal(expected + at, expected + at + decoded, buf(rec(part)->get("bytes"))->data()));
+  }
+}
+
+// The last page's granule position claims about 2 GB of sound over a few kilobytes: the load
+// decodes what is there, allocating for that, not for the claim.
+TEST_F(DecoderTest, AnOggThatClaimsGigabytesAllocatesOnlyForWhatItHolds) {
+  auto bytes = read_file(fixture("noise_pages.ogg"));  // two pages of sound
+  size_t last = 0;
+  for (size_t i = 0; i + 4 <= bytes.size(); ++i)
+    if (std::memcmp(bytes.data() + i, "OggS", 4) == 0) last = i;
+  uint8_t* page = bytes.data() + last;
+  for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<uint8_t>(0x3FFFFFF0ull >> (8 * i));
+  // The page's checksum: CRC-32 (polynomial 0x04C11DB7, not reflected) with its own field zero.
+  std::memset(page + 22, 0, 4);
+  uint32_t crc = 0;
+  for (size_t i = last; i < bytes.size(); ++i) {
+    crc ^= static_cast<uint32_t>(bytes[i]) << 24;
+    for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  const int actual = data_of(ogg("noise_pages.ogg"))->get("length_pcm").as_int();
+  rt::Value info;
+  size_t largest = largest_block_during([&] {
+    info = NativeAudioDecoder::load_info(1, "liar.ogg", true, bytes.data(), bytes.size(), true);
+  });
+  ASSERT_TRUE(info.is_record()) << zerv::io::last_decoder_error();
+  const int claimed = data_of(info)->get("length_pcm").as_int();
+  EXPECT_GT(claimed, 2000000000);
+  EXPECT_LT(largest, size_t(8) << 20);
+  // Without the true end to trim it, the last block decodes whole: a little past the sound.
+  auto b = buf(data_of(info)->get("bytes"));
+  EXPECT_GE(b->get_length(), actual);
+  EXPECT_LE(b->get_length(), actual + 8192);
+}
+
+// A chained file whose second stream's headers are broken: vorbisfile would leak what it
+// allocated for that stream, so chained files are refused before they reach it.
+TEST_F(DecoderTest, AChainedOggIsRefusedWithoutLeaking) {
+  auto first = read_file(fixture("tone_mono.ogg"));
+  auto second = read_file(fixture("tone_stereo.ogg"));
+  std::vector<uint8_t> chained = first;
+  chained.insert(chained.end(), second.begin(), second.begin() + 200);
+  rt::Value info =
+      NativeAudioDecoder::load_info(1, "chained.ogg", true, chained.data(), chained.size(), true);
+  EXPECT_TRUE(info.is_null());
+  EXPECT_NE(zerv::io::last_decoder_error().find("chained.ogg"), std::string::npos);
+  EXPECT_NE(zerv::io::last_decoder_error().find("chained"), std::string::npos);
+  EXPECT_EQ(NativeAudioDecoder::source_count(), 0u);
+}
+
+// WAV data the audio layer cannot play is refused by name, never passed on as 16-bit PCM.
+TEST_F(DecoderTest, WavFormatsThatCannotPlayAreRefusedNamingFileAndFormat) {
+  struct Case {
+    const char* file;
+    const char* format;
+  };
+  for (const Case& c : std::vector<Case>{{"wav_ima_adpcm.wav", "IMA ADPCM"},
+                                         {"wav_alaw.wav", "A-law"},
+                                         {"wav_float.wav", "IEEE float"},
+                                         {"wav_pcm24.wav", "24 bits"},
+                                         {"wav_quad.wav", "4 channels"}}) {
+    SCOPED_TRACE(c.file);
+    zerv::io::clear_decoder_error();
+    rt::Value info = NativeAudioDecoder::load_info(2, fixture(c.file), true, nullptr, 0, false);
+    EXPECT_TRUE(info.is_null());
+    const std::string& error = zerv::io::last_decoder_error();
+    EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    EXPECT_NE(error.find(c.format), std::string::npos) << error;
+  }
+  // 16-bit stereo plays, as a plain format chunk and as an extensible one naming PCM.
+  EXPECT_TRUE(NativeAudioDecoder::load_info(2, fixture("wav_stereo16.wav"), true, nullptr, 0, false)
+                  .is_record());
+  std::vector<uint8_t> fmt = fmt_body(2, 8000, 16);
+  fmt[0] = 0xFE;
+  fmt[1] = 0xFF;
+  put16(fmt, 22);
+  put16(fmt, 16);
+  put32(fmt, 3);
+  fmt.insert(fmt.end(), {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
+  std::vector<uint8_t> chunks;
+  chunk(chunks, "fmt ", fmt);
+  chunk(chunks, "data", std::vector<uint8_t>(40, 5));
+  rt::Value extensible = wav_bytes(riff(chunks));
+  ASSERT_TRUE(extensible.is_record()) << zerv::io::last_decoder_error();
+  EXPECT_EQ(data_of(extensible)->get("length_pcm").as_int(), 40);
+}
+
+// A portion is never longer than the asked length plus that length mod 4, and says how many
+// of its bytes are sound.
+TEST_F(DecoderTest, WavAndPcmPortionsStayWithinTheAskedLengthAndItsPadding) {
+  std::vector<uint8_t> pcm(23);
+  for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i + 1);
+  std::vector<uint8_t> chunks;
+  chunk(chunks, "fmt ", fmt_body(1, 8000, 16));
+  chunk(chunks, "data", pcm);
+  auto wav = riff(chunks);
+  struct Case {
+    int start, asked, decoded, size;
+  };
+  // 23 bytes: from 15, 8 asked and 8 there; from 16, 7 there: padded to 8, not 10.
+  for (const Case& c : std::vector<Case>{{15, 8, 8, 8},
+                                         {16, 8, 7, 8},
+                                         {20, 5, 3, 6},
+                                         {22, 2, 1, 2},
+                                         {0, 6, 6, 8},
+                                         {23, 4, 0, 0}}) {
+    for (int format : {2, 3}) {
+      SCOPED_TRACE(std::to_string(format) + ": " + std::to_string(c.start) + "+" +
+                   std::to_string(c.asked));
+      rt::Value info = format == 2 ? wav_bytes(wav, false)
+                                   : NativeAudioDecoder::load_info(3, "x.pcm", false, pcm.data(),
+                                                                   pcm.size(), true);
+      rt::Value part = NativeAudioDecoder::read_bytes(format, info, c.start, c.asked);
+      auto b = buf(rec(part)->get("bytes"));
+      EXPECT_EQ(rec(part)->get("length").as_int(), c.decoded);
+      ASSERT_EQ(b->get_length(), c.size);
+      for (int i = 0; i < c.decoded; ++i) EXPECT_EQ(b->data()[i], pcm[c.start + i]);
+      for (int i = c.decoded; i < c.size; ++i) EXPECT_EQ(b->data()[i], 0);
+    }
+  }
+}
+
+// Only PNG decodes; every other image kind is refused by name before any decoding, however
+// large its header says it is.
+TEST_F(DecoderTest, OnlyPngDecodesAndOtherFormatsAreRefusedByName) {
+  const std::string pnm = "P6\n46000 46000\n255\n";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Case> cases{
+      {"huge.ppm", std::vector<uint8_t>(pnm.begin(), pnm.end())},
+      {"a.bmp", {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0}},
+      {"a.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
+      {"a.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0}},
+      {"a.psd", {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zerv::io::clear_decoder_error();
+    size_t largest = largest_block_during([&] {
+      EXPECT_TRUE(
+          NativeImageDecoder::load_bytes(c.name, c.bytes.data(), c.bytes.size(), 4).is_null());
+    });
+    EXPECT_LT(largest, size_t(1) << 20);
+    const std::string& error = zerv::io::last_decoder_error();
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
+  }
+}
+
+// A PNG's header and chunk sizes are checked before decoding, and no block the decoder asks
+// for may exceed what the header can need: lying sizes are refused without their allocation.
+TEST_F(DecoderTest, PngSizesThatLieAreRefusedWithoutTheirAllocation) {
+  std::vector<uint8_t> row_of_zeros(4 * 16 + 1, 0);
+  std::vector<uint8_t> runaway = png_of(16, 1, 8, 6, deflate(row_of_zeros));
+  // The data chunk claims 2 GB and the file ends after a few bytes of it.
+  size_t idat = 8 + 25;
+  runaway[idat] = 0x7F;
+  runaway[idat + 1] = runaway[idat + 2] = runaway[idat + 3] = 0xF0;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* reason;
+  };
+  std::vector<Case> cases{
+      {"wide.png", png_of(46000, 46000, 8, 6, deflate(row_of_zeros)), "46000x46000"},
+      {"tall.png", png_of(1, 20000, 8, 0, deflate(row_of_zeros)), "1x20000"},
+      {"thin-data.png", png_of(8000, 4000, 8, 6, deflate(row_of_zeros)), "cannot hold"},
+      {"runaway-chunk.png", runaway, "past the end"},
+      // 64 MB of zeros deflate to about 64 KB: a bomb for a 1 x 1 image.
+      {"bomb.png", png_of(1, 1, 8, 0, deflate(std::vector<uint8_t>(64 << 20, 0))), "inflates"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zerv::io::clear_decoder_error();
+    size_t largest = largest_block_during([&] {
+      EXPECT_TRUE(
+          NativeImageDecoder::load_bytes(c.name, c.bytes.data(), c.bytes.size(), 4).is_null());
+    });
+    EXPECT_LT(largest, size_t(4) << 20);
+    const std::string& error = zerv::io::last_decoder_error();
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// An empty data chunk before the image data is legal and decodes; the decoder must not be
+// handed it (it would copy into a block it has not allocated yet).
+TEST_F(DecoderTest, APngWithAnEmptyFirstDataChunkDecodes) {
+  std::vector<uint8_t> px{255, 0, 0, 255, 0, 255, 0, 128};
+  auto png = make_png(2, 1, 4, px);
+  std::vector<uint8_t> empty_idat;
+  png_chunk(empty_idat, "IDAT", {});
+  png.insert(png.begin() + 8 + 25, empty_idat.begin(), empty_idat.end());
+  rt::Value img = NativeImageDecoder::load_bytes("empty-idat.png", png.data(), png.size(), 4);
+  ASSERT_TRUE(img.is_record()) << zerv::io::last_decoder_error();
+  auto data = buf(rec(img)->get("data"));
+  ASSERT_EQ(data->get_length(), 8);
+  EXPECT_TRUE(std::equal(px.begin(), px.end(), data->data()));
 }
 
 }  // namespace

@@ -655,6 +655,21 @@ TEST_F(OpenALDecodedTest, WaveFilesPlayWholeAndStreamed) {
   EXPECT_EQ(AL::getError(), AL::NO_ERROR);
 }
 
+// A configured portion size that is not a whole number of frames: every buffer holds decoded
+// bytes only, in whole frames, never the padding a portion carries after them.
+TEST_F(OpenALDecodedTest, StreamBuffersHoldOnlyDecodedBytesWhateverThePortionSize) {
+  write_wave((dir / "tone.wav").string(), 1103, 22050);  // 2206 bytes of 16-bit mono
+  start(1003, 4);
+  auto stream = create("tone.wav", "stream", true);
+  ASSERT_TRUE(stream);
+  auto instance = std::dynamic_pointer_cast<ALStream>(stream->instance);
+  ASSERT_TRUE(instance);
+  std::vector<int> sizes;
+  for (int b : instance->buffers) sizes.push_back(AL::getBufferi(b, AL::SIZE));
+  EXPECT_EQ(sizes, (std::vector<int>{1002, 1002, 202, 0}));
+  EXPECT_EQ(AL::getError(), AL::NO_ERROR);
+}
+
 TEST_F(OpenALDecodedTest, DestroyingAStreamClosesItsDecoderSource) {
   write_wave((dir / "tone.wav").string(), 2205, 22050);
   start(1000, 4);

@@ -108,8 +108,9 @@ void read_through(sound::Sound& made, const std::shared_ptr<AssetModule>& module
     if (!m) return rt::Value();
     auto portion = m->audio_load_portion(desc_of(s->get_info()), start, length);
     if (!portion) return rt::Value();
-    return rt::Value(rt::Record::make(
-        {{"bytes", rt::Value(portion->bytes.view())}, {"complete", portion->complete}}));
+    return rt::Value(rt::Record::make({{"bytes", rt::Value(portion->bytes.view())},
+                                       {"complete", portion->complete},
+                                       {"length", portion->length}}));
   };
   made.stream_data_seek = [s, weak](int position) {
     auto m = weak.lock();

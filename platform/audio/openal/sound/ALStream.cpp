@@ -28,11 +28,19 @@ void ALStream::update_info(const rt::Value& info) {
 }
 
 rt::Value ALStream::fill_buffer(int b) {
-  rt::Value portion = owner->stream_data_get
-                          ? owner->stream_data_get(-1, owner->stream_buffer_length)
-                          : rt::Value();
-  _uploaded = ALHelper::upload(b, format, rt::get(portion, "bytes"),
-                               ALHelper::data_int(owner->get_info(), "rate"));
+  // Portions are asked for in whole sample frames: a portion that ended inside a frame would
+  // leave its rest to start the next one, and every sample after it would play out of step.
+  int frame = ALHelper::frame_bytes(format);
+  int asked = std::max(owner->stream_buffer_length - owner->stream_buffer_length % frame, frame);
+  rt::Value portion = owner->stream_data_get ? owner->stream_data_get(-1, asked) : rt::Value();
+  // Only the decoded bytes play, never the padding a portion carries after them; a portion
+  // that does not say how many it decoded plays its whole view.
+  rt::Value decoded = rt::get(portion, "length");
+  int limit = decoded.is_number() ? decoded.as_int() : 0;
+  _uploaded = decoded.is_number() && limit <= 0
+                  ? 0
+                  : ALHelper::upload(b, format, rt::get(portion, "bytes"),
+                                     ALHelper::data_int(owner->get_info(), "rate"), limit);
   if (_uploaded > 0) AL::getError();
   return portion;
 }
