@@ -1,5 +1,15 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/geometry/ArcGeometry.h"
+#include "renderer/geometry/CircleGeometry.h"
+#include "renderer/geometry/LineGeometry.h"
+#include "renderer/geometry/PlaneGeometry.h"
+#include "renderer/geometry/QuadGeometry.h"
+#include "renderer/geometry/QuadPackGeometry.h"
+#include "renderer/geometry/RectangleGeometry.h"
+#include "renderer/geometry/RingGeometry.h"
+#include "renderer/geometry/TextGeometry.h"
+#include "renderer/geometry/UVMappedGeometry.h"
 #include "renderer/math/Circle.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/ColorHSL.h"
@@ -29,6 +39,13 @@ void register_types() {
         &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
         &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
         &ColorHSL::info()})
+    registry.add(*info);
+  using namespace geometry;
+  for (const rt::TypeInfo* info :
+       {&UVMappedGeometry::info(), &QuadGeometry::info(), &PackedQuad::info(),
+        &QuadPackGeometry::info(), &PlaneGeometry::info(), &LineGeometry::info(),
+        &RectangleGeometry::info(), &CircleGeometry::info(), &RingGeometry::info(),
+        &ArcGeometry::info(), &TextGeometry::info()})
     registry.add(*info);
 }
 
