@@ -1,5 +1,12 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/core/BitmapFont.h"
+#include "renderer/core/RenderConstants.h"
+#include "renderer/core/RenderState.h"
+#include "renderer/core/RenderTexture.h"
+#include "renderer/core/Shader.h"
+#include "renderer/core/Texture.h"
+#include "renderer/core/Uniform.h"
 #include "renderer/geometry/ArcGeometry.h"
 #include "renderer/geometry/CircleGeometry.h"
 #include "renderer/geometry/LineGeometry.h"
@@ -27,6 +34,7 @@
 #include "renderer/spatial/Ray.h"
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
+#include "renderer/structural/BalancedBST.h"
 #include "runtime/Reflect.h"
 
 namespace calvane {
@@ -39,6 +47,13 @@ void register_types() {
         &Identified::info(), &Spatial::info(), &Transform::info(), &Camera::info(), &Ray::info(),
         &projection_type_info(), &fov_type_info(), &Color::info(), &ColorHSV::info(),
         &ColorHSL::info()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info : {&RenderState::info(), &PrimitiveType::info(), &BlendMode::info(),
+                                   &BlendEquation::info(), &vesk::structural::ValueBST::info()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info :
+       {&Texture::type_table(), &RenderTexture::type_table(), &Shader::type_table(),
+        &Uniform::type_table(), &BitmapFont::type_table()})
     registry.add(*info);
   using namespace geometry;
   for (const rt::TypeInfo* info :

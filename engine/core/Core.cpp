@@ -22,6 +22,9 @@
 #include "platform/types/EventTypes.h"
 #include "platform/types/Records.h"
 #include "platform/windowing/Window.h"
+#include "platform/assets/AssetImage.h"
+#include "renderer/core/BuiltinResources.h"
+#include "renderer/core/RendererHooks.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Json.h"
 #include "runtime/Number.h"
@@ -62,6 +65,16 @@ CoreServices CoreServices::defaults() {
   s.screen = [](Core& c, int w, int h) { return Screen::create(&c, w, h); };
   s.utils = [](Core& c) { return std::make_shared<utils::Utils>(&c); };
   s.resources = [](Core&) { return std::make_shared<Resources>(); };
+  s.builtin = [](const std::string& name) { return calvane::BuiltinResources::text(name); };
+  s.decode_image = [](Core& c, const std::string& bytes, std::function<void(rt::Value)> then) {
+    auto assets = c.app ? c.app->assets : nullptr;
+    if (!assets) return then(rt::Value());
+    zerv::api::buffers::Uint8Array pixels(static_cast<double>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), pixels.data());
+    zerv::system::assets::AssetImage::load_from_bytes(assets, "default.png", pixels)
+        ->then([then](const rt::Value& image) { then(image); },
+               [then](const rt::Value&) { then(rt::Value()); });
+  };
   s.preload = [](Core& c) {
     auto options = rt::Record::make({{"id", "default_parcel"}, {"system", c.resources}});
     rt::RecordPtr lists = record_field(c.appconfig, "preload");
@@ -202,6 +215,8 @@ void Core::install_resource_hooks() {
   ResourceHooks::assets = []() -> std::shared_ptr<zerv::system::assets::Assets> {
     return Vesk::core && Vesk::core->app ? Vesk::core->app->assets : nullptr;
   };
+  calvane::RendererHooks::assets = ResourceHooks::assets;
+  Resources::install_renderer_loaders();
   ResourceHooks::audio_create = [](const rt::Value& id, const rt::Value& name,
                                    const rt::Value& is_stream) {
     return Vesk::audio->create(rt::Convert<std::string>::from(id),

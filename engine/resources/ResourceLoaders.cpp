@@ -2,12 +2,15 @@
 #include "engine/resources/JSONResource.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextResource.h"
+#include "renderer/core/BitmapFont.h"
+#include "renderer/core/Shader.h"
+#include "renderer/core/Texture.h"
 
 namespace vesk {
 
 namespace {
 template <class T>
-ResourceLoader simple_loader() {
+ResourceLoader loader_of() {
   return {
       [](const rt::RecordPtr& record) { return resource::Resource::create<T>(record); },
       [](const resource::ResourcePtr& r) { return std::dynamic_pointer_cast<T>(r) != nullptr; }};
@@ -15,9 +18,15 @@ ResourceLoader simple_loader() {
 }  // namespace
 
 std::map<int32_t, ResourceLoader> Resources::built_in_loaders() {
-  return {{ResourceType::bytes, simple_loader<resource::BytesResource>()},
-          {ResourceType::text, simple_loader<resource::TextResource>()},
-          {ResourceType::json, simple_loader<resource::JSONResource>()}};
+  return {{ResourceType::bytes, loader_of<resource::BytesResource>()},
+          {ResourceType::text, loader_of<resource::TextResource>()},
+          {ResourceType::json, loader_of<resource::JSONResource>()}};
+}
+
+void Resources::install_renderer_loaders() {
+  set_loader(ResourceType::texture, loader_of<calvane::Texture>());
+  set_loader(ResourceType::font, loader_of<calvane::BitmapFont>());
+  set_loader(ResourceType::shader, loader_of<calvane::Shader>());
 }
 
 }  // namespace vesk

@@ -40,7 +40,7 @@ class Resources : public resource::ResourceSystem {
 
   virtual void track(const ParcelPtr& parcel);
   virtual void untrack(const ParcelPtr& parcel);
-  virtual void add(const resource::ResourcePtr& resource);
+  void add(const resource::ResourcePtr& resource) override;
   bool remove(const resource::ResourcePtr& resource) override;
   virtual bool destroy(const std::string& id, bool force = false);
   virtual bool invalidate(const std::string& id);
@@ -51,15 +51,15 @@ class Resources : public resource::ResourceSystem {
   virtual zerv::api::PromisePtr load_text(const std::string& id);
   virtual zerv::api::PromisePtr load_json(const std::string& id);
   // Options: filter_min, filter_mag, clamp_s, clamp_t, load_premultiply_alpha.
-  virtual zerv::api::PromisePtr load_texture(const std::string& id,
-                                             const rt::RecordPtr& options = nullptr);
+  zerv::api::PromisePtr load_texture(const std::string& id,
+                                     const rt::RecordPtr& options = nullptr) override;
   // Options: texture_path.
   virtual zerv::api::PromisePtr load_font(const std::string& id,
                                           const rt::RecordPtr& options = nullptr);
   // Options (required): frag_id, vert_id.
   virtual zerv::api::PromisePtr load_shader(const std::string& id, const rt::RecordPtr& options);
   virtual bool has(const std::string& id) const;
-  virtual resource::ResourcePtr get(const std::string& id) const;
+  resource::ResourcePtr get(const std::string& id) const override;
   // The entry when it is of that kind; null otherwise.
   virtual resource::ResourcePtr bytes(const std::string& id) const;
   virtual resource::ResourcePtr text(const std::string& id) const;
@@ -76,6 +76,8 @@ class Resources : public resource::ResourceSystem {
   static void reset_loaders();
   // The simple kinds (bytes, text, JSON).
   static std::map<int32_t, ResourceLoader> built_in_loaders();
+  // The renderer's kinds (texture, font, shader); the engine core installs them at start.
+  static void install_renderer_loaders();
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& type_table();
