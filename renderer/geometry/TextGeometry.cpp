@@ -80,7 +80,7 @@ void TextGeometry::init(const rt::RecordPtr& o) {
 }
 
 void TextGeometry::default_options() {
-  const rt::RecordPtr& o = options;
+  const rt::RecordPtr o = options.lock() ? options.lock() : rt::Record::make();
   TexturePtr page0;
   if (font) {
     auto it = font->pages.find(0);
@@ -395,7 +395,7 @@ const rt::TypeInfo& TextGeometry::info() {
           .field("point_ratio", &T::point_ratio)
           .field("dirty_align", &T::dirty_align)
           .field("emitter", &T::emitter, false)
-          .field("options", &T::options)
+          .field("options", [](T& t) { return rt::Value(t.options.lock()); })
           .field("lines",
                  [](T& t) {
                    rt::Array out;

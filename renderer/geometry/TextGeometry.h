@@ -70,7 +70,9 @@ class TextGeometry : public Geometry {
   std::shared_ptr<vesk::Emitter> emitter = std::make_shared<vesk::Emitter>();
   // Glyph quads by glyph index, six vertices each, kept across layouts.
   std::vector<std::vector<VertexPtr>> cache;
-  rt::RecordPtr options;
+  // The record the text was built from. Held weakly: its owner (the engine's text writes the
+  // geometry itself into it) keeps it, and a batcher named in it must not be kept alive by it.
+  std::weak_ptr<rt::Record> options;
   double text_h_w = 0;
   double text_h_h = 0;
   double point_ratio = 1;
