@@ -95,7 +95,7 @@ class BalancedBST : public rt::Object {
   BalancedBST(const BalancedBST&) = delete;
   BalancedBST& operator=(const BalancedBST&) = delete;
 
-  bool get_empty() const { return root == nullptr; }
+  virtual bool get_empty() const { return root == nullptr; }
 
   virtual int32_t size() const { return node_count(root.get()); }
   virtual int32_t depth() const { return node_depth(root.get()); }
@@ -126,7 +126,8 @@ class BalancedBST : public rt::Object {
     // The key may live in a node that this removal rewrites; search with a copy.
     const K k = key;
     if (!is_red(root->left.get()) && !is_red(root->right.get())) root->color = NodeColor::red;
-    if (!contains(k)) return false;
+    // Held is what counts here, not contains: an entry whose value is null is removable too.
+    if (!node_find(root.get(), k)) return false;
     root = node_remove(std::move(root), k);
     if (root) root->color = NodeColor::black;
     changed();

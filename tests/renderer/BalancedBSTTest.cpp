@@ -180,11 +180,21 @@ TEST(BalancedBST, EqualKeyReplacesValueAndKeepsHeldKey) {
   EXPECT_EQ(t.size(), 1);
   EXPECT_EQ(*t.find(held), "second");
   EXPECT_EQ(t.smallest(), held);
-  // A null value reads as absent, as contains defines it.
+}
+
+TEST(BalancedBST, NullValueReadsAbsentYetIsRemovable) {
+  KeyTree t(by_order);
+  auto held = std::make_shared<Key>(Key{5, 1});
+  auto twin = std::make_shared<Key>(Key{5, 2});
+  t.insert(held, std::make_shared<std::string>("first"));
+  // A null value reads as absent to find and contains ...
   t.insert(twin, nullptr);
   EXPECT_EQ(t.find(twin), nullptr);
   EXPECT_FALSE(t.contains(held));
   EXPECT_EQ(t.size(), 1);
+  // ... and still leaves the tree when asked to.
+  EXPECT_TRUE(t.remove(held));
+  EXPECT_TRUE(t.get_empty());
 }
 
 TEST(BalancedBST, IteratorKeepsTheValuesOfItsTime) {
