@@ -1,12 +1,35 @@
 #include "renderer/RegisterTypes.h"
 
+#include "renderer/core/BatchGroup.h"
+#include "renderer/core/BatchState.h"
+#include "renderer/core/Batcher.h"
 #include "renderer/core/BitmapFont.h"
 #include "renderer/core/RenderConstants.h"
 #include "renderer/core/RenderState.h"
+#include "renderer/core/RenderPath.h"
 #include "renderer/core/RenderTexture.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/core/RendererStats.h"
+#include "renderer/core/Rendering.h"
 #include "renderer/core/Shader.h"
 #include "renderer/core/Texture.h"
 #include "renderer/core/Uniform.h"
+#include "renderer/geometry/ArcGeometry.h"
+#include "renderer/geometry/CircleGeometry.h"
+#include "renderer/geometry/CompositeGeometry.h"
+#include "renderer/geometry/Geometry.h"
+#include "renderer/geometry/GeometryKey.h"
+#include "renderer/geometry/GeometryState.h"
+#include "renderer/geometry/LineGeometry.h"
+#include "renderer/geometry/PlaneGeometry.h"
+#include "renderer/geometry/QuadGeometry.h"
+#include "renderer/geometry/QuadPackGeometry.h"
+#include "renderer/geometry/RectangleGeometry.h"
+#include "renderer/geometry/RingGeometry.h"
+#include "renderer/geometry/TextGeometry.h"
+#include "renderer/geometry/TextureCoord.h"
+#include "renderer/geometry/UVMappedGeometry.h"
+#include "renderer/geometry/Vertex.h"
 #include "renderer/math/Circle.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/ColorHSL.h"
@@ -44,6 +67,20 @@ void register_types() {
   for (const rt::TypeInfo* info :
        {&Texture::type_table(), &RenderTexture::type_table(), &Shader::type_table(),
         &Uniform::type_table(), &BitmapFont::type_table()})
+    registry.add(*info);
+  for (const rt::TypeInfo* info :
+       {&Renderer::info(), &RenderPath::info(), &RendererStats::info(), &utils::Rendering::info(),
+        &Batcher::info(), &BatchState::info(), &BatchGroup::info(), &geometry::Geometry::info(),
+        &geometry::GeometryState::info(), &geometry::GeometryKey::info(), &geometry::Vertex::info(),
+        &geometry::TextureCoord::info(), &geometry::TextureCoordSet::info(),
+        &geometry::CompositeGeometry::info()})
+    registry.add(*info);
+  using namespace geometry;
+  for (const rt::TypeInfo* info :
+       {&UVMappedGeometry::info(), &QuadGeometry::info(), &PackedQuad::info(),
+        &QuadPackGeometry::info(), &PlaneGeometry::info(), &LineGeometry::info(),
+        &RectangleGeometry::info(), &CircleGeometry::info(), &RingGeometry::info(),
+        &ArcGeometry::info(), &TextGeometry::info()})
     registry.add(*info);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Core.h"
 
 #include "engine/core/Audio.h"
+#include "engine/core/CoreRenderer.h"
 #include "engine/core/Cursor.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ev.h"
@@ -102,6 +103,7 @@ CoreServices CoreServices::defaults() {
                  }));
     Parcel::create(options)->load();
   };
+  renderer_services(s);
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "renderer/geometry/CircleGeometry.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/spatial/Spatial.h"
 #include "runtime/Number.h"
@@ -11,7 +12,7 @@
 namespace vesk::utils {
 
 int GeometryUtils::segments_for_smooth_circle(double radius, std::optional<double> smooth) const {
-  return rt::to_int32_nan_min(std::sqrt(radius) * smooth.value_or(5));
+  return calvane::geometry::segments_for_smooth_circle(radius, smooth);
 }
 
 bool GeometryUtils::crossing_test(double px, double py, size_t n,
@@ -37,6 +38,15 @@ bool GeometryUtils::point_in_world_outline(const calvane::Vector& point,
     world->transform(*transform.get_world()->matrix);
     return std::pair<double, double>(world->x, world->y);
   });
+}
+
+bool GeometryUtils::point_in_geometry(const calvane::Vector& point,
+                                      calvane::geometry::Geometry& geometry) const {
+  if (!geometry.transform) return false;
+  std::vector<calvane::VectorPtr> positions;
+  positions.reserve(geometry.vertices.size());
+  for (const calvane::geometry::VertexPtr& v : geometry.vertices) positions.push_back(v->pos);
+  return point_in_world_outline(point, positions, *geometry.transform);
 }
 
 calvane::VectorPtr GeometryUtils::random_point_in_unit_circle() const {
@@ -78,6 +88,12 @@ const rt::TypeInfo& GeometryUtils::type_info() const {
                     return rt::Value(g.point_in_polygon(rt::arg(a, 0).object_as<calvane::Vector>(),
                                                         rt::arg(a, 1).object_as<calvane::Vector>(),
                                                         verts));
+                  })
+          .method("point_in_geometry",
+                  [](GeometryUtils& g, const rt::Args& a) {
+                    auto point = rt::arg(a, 0).object_as<calvane::Vector>();
+                    auto geometry = rt::arg(a, 1).object_as<calvane::geometry::Geometry>();
+                    return rt::Value(point && geometry && g.point_in_geometry(*point, *geometry));
                   })
           .method("intersect_ray_plane",
                   [](GeometryUtils& g, const rt::Args& a) {

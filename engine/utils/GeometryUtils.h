@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "renderer/geometry/Geometry.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Object.h"
@@ -65,6 +66,11 @@ class GeometryUtils : public rt::Object {
   virtual bool point_in_world_outline(const calvane::Vector& point,
                                       const std::vector<calvane::VectorPtr>& local_positions,
                                       calvane::Transform& transform) const;
+
+  // Whether the point (world coordinates) lies inside the outline of all the geometry's vertex
+  // positions, in list order, placed by its transform. A dropped geometry is never hit.
+  virtual bool point_in_geometry(const calvane::Vector& point,
+                                 calvane::geometry::Geometry& geometry) const;
 
   // A uniformly distributed point of the unit disc (z and w 0), from the general random source.
   virtual calvane::VectorPtr random_point_in_unit_circle() const;

@@ -9,6 +9,8 @@
 #include "game/model/JournalistManager.h"
 #include "game/model/LetterCSVImporter.h"
 #include "game/model/LetterManager.h"
+#include "game/model/PhysicsEditorJsonImporter.h"
+#include "game/model/PolygonImporter.h"
 #include "game/model/Profile.h"
 #include "game/model/SoundCSVImporter.h"
 #include "game/model/WeekManager.h"
@@ -28,6 +30,8 @@ void registerModelTypes() {
                                    &importers::JournalistCSVImporter::classInfo(),
                                    &importers::DialogCSVImporter::classInfo(),
                                    &importers::SoundCSVImporter::classInfo(),
+                                   &importers::PhysicsEditorJsonImporter::classInfo(),
+                                   &utility::PolygonImporter::classInfo(),
                                    &ArticleData().type_info(),
                                    &ArticleLineData().type_info(),
                                    &LetterData().type_info(),

@@ -2,6 +2,8 @@
 
 #include "platform/native/GLEntryPoints.h"
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -307,6 +309,17 @@ rt::Value one_int(Query query, GLuint a, GLenum b) {
   return static_cast<int>(v);
 }
 
+// Large triangle lists go to the driver in pieces of whole triangle pairs: Mesa's llvmpipe
+// splits bigger draws at a size that cuts rectangles apart and then rasterises every triangle
+// on its general path, about twice as slow for screen-aligned sprites. Same triangles, same
+// order, same pixels.
+void draw_arrays(GLenum mode, GLint first, GLsizei count) {
+  constexpr GLsizei piece = 4092;  // a multiple of 6 and 12, at most 4096
+  if (mode != GL_TRIANGLES || count <= piece) return glDrawArrays(mode, first, count);
+  for (GLsizei done = 0; done < count; done += piece)
+    glDrawArrays(mode, first + done, std::min(piece, count - done));
+}
+
 // ---- registration ----
 class Builder {
  public:
@@ -442,7 +455,7 @@ EntryList gl_entry_points() {
   b.add("zerv_gl_detach_shader", 2, ZV(glDetachShader(ID(a, 0), ID(a, 1))));
   b.add("zerv_gl_disable", 1, ZV(glDisable(U(a, 0))));
   b.add("zerv_gl_disable_vertex_attrib_array", 1, ZV(glDisableVertexAttribArray(ID(a, 0))));
-  b.add("zerv_gl_draw_arrays", 3, ZV(glDrawArrays(U(a, 0), I(a, 1), I(a, 2))));
+  b.add("zerv_gl_draw_arrays", 3, ZV(draw_arrays(U(a, 0), I(a, 1), I(a, 2))));
   b.add("zerv_gl_enable", 1, ZV(glEnable(U(a, 0))));
   b.add("zerv_gl_enable_vertex_attrib_array", 1, ZV(glEnableVertexAttribArray(ID(a, 0))));
   b.add("zerv_gl_finish", 0, ZV(glFinish()));

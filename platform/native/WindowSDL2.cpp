@@ -2,6 +2,8 @@
 
 #include "platform/native/WindowSDL2.h"
 
+#include <algorithm>
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -176,8 +178,10 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, r.green_bits);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, r.blue_bits);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, r.alpha_bits);
-  if (r.depth_bits > 0) SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, r.depth_bits);
-  if (r.stencil_bits > 0) SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, r.stencil_bits);
+  // Sizes of 0 are asked for too: SDL's own default is a 16-bit depth buffer, which nothing
+  // here uses unless configured and which keeps software rasterisers off their fast paths.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, std::max(r.depth_bits, 0));
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, std::max(r.stencil_bits, 0));
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   if (r.major != 0) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);

@@ -3,6 +3,7 @@
 // geometry sharing a GL state lies side by side, and once per frame packs the visible
 // geometry's vertices into three float streams and draws them in as few calls as the state
 // changes allow. Locked geometry is drawn from GL buffers of its own.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -83,8 +84,8 @@ class Batcher : public rt::Object {
   int32_t vert_attribute = 0;
   int32_t tcoord_attribute = 1;
   int32_t color_attribute = 2;
-  rt::Value tex0_attribute, tex1_attribute, tex2_attribute, tex3_attribute;
-  rt::Value tex4_attribute, tex5_attribute, tex6_attribute, tex7_attribute;
+  // tex0_attribute ... tex7_attribute by name.
+  std::array<rt::Value, 8> tex_attribute;
   // The owning renderer; it outlives its batchers.
   Renderer* renderer;
   CameraPtr view;

@@ -16,6 +16,7 @@
 #include "platform/native/window/Windowing.h"
 #include "platform/windowing/Windowing.h"
 #include "tests/platform/PlatformFakes.h"
+#include "tests/support/DisplayWindow.h"
 
 using GL = zerv::modules::opengl::native::GL_FFI;
 using zerv::modules::opengl::native::GLView;
@@ -34,33 +35,17 @@ GLView raw_view(const std::shared_ptr<ArrayBuffer>& b, int offset, int length) {
 class RealWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    zerv::native::EntryList all = zerv::native::window_entry_points();
-    for (auto& e : zerv::native::gl_entry_points()) all.push_back(e);
-    for (auto& e : zerv::native::input_entry_points()) all.push_back(e);
-    zerv::native::NativeBridge::instance().load = zerv::native::loader_over(all);
     zerv::native::NativeBridge::instance().log = [](int level, const std::string& line) {
       logged().emplace_back(level, line);
     };
-    zerv::core::native::window::Windowing::reset();
-    GL::load_all();
-    platform = new fakes::FakePlatform();
-    platform->set_render(
-        rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}}));
-    windowing = new zerv::system::window::Windowing(platform->zerv.get());
-    window = windowing->create(
-        rt::Record::make({{"title", "Ostrevel"}, {"width", 320}, {"height", 200}}));
+    testsupport::DisplayWindow::open(320, 200, zerv::native::input_entry_points());
+    platform = testsupport::DisplayWindow::platform;
+    windowing = testsupport::DisplayWindow::windowing;
+    window = testsupport::DisplayWindow::window;
   }
   static void TearDownTestSuite() {
-    window->destroy();
     window.reset();
-    delete windowing;
-    delete platform;
-    zerv::window::WindowSDL2::shutdown_module();
-    zerv::native::GLState::reset();
-    zerv::native::NativeBridge::reset();
-    zerv::core::native::window::Windowing::reset();
-    GL::load_all();
-    SDL_Quit();
+    testsupport::DisplayWindow::close();
   }
   static std::vector<std::pair<int, std::string>>& logged() {
     static std::vector<std::pair<int, std::string>> lines;

@@ -1,4 +1,4 @@
-#include "engine/core/Emitter.h"
+#include "renderer/events/Emitter.h"
 
 #include <algorithm>
 

@@ -1,0 +1,450 @@
+#include "renderer/core/Batcher.h"
+
+#include <algorithm>
+
+#include "platform/gl/GL_FFI.h"
+#include "renderer/core/RenderState.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/core/Rendering.h"
+#include "renderer/core/Shader.h"
+#include "renderer/core/Texture.h"
+#include "renderer/geometry/Geometry.h"
+#include "renderer/geometry/GeometryKey.h"
+#include "renderer/math/ByName.h"
+#include "renderer/math/Error.h"
+#include "renderer/math/Rectangle.h"
+#include "renderer/spatial/Camera.h"
+#include "runtime/Reflect.h"
+#include "runtime/UniqueId.h"
+
+namespace calvane {
+
+using geometry::Geometry;
+using geometry::GeometryKey;
+using geometry::GeometryPtr;
+using zerv::modules::opengl::native::GL_FFI;
+
+namespace {
+constexpr int32_t ARRAY_BUFFER = 34962;
+constexpr int32_t STREAM_DRAW = 35044;
+constexpr int32_t FLOAT = 5126;
+constexpr int32_t TEXTURE0 = 33984;
+
+const char* const rule_names[] = {
+    "same",          "depth <",       "depth >",       "shader <",      "shader >",
+    "shader s._ >",  "shader _.s <",  "texture <",     "texture >",     "texture t._ >",
+    "texture _.t <", "primitive <",   "primitive >",   "unclipped",     "clipped",
+    "timestamp <",   "timestamp >",   "timestamp ==",  "sequence <",    "sequence >",
+    "fallback"};
+
+// Which of two resources sorts first by id: -1, 0 or 1; an absent one sorts before a present
+// one. `rule` is the base of the four rule numbers (both < / both > / only a / only b).
+template <typename R>
+int resource_order(const std::shared_ptr<R>& a, const std::shared_ptr<R>& b, int rule,
+                   int* decided) {
+  if (a && b) {
+    int c = a->id.compare(b->id);
+    if (c == 0) return 0;
+    *decided = c < 0 ? rule : rule + 1;
+    return c < 0 ? -1 : 1;
+  }
+  if (a) {
+    *decided = rule + 2;
+    return 1;
+  }
+  if (b) {
+    *decided = rule + 3;
+    return -1;
+  }
+  return 0;
+}
+
+// The whole order, with the rule that decided it. Equal timestamps go on to the sequence
+// and then the creation number, so two different geometries never tie and a key once
+// inserted can always be found again.
+int order(const GeometryKey& a, const GeometryKey& b, int* rule) {
+  if (a.uuid == b.uuid) return *rule = 0, 0;
+  if (a.depth < b.depth) return *rule = 1, -1;
+  if (a.depth > b.depth) return *rule = 2, 1;
+  if (int c = resource_order(a.shader, b.shader, 3, rule)) return c;
+  if (int c = resource_order(a.texture, b.texture, 7, rule)) return c;
+  if (a.primitive_type < b.primitive_type) return *rule = 11, -1;
+  if (a.primitive_type > b.primitive_type) return *rule = 12, 1;
+  if (a.clip != b.clip) {
+    *rule = a.clip ? 14 : 13;
+    return a.clip ? -1 : 1;
+  }
+  if (a.timestamp < b.timestamp) return *rule = 15, -1;
+  if (a.timestamp > b.timestamp) return *rule = 16, 1;
+  const bool same_time = a.timestamp == b.timestamp;
+  if (a.sequence != b.sequence) {
+    *rule = same_time ? 17 : (a.sequence < b.sequence ? 18 : 19);
+    return a.sequence < b.sequence ? -1 : 1;
+  }
+  if (a.creation != b.creation) {
+    *rule = same_time ? 17 : 20;
+    return a.creation < b.creation ? -1 : 1;
+  }
+  *rule = same_time ? 17 : 20;
+  return a.uuid < b.uuid ? -1 : 1;
+}
+
+bool is_strip(int32_t type) { return type == 3 || type == 2 || type == 5 || type == 6; }
+
+int32_t vertex_count(const Geometry& g) { return static_cast<int32_t>(g.vertices.size()); }
+}  // namespace
+
+int32_t Batcher::_sequence_key = -1;
+
+Batcher::Batcher(Renderer* renderer_, const std::string& name_) : renderer(renderer_) {
+  id = rt::UniqueId::next();
+  sequence = ++_sequence_key;
+  geometry = std::make_shared<Tree>(
+      [this](const geometry::GeometryKeyPtr& a, const geometry::GeometryKeyPtr& b) {
+        return geometry_compare(*a, *b);
+      });
+  max_verts = 32768;
+  max_floats = max_verts * 4;
+  for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist, &static_vertlist,
+                             &static_tcoordlist, &static_colorlist})
+    *list = Float32Array(max_floats);
+  view = renderer ? renderer->camera : nullptr;
+  for (int32_t i = 0; i < buffer_count; ++i) {
+    auto make = [](const Float32Array& list) {
+      auto buffer = GL_FFI::createBuffer();
+      GL_FFI::bindBuffer(ARRAY_BUFFER, buffer);
+      GL_FFI::bufferData(ARRAY_BUFFER, list, STREAM_DRAW);
+      return buffer;
+    };
+    vertexBuffers.push_back(make(vertlist));
+    tcoordBuffers.push_back(make(tcoordlist));
+    vcolorBuffers.push_back(make(colorlist));
+  }
+  GL_FFI::enableVertexAttribArray(vert_attribute);
+  GL_FFI::enableVertexAttribArray(tcoord_attribute);
+  GL_FFI::enableVertexAttribArray(color_attribute);
+  name = name_.empty() ? rt::UniqueId::next() : name_;
+}
+
+int32_t Batcher::set_layer(int32_t value) {
+  layer = value;
+  if (renderer) renderer->sort();
+  return layer;
+}
+
+int Batcher::compare(const Batcher& other) const {
+  return layer == other.layer ? 0 : (layer < other.layer ? -1 : 1);
+}
+
+void Batcher::add_group(int32_t group, BatchGroup::Callback pre_render,
+                        BatchGroup::Callback post_render) {
+  groups[group].push_back(std::make_shared<BatchGroup>(std::move(pre_render), std::move(post_render)));
+}
+
+std::string Batcher::compare_rule_to_string(int rule) const {
+  return rule >= 0 && rule <= 20 ? rule_names[rule] : "unknown";
+}
+
+int Batcher::compare_rule(const GeometryKey& a, const GeometryKey& b) const {
+  int rule = 20;
+  order(a, b, &rule);
+  return rule;
+}
+
+int Batcher::geometry_compare(const GeometryKey& a, const GeometryKey& b) const {
+  int rule = 20;
+  return order(a, b, &rule);
+}
+
+void Batcher::list_geometry() {
+  for (const GeometryPtr& g : geometry->iterator()) (void)g;
+}
+
+void Batcher::add(const GeometryPtr& g, bool force) {
+  if (!g || !g->key) return;
+  if (vesk::structural::is_present<GeometryPtr>(geometry->find(g->key)) && !force) return;
+  auto me = std::static_pointer_cast<Batcher>(shared_from_this());
+  bool listed = std::any_of(g->batchers.begin(), g->batchers.end(),
+                            [&me](const std::weak_ptr<Batcher>& w) { return w.lock() == me; });
+  if (!listed) g->batchers.push_back(me);
+  geometry->insert(g->key, g);
+  g->added = true;
+  tree_changed = true;
+}
+
+void Batcher::empty(bool drop) {
+  auto snapshot = geometry->iterator();
+  for (const GeometryPtr& g : snapshot) {
+    if (!g) continue;
+    if (drop)
+      g->drop(true);
+    else
+      geometry->remove(g->key);
+  }
+}
+
+void Batcher::remove(const GeometryPtr& g, bool remove_batcher) {
+  if (!g) return;
+  if (remove_batcher) {
+    Batcher* me = this;
+    auto& list = g->batchers;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [me](const std::weak_ptr<Batcher>& w) { return w.lock().get() == me; });
+    if (it != list.end()) list.erase(it);
+    if (list.empty()) g->added = false;
+  }
+  if (g->key) geometry->remove(g->key);
+  tree_changed = true;
+}
+
+void Batcher::shader_activate(Shader& shader) {
+  shader.activate();
+  projectionmatrix_attribute = shader.projectionmatrix_attribute;
+  modelviewmatrix_attribute = shader.modelviewmatrix_attribute;
+  tex_attribute = shader.tex_attribute;
+  shader.apply_uniforms();
+  if (renderer && renderer->state) renderer->state->activeTexture(TEXTURE0);
+}
+
+void Batcher::draw(bool persist_immediate) {
+  draw_calls = 0;
+  vert_count = 0;
+  view->process();
+  const RectanglePtr& viewport = view->get_viewport();
+  if (renderer && renderer->state && viewport)
+    renderer->state->viewport(viewport->x, viewport->y, viewport->w, viewport->h);
+  batch(persist_immediate);
+}
+
+void Batcher::batch(bool persist_immediate) {
+  dynamic_batched_count = 0;
+  static_batched_count = 0;
+  visible_count = 0;
+  vert_floats = tcoord_floats = color_floats = normal_floats = 0;
+
+  state = std::make_shared<BatchState>(this);
+  // Nothing of the walk's state is in force yet: the first geometry applies it whole.
+  state->force_dirty();
+
+  auto snapshot = geometry->iterator();
+  for (const GeometryPtr& g : snapshot) {
+    if (!g || g->dropped) continue;
+    bool changed = state->update(*g);
+    if (changed && vert_floats > 0)
+      submit_current_vertex_list(state->last_geom_state->primitive_type);
+    state->activate(*this);
+    if (!g->visible) continue;
+    ++visible_count;
+    const int32_t type = g->get_primitive_type();
+    if (g->get_locked()) {
+      submit_static_geometry(*g);
+    } else if (is_strip(type)) {
+      geometry_batch(*g);
+      submit_current_vertex_list(type);
+    } else {
+      geometry_batch(*g);
+      ++dynamic_batched_count;
+    }
+    vert_count += vertex_count(*g);
+    if (!persist_immediate && g->immediate) g->drop();
+  }
+  // What is pending was gathered under the state in force: draw it with that state.
+  if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
+
+  state->deactivate(*this);
+  state = nullptr;
+}
+
+void Batcher::geometry_batch(Geometry& g) {
+  const int32_t n = vertex_count(g);
+  if (vert_floats / 4 + n > max_verts) submit_current_vertex_list(g.get_primitive_type());
+  g.batch(vert_floats, tcoord_floats, color_floats, normal_floats, vertlist, tcoordlist, colorlist,
+          normallist);
+  vert_floats += 4 * n;
+  tcoord_floats += 4 * n;
+  color_floats += 4 * n;
+}
+
+void Batcher::geometry_batch_static(Geometry& g) {
+  const int32_t n = vertex_count(g);
+  g.batch(static_vert_floats, static_tcoord_floats, static_color_floats, static_normal_floats,
+          static_vertlist, static_tcoordlist, static_colorlist, static_normallist);
+  static_vert_floats += 4 * n;
+  static_tcoord_floats += 4 * n;
+  static_color_floats += 4 * n;
+}
+
+void Batcher::submit_current_vertex_list(int32_t type) {
+  if (vert_floats == 0) return;
+  if (vert_floats > max_floats)
+    throw Error(
+        "uh oh, somehow too many floats are being submitted (max:$max_floats, "
+        "attempt:$vert_floats).");
+  _enable_attributes();
+  struct Stream {
+    std::vector<GLBufferPtr>& buffers;
+    int32_t attribute;
+    Float32Array& list;
+    int32_t count;
+  };
+  for (const Stream& s : {Stream{vertexBuffers, vert_attribute, vertlist, vert_floats},
+                          Stream{tcoordBuffers, tcoord_attribute, tcoordlist, tcoord_floats},
+                          Stream{vcolorBuffers, color_attribute, colorlist, color_floats}}) {
+    GLBufferPtr buffer =
+        buffer_index < static_cast<int32_t>(s.buffers.size()) ? s.buffers[buffer_index] : nullptr;
+    GL_FFI::bindBuffer(ARRAY_BUFFER, buffer);
+    GL_FFI::vertexAttribPointer(s.attribute, 4, FLOAT, false, 0, 0);
+    GL_FFI::bufferSubData(ARRAY_BUFFER, 0, Float32Array(s.list.view()->buffer, 0, s.count));
+  }
+  GL_FFI::drawArrays(type, 0, utils::Rendering::get_elements_for_type(type, vert_floats));
+  _disable_attributes();
+  buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
+  ++draw_calls;
+  vert_floats = tcoord_floats = color_floats = normal_floats = 0;
+}
+
+void Batcher::submit_static_geometry(Geometry& g) {
+  const int32_t n = vertex_count(g);
+  if (n == 0) return;
+  static_vert_floats = static_tcoord_floats = static_color_floats = 0;
+  const bool upload = !g.submitted || g.get_dirty();
+  if (upload)
+    geometry_batch_static(g);
+  else
+    static_vert_floats = static_tcoord_floats = static_color_floats = 4 * n;
+  if (!g.static_vertex_buffer) {
+    g.static_vertex_buffer = GL_FFI::createBuffer();
+    g.static_tcoord_buffer = GL_FFI::createBuffer();
+    g.static_vcolor_buffer = GL_FFI::createBuffer();
+  }
+  _enable_attributes();
+  struct Stream {
+    GLBufferPtr buffer;
+    int32_t attribute;
+    Float32Array& list;
+  };
+  for (const Stream& s : {Stream{g.static_vertex_buffer, vert_attribute, static_vertlist},
+                          Stream{g.static_tcoord_buffer, tcoord_attribute, static_tcoordlist},
+                          Stream{g.static_vcolor_buffer, color_attribute, static_colorlist}}) {
+    GL_FFI::bindBuffer(ARRAY_BUFFER, s.buffer);
+    GL_FFI::vertexAttribPointer(s.attribute, 4, FLOAT, false, 0, 0);
+    if (upload) GL_FFI::bufferData(ARRAY_BUFFER, s.list, STREAM_DRAW);
+  }
+  const int32_t type = g.get_primitive_type();
+  GL_FFI::drawArrays(type, 0, utils::Rendering::get_elements_for_type(type, static_vert_floats));
+  _disable_attributes();
+  ++draw_calls;
+  ++static_batched_count;
+  static_vert_floats = static_tcoord_floats = static_color_floats = 0;
+  g.set_dirty(false);
+  g.submitted = true;
+}
+
+void Batcher::_enable_attributes() {
+  if (!view) return;
+  GL_FFI::uniformMatrix4fv(projectionmatrix_attribute, false, view->projection_float32array);
+  GL_FFI::uniformMatrix4fv(modelviewmatrix_attribute, false, view->view_inverse_float32array);
+}
+
+std::string Batcher::toString() const { return "Batcher(" + name + ")"; }
+
+namespace {
+using namespace byname;
+using rt::Args;
+using rt::Value;
+using B = Batcher;
+
+GeometryKey& key_arg(const Args& a, size_t i) {
+  return need<GeometryKey>(a, i, "a geometry key was handed in as null");
+}
+
+rt::TypeInfo build_info() {
+  rt::TypeBuilder<B> b("calvane.Batcher");
+  b.field("id", &B::id)
+      .field("layer", &B::layer, false)
+      .field("enabled", &B::enabled)
+      .field("geometry", [](B& x) { return Value(x.geometry); })
+      .field("tree_changed", &B::tree_changed);
+  for (auto [n, f] : {std::pair{"vert_floats", &B::vert_floats},
+                      {"tcoord_floats", &B::tcoord_floats},
+                      {"color_floats", &B::color_floats},
+                      {"normal_floats", &B::normal_floats},
+                      {"static_vert_floats", &B::static_vert_floats},
+                      {"static_tcoord_floats", &B::static_tcoord_floats},
+                      {"static_color_floats", &B::static_color_floats},
+                      {"static_normal_floats", &B::static_normal_floats},
+                      {"buffer_count", &B::buffer_count},
+                      {"buffer_index", &B::buffer_index},
+                      {"max_verts", &B::max_verts},
+                      {"max_floats", &B::max_floats},
+                      {"vert_count", &B::vert_count},
+                      {"vert_attribute", &B::vert_attribute},
+                      {"tcoord_attribute", &B::tcoord_attribute},
+                      {"color_attribute", &B::color_attribute},
+                      {"draw_calls", &B::draw_calls},
+                      {"dynamic_batched_count", &B::dynamic_batched_count},
+                      {"static_batched_count", &B::static_batched_count},
+                      {"visible_count", &B::visible_count},
+                      {"sequence", &B::sequence}})
+    b.field(n, f);
+  for (auto [n, f] : {std::pair{"vertlist", &B::vertlist}, {"tcoordlist", &B::tcoordlist},
+                      {"colorlist", &B::colorlist}, {"normallist", &B::normallist},
+                      {"static_vertlist", &B::static_vertlist},
+                      {"static_tcoordlist", &B::static_tcoordlist},
+                      {"static_colorlist", &B::static_colorlist},
+                      {"static_normallist", &B::static_normallist}})
+    b.field(n, [f](B& x) { return (x.*f) ? float_value(x.*f) : Value(); });
+  b.field("projectionmatrix_attribute", &B::projectionmatrix_attribute)
+      .field("modelviewmatrix_attribute", &B::modelviewmatrix_attribute);
+  for (int i = 0; i < 8; ++i)
+    b.field("tex" + std::to_string(i) + "_attribute", [i](B& x) { return x.tex_attribute[i]; });
+  b.field("view", [](B& x) { return Value(x.view); },
+          [](B& x, const Value& v) { x.view = v.object_as<Camera>(); })
+      .field("log", &B::log)
+      .field("name", &B::name)
+      .field("state", [](B& x) { return Value(x.state); })
+      .static_fn("_sequence_key", [](const Args&) { return Value(B::_sequence_key); });
+  b.method("set_layer", [](B& x, const Args& a) { return Value(x.set_layer(integer(a, 0))); })
+      .method("compare",
+              [](B& x, const Args& a) { return Value(x.compare(need<B>(a, 0, "compare: no batcher"))); })
+      .method("compare_rule_to_string",
+              [](B& x, const Args& a) { return Value(x.compare_rule_to_string(integer(a, 0))); })
+      .method("compare_rule",
+              [](B& x, const Args& a) { return Value(x.compare_rule(key_arg(a, 0), key_arg(a, 1))); })
+      .method("geometry_compare",
+              [](B& x, const Args& a) {
+                return Value(x.geometry_compare(key_arg(a, 0), key_arg(a, 1)));
+              })
+      .method("list_geometry", [](B& x, const Args&) { x.list_geometry(); })
+      .method("add",
+              [](B& x, const Args& a) {
+                x.add(rt::arg(a, 0).object_as<Geometry>(), rt::arg(a, 1).to_flag());
+              })
+      .method("empty",
+              [](B& x, const Args& a) {
+                Value v = rt::arg(a, 0);
+                x.empty(v.is_null() ? true : v.to_flag());
+              })
+      .method("remove",
+              [](B& x, const Args& a) {
+                Value v = rt::arg(a, 1);
+                x.remove(rt::arg(a, 0).object_as<Geometry>(), v.is_null() ? true : v.to_flag());
+              })
+      .method("batch", [](B& x, const Args& a) { x.batch(rt::arg(a, 0).to_flag()); })
+      .method("draw", [](B& x, const Args& a) { x.draw(rt::arg(a, 0).to_flag()); })
+      .method("submit_current_vertex_list",
+              [](B& x, const Args& a) { x.submit_current_vertex_list(integer(a, 0)); })
+      .method("_enable_attributes", [](B& x, const Args&) { x._enable_attributes(); })
+      .method("_disable_attributes", [](B& x, const Args&) { x._disable_attributes(); })
+      .method("toString", [](B& x, const Args&) { return Value(x.toString()); });
+  return b.build();
+}
+}  // namespace
+
+const rt::TypeInfo& Batcher::info() {
+  static const rt::TypeInfo table = build_info();
+  return table;
+}
+const rt::TypeInfo& Batcher::type_info() const { return info(); }
+
+}  // namespace calvane

@@ -1,0 +1,54 @@
+#pragma once
+// Integer-id events. Delivery is synchronous, in connection order; removals are deferred to
+// the emitter's next bookkeeping step (_check) so a handler may disconnect itself or others
+// while an emission runs.
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "runtime/Handler.h"
+#include "runtime/Object.h"
+#include "runtime/Value.h"
+
+namespace vesk {
+
+using EmitHandler = rt::Handler<const rt::Value&>;
+
+struct EmitterConnection {
+  EmitHandler handler;
+  int event = 0;
+  rt::Value pos;  // caller's source location, diagnostics only
+};
+
+class Emitter : public rt::Object {
+ public:
+  Emitter() = default;
+  ~Emitter() override = default;
+
+  virtual void emit(int event, const rt::Value& data = rt::Value(), const rt::Value& pos = {});
+  virtual void on(int event, const EmitHandler& handler, const rt::Value& pos = {});
+  virtual bool off(int event, const EmitHandler& handler, const rt::Value& pos = {});
+  // Connection records of the handler, newest first.
+  virtual std::vector<EmitterConnection> connections(const EmitHandler& handler) const;
+  virtual void _check();
+
+  // The handlers of an id, in connection order (empty when the id has none).
+  const std::vector<EmitHandler>* handlers_of(int event) const;
+  bool has_bindings(int event) const { return bindings.count(event) != 0; }
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
+
+  std::map<int, std::vector<EmitHandler>> bindings;
+  std::deque<EmitterConnection> connected;  // newest first
+
+ protected:
+  struct Removal {
+    int event;
+    EmitHandler handler;
+  };
+  std::deque<Removal> _to_remove;  // newest first
+  bool _checking = false;
+};
+
+}  // namespace vesk

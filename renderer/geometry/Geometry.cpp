@@ -1,0 +1,444 @@
+#include "renderer/geometry/Geometry.h"
+
+#include <algorithm>
+
+#include "platform/Zerv.h"
+#include "platform/gl/GL_FFI.h"
+#include "renderer/core/Batcher.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/core/RendererHooks.h"
+#include "renderer/core/Shader.h"
+#include "renderer/core/Texture.h"
+#include "renderer/math/ByName.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Rectangle.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
+#include "runtime/Json.h"
+#include "runtime/Number.h"
+#include "runtime/Reflect.h"
+#include "runtime/UniqueId.h"
+
+namespace calvane::geometry {
+
+using zerv::modules::opengl::native::GL_FFI;
+
+int32_t Geometry::_sequence_key = -1;
+
+namespace {
+int64_t creation_counter = 0;
+
+// A present option is one holding a non-null value.
+rt::Value option(const rt::RecordPtr& options, const char* name) {
+  return options ? options->get(name) : rt::Value();
+}
+}  // namespace
+
+Geometry::Geometry() = default;
+Geometry::~Geometry() = default;
+
+int32_t Geometry::vertex_limit() {
+  auto renderer = RendererHooks::get_renderer();
+  return renderer && renderer->batcher ? renderer->batcher->max_verts : 32768;
+}
+
+GeometryPtr Geometry::self() { return std::static_pointer_cast<Geometry>(shared_from_this()); }
+
+void Geometry::init(const rt::RecordPtr& options) {
+  uuid = rt::UniqueId::next();
+  id = uuid;
+  creation = ++creation_counter;
+  vertices.clear();
+  state = GeometryState::create();
+  batchers.clear();
+  transform = Transform::create();
+  _final_vert_position = Vector::create(0, 0, 0, 0);
+  color = nullptr;
+
+  set_clip_rect(nullptr);
+  set_clip(false);
+
+  bool join = false;
+  if (options) {
+    rt::Value v = option(options, "depth");
+    state->set_depth(v.is_null() ? state->depth : v.to_number());
+    v = option(options, "group");
+    state->set_group(v.is_null() ? state->group : rt::Convert<int>::from(v));
+    v = option(options, "texture");
+    state->set_texture(v.is_null() ? state->texture : v.object_as<Texture>());
+    v = option(options, "clip_rect");
+    state->set_clip_rect(v.is_null() ? state->clip_rect : v.object_as<Rectangle>());
+    v = option(options, "primitive_type");
+    state->set_primitive_type(v.is_null() ? state->primitive_type : rt::Convert<int>::from(v));
+    v = option(options, "shader");
+    state->set_shader(v.is_null() ? state->shader : v.object_as<Shader>());
+
+    v = option(options, "id");
+    if (!v.is_null()) id = v.is_string() ? v.as_string() : rt::json_stringify(v);
+
+    v = option(options, "pos");
+    transform->set_pos(v.is_null() ? transform->get_pos() : v.object_as<Vector>());
+    v = option(options, "rotation");
+    transform->set_rotation(v.is_null() ? transform->get_rotation() : v.object_as<Quaternion>());
+    v = option(options, "scale");
+    transform->set_scale(v.is_null() ? transform->get_scale() : v.object_as<Vector>());
+    v = option(options, "origin");
+    transform->set_origin(v.is_null() ? transform->get_origin() : v.object_as<Vector>());
+
+    immediate = option(options, "immediate").to_flag();
+    v = option(options, "visible");
+    set_visible(v.is_null() ? true : v.to_flag());
+    v = option(options, "color");
+    auto c = v.object_as<Color>();
+    set_color(c ? c : Color::create());
+
+    // A present no_batcher_add reads as its name says: true keeps the geometry out.
+    join = !option(options, "no_batcher_add").to_flag();
+  } else {
+    set_color(Color::create());
+  }
+
+  ++_sequence_key;
+  key = std::make_shared<GeometryKey>();
+  key->creation = creation;
+  refresh_key();
+
+  transform->id = uuid;
+  transform->name = id;
+
+  if (options && join) {
+    if (auto batcher = option(options, "batcher").object_as<Batcher>()) batcher->add(self());
+  }
+}
+
+std::string Geometry::key_string() const {
+  auto number = [](double v) { return rt::number_to_string(v); };
+  return "ts: " + number(key->timestamp) + "\nsequence: " + number(key->sequence) +
+         "\nprimitive_type: " + number(key->primitive_type) +
+         "\ntexture: " + (key->texture ? key->texture->id : std::string("null")) +
+         "\nshader: " + (key->shader ? key->shader->id : std::string("null")) +
+         "\ngroup: " + number(key->group) + "\ndepth: " + number(key->depth) +
+         "\nclip: " + (key->clip ? "true" : "false");
+}
+
+void Geometry::refresh_key() {
+  key->uuid = uuid;
+  key->timestamp = zerv::Zerv::get_timestamp();
+  key->sequence = _sequence_key;
+  key->primitive_type = state->primitive_type;
+  key->texture = state->texture;
+  key->shader = state->shader;
+  key->group = state->group;
+  key->depth = state->depth;
+  key->clip = state->clip;
+}
+
+void Geometry::str() {
+  if (!state->log) return;
+  state->str();
+  state->log = false;
+}
+
+void Geometry::drop(bool remove) {
+  if (remove && added) {
+    auto me = self();
+    auto holders = batchers;
+    for (auto& weak : holders)
+      if (auto b = weak.lock()) b->remove(me, true);
+    batchers.clear();
+    added = false;
+  }
+  if (transform) {
+    transform->destroy();
+    transform = nullptr;
+  }
+  // The static buffers belong to this geometry alone and go with it.
+  for (GLBufferPtr* buffer : {&static_vertex_buffer, &static_tcoord_buffer, &static_vcolor_buffer,
+                              &static_normal_buffer}) {
+    if (*buffer && !(*buffer)->invalidated) GL_FFI::deleteBuffer(*buffer);
+    *buffer = nullptr;
+  }
+  submitted = false;
+  dropped = true;
+}
+
+void Geometry::add(const VertexPtr& v) {
+  if (!v) return;
+  int32_t limit = vertex_limit();
+  if (static_cast<int64_t>(vertices.size()) + 1 > limit)
+    throw GeometryError(id + " / Currently a single geometry cannot exceed the maximum vert count of " +
+                        std::to_string(limit));
+  vertices.push_back(v);
+}
+
+void Geometry::remove(const VertexPtr& v) {
+  auto it = std::find(vertices.begin(), vertices.end(), v);
+  if (it != vertices.end()) vertices.erase(it);
+}
+
+void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,
+                     Float32Array& T, Float32Array& C, Float32Array&) {
+  // A dropped geometry has no transform and draws nothing.
+  if (!transform || vertices.empty()) return;
+  const auto& e = transform->get_world()->matrix->elements;
+  double m[16] = {};
+  for (size_t i = 0; i < 16 && i < e.size(); ++i) m[i] = e[i];
+
+  const int64_t n = static_cast<int64_t>(vertices.size());
+  auto fits = [n](const Float32Array& list, int32_t index) {
+    return index >= 0 && (static_cast<int64_t>(index) + 4 * n) * 4 <= list.byte_length();
+  };
+  // One range check for the whole geometry, then plain stores; a write that would leave a
+  // list goes through the checked element path, which raises the range error.
+  float* pp = fits(P, pi) ? reinterpret_cast<float*>(P.data()) : nullptr;
+  float* tp = fits(T, ti) ? reinterpret_cast<float*>(T.data()) : nullptr;
+  float* cp = fits(C, ci) ? reinterpret_cast<float*>(C.data()) : nullptr;
+  auto put = [](Float32Array& list, float* raw, int32_t& index, double a, double b, double c,
+                double d) {
+    if (raw) {
+      float* at = raw + index;
+      at[0] = static_cast<float>(a);
+      at[1] = static_cast<float>(b);
+      at[2] = static_cast<float>(c);
+      at[3] = static_cast<float>(d);
+    } else {
+      list[index] = static_cast<float>(a);
+      list[index + 1] = static_cast<float>(b);
+      list[index + 2] = static_cast<float>(c);
+      list[index + 3] = static_cast<float>(d);
+    }
+    index += 4;
+  };
+
+  // Parts of a vertex cleared by name write as zeros rather than fault.
+  static const Vector no_pos(0, 0, 0, 0);
+  static const TextureCoord no_uv;
+  static const Color no_color(0, 0, 0, 0);
+  double x2 = 0, y2 = 0, z2 = 0, w = 0;
+  for (const VertexPtr& v : vertices) {
+    const Vector& p = v->pos ? *v->pos : no_pos;
+    const double x = p.x, y = p.y, z = p.z;
+    w = p.w;
+    x2 = m[4] * y + m[0] * x + m[8] * z + m[12];
+    y2 = m[5] * y + m[1] * x + m[9] * z + m[13];
+    z2 = m[6] * y + m[2] * x + m[10] * z + m[14];
+    put(P, pp, pi, x2, y2, z2, w);
+    const TextureCoord& uv = v->uv && v->uv->uv0 ? *v->uv->uv0 : no_uv;
+    put(T, tp, ti, uv.u, uv.v, uv.w, uv.t);
+    const Color& c = v->color ? *v->color : no_color;
+    put(C, cp, ci, c.r, c.g, c.b, c.a);
+  }
+  _final_vert_position->x = x2;
+  _final_vert_position->y = y2;
+  _final_vert_position->z = z2;
+  _final_vert_position->w = w;
+}
+
+void Geometry::batch_into_arrays(std::vector<double>& P, std::vector<double>& T,
+                                 std::vector<double>& C, std::vector<double>& N) {
+  if (!transform) return;
+  const Matrix& matrix = *transform->get_world()->matrix;
+  double m[16];
+  for (size_t i = 0; i < 16; ++i) m[i] = matrix.at(i);
+  for (const VertexPtr& v : vertices) {
+    if (!v->pos || !v->uv || !v->uv->uv0 || !v->color || !v->normal) continue;
+    const Vector& p = *v->pos;
+    P.insert(P.end(), {m[4] * p.y + m[0] * p.x + m[8] * p.z + m[12],
+                       m[5] * p.y + m[1] * p.x + m[9] * p.z + m[13],
+                       m[6] * p.y + m[2] * p.x + m[10] * p.z + m[14], p.w});
+    const TextureCoord& uv = *v->uv->uv0;
+    T.insert(T.end(), {uv.u, uv.v, uv.w, uv.t});
+    C.insert(C.end(), {v->color->r, v->color->g, v->color->b, v->color->a});
+    N.insert(N.end(), {v->normal->x, v->normal->y, v->normal->z, v->normal->w});
+  }
+}
+
+void Geometry::translate(const Vector& o) {
+  if (!transform) return;
+  const VectorPtr& p = transform->get_pos();
+  p->set_xyz(p->x + o.x, p->y + o.y, p->z + o.z);
+}
+
+bool Geometry::set_locked(bool v) { return locked = v; }
+bool Geometry::set_dirty(bool v) { return dirty = v; }
+
+void Geometry::refresh() {
+  // A dropped geometry belongs to no tree any more; its key stays as it was.
+  if (dropped) return;
+  auto me = self();
+  auto holders = batchers;
+  for (auto& weak : holders)
+    if (auto b = weak.lock()) b->remove(me, false);
+  if (dirty_primitive_type) {
+    dirty_primitive_type = false;
+    state->set_primitive_type(shadow_primitive_type);
+  }
+  if (dirty_texture) {
+    dirty_texture = false;
+    state->set_texture(shadow_texture);
+  }
+  if (dirty_shader) {
+    dirty_shader = false;
+    state->set_shader(shadow_shader);
+  }
+  if (dirty_group) {
+    dirty_group = false;
+    state->set_group(shadow_group);
+  }
+  if (dirty_depth) {
+    dirty_depth = false;
+    state->set_depth(shadow_depth);
+  }
+  if (dirty_clip) {
+    dirty_clip = false;
+    state->set_clip(shadow_clip);
+  }
+  refresh_key();
+  for (auto& weak : holders)
+    if (auto b = weak.lock()) b->add(me, false);
+}
+
+int32_t Geometry::get_primitive_type() const { return state->primitive_type; }
+int32_t Geometry::set_primitive_type(int32_t v) {
+  if (v != state->primitive_type) pend(shadow_primitive_type, dirty_primitive_type, v);
+  return primitive_type = v;
+}
+
+TexturePtr Geometry::get_texture() const { return state->texture; }
+TexturePtr Geometry::set_texture(TexturePtr v) {
+  if (v != state->texture) pend(shadow_texture, dirty_texture, v);
+  return texture = std::move(v);
+}
+
+bool Geometry::set_visible(bool v) { return visible = v; }
+
+ColorPtr Geometry::set_color(ColorPtr c) {
+  for (const VertexPtr& v : vertices) v->color = c;
+  return color = std::move(c);
+}
+
+ShaderPtr Geometry::get_shader() const { return state->shader; }
+ShaderPtr Geometry::set_shader(ShaderPtr v) {
+  if (v != state->shader) pend(shadow_shader, dirty_shader, v);
+  return shader = std::move(v);
+}
+
+double Geometry::get_depth() const { return state->depth; }
+double Geometry::set_depth(double v) {
+  if (!(v == state->depth)) pend(shadow_depth, dirty_depth, v);
+  return depth = v;
+}
+
+int32_t Geometry::get_group() const { return state->group; }
+int32_t Geometry::set_group(int32_t v) {
+  if (v != state->group) pend(shadow_group, dirty_group, v);
+  return group = v;
+}
+
+bool Geometry::get_clip() const { return state->clip; }
+bool Geometry::set_clip(bool v) {
+  if (v != state->clip) pend(shadow_clip, dirty_clip, v);
+  return clip = v;
+}
+
+RectanglePtr Geometry::get_clip_rect() const { return state->clip_rect; }
+RectanglePtr Geometry::set_clip_rect(RectanglePtr r) {
+  set_clip(r != nullptr);
+  return state->set_clip_rect(std::move(r));
+}
+
+namespace {
+using namespace byname;
+using rt::Args;
+using rt::Value;
+using G = Geometry;
+
+template <typename T>
+std::function<void(G&, const Value&)> put_int(T (G::*setter)(T)) {
+  return [setter](G& g, const Value& v) { (g.*setter)(rt::Convert<T>::from(v)); };
+}
+
+rt::TypeInfo build_info() {
+  rt::TypeBuilder<G> b("calvane.geometry.Geometry");
+  b.factory([](const Args& a) {
+    Value o = rt::arg(a, 0);
+    return Geometry::create(o.is_record() ? o.as_record() : nullptr);
+  });
+  b.field("transform", [](G& g) { return Value(g.transform); })
+      .field("vertices",
+             [](G& g) {
+               rt::Array list;
+               for (auto& v : g.vertices) list.push_back(Value(v));
+               return Value::array(std::move(list));
+             })
+      .field("submitted", &G::submitted)
+      .field("added", &G::added)
+      .field("batchers",
+             [](G& g) {
+               rt::Array list;
+               for (auto& w : g.batchers)
+                 if (auto b = w.lock()) list.push_back(Value(b));
+               return Value::array(std::move(list));
+             })
+      .field("state", [](G& g) { return Value(g.state); })
+      .field("dropped", &G::dropped)
+      .field("uuid", &G::uuid)
+      .field("id", &G::id)
+      .field("immediate", &G::immediate)
+      .field("key", [](G& g) { return Value(g.key); })
+      .field("visible", &G::visible)
+      .field("color", [](G& g) { return Value(g.color); });
+  b.property("locked", &G::get_locked, &G::set_locked)
+      .property("dirty", &G::get_dirty, &G::set_dirty)
+      .property("primitive_type", Get<G>([](G& g) { return Value(g.get_primitive_type()); }),
+                put_int<int32_t>(&G::set_primitive_type))
+      .property("texture", Get<G>([](G& g) { return Value(g.get_texture()); }),
+                Put<G>([](G& g, const Value& v) { g.set_texture(v.object_as<Texture>()); }))
+      .property("shader", Get<G>([](G& g) { return Value(g.get_shader()); }),
+                Put<G>([](G& g, const Value& v) { g.set_shader(v.object_as<Shader>()); }))
+      .property("depth", Get<G>([](G& g) { return Value(g.get_depth()); }),
+                Put<G>([](G& g, const Value& v) { g.set_depth(v.to_number()); }))
+      .property("group", Get<G>([](G& g) { return Value(g.get_group()); }),
+                put_int<int32_t>(&G::set_group))
+      .property("clip", Get<G>([](G& g) { return Value(g.get_clip()); }),
+                Put<G>([](G& g, const Value& v) { g.set_clip(v.to_flag()); }))
+      .property("clip_rect", Get<G>([](G& g) { return Value(g.get_clip_rect()); }),
+                Put<G>([](G& g, const Value& v) { g.set_clip_rect(v.object_as<Rectangle>()); }))
+      .property("visible", Get<G>([](G& g) { return Value(g.visible); }),
+                Put<G>([](G& g, const Value& v) { g.set_visible(v.to_flag()); }))
+      .property("color", Get<G>([](G& g) { return Value(g.color); }),
+                Put<G>([](G& g, const Value& v) { g.set_color(v.object_as<Color>()); }));
+  b.method("key_string", [](G& g, const Args&) { return Value(g.key_string()); })
+      .method("refresh_key", [](G& g, const Args&) { g.refresh_key(); })
+      .method("str", [](G& g, const Args&) { g.str(); })
+      .method("drop",
+              [](G& g, const Args& a) {
+                Value v = rt::arg(a, 0);
+                g.drop(v.is_null() ? true : v.to_flag());
+              })
+      .method("add", [](G& g, const Args& a) { g.add(rt::arg(a, 0).object_as<Vertex>()); })
+      .method("remove", [](G& g, const Args& a) { g.remove(rt::arg(a, 0).object_as<Vertex>()); })
+      .method("batch_into_arrays",
+              [](G& g, const Args& a) {
+                std::vector<double> lists[4];
+                for (size_t i = 0; i < 4; ++i) lists[i] = numbers(rt::arg(a, i));
+                g.batch_into_arrays(lists[0], lists[1], lists[2], lists[3]);
+                for (size_t i = 0; i < 4; ++i) write_back(rt::arg(a, i), lists[i]);
+              })
+      .method("translate",
+              [](G& g, const Args& a) { g.translate(need<Vector>(a, 0, "translate: no offset")); })
+      .method("refresh", [](G& g, const Args&) { g.refresh(); });
+  return b.build();
+}
+}  // namespace
+
+const rt::TypeInfo& Geometry::info() {
+  static const rt::TypeInfo table = build_info();
+  return table;
+}
+const rt::TypeInfo& Geometry::type_info() const { return info(); }
+
+}  // namespace calvane::geometry

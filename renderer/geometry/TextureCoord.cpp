@@ -1,0 +1,97 @@
+#include "renderer/geometry/TextureCoord.h"
+
+#include "renderer/math/ByName.h"
+#include "runtime/Number.h"
+#include "runtime/Reflect.h"
+
+namespace calvane::geometry {
+
+TextureCoordPtr TextureCoord::clone() const { return create(u, v, w, t); }
+
+TextureCoord& TextureCoord::set(double u_, double v_, double w_, double t_) {
+  u = u_;
+  v = v_;
+  w = w_;
+  t = t_;
+  return *this;
+}
+
+TextureCoord& TextureCoord::set_uv(double u_, double v_) {
+  u = u_;
+  v = v_;
+  return *this;
+}
+
+std::string TextureCoord::toString() const {
+  return "{ u:" + rt::number_to_string(u) + ", v:" + rt::number_to_string(v) + " }";
+}
+
+TextureCoordSet::TextureCoordSet() {
+  for (int i = 0; i < 8; ++i) this->*slot(i) = TextureCoord::create();
+}
+
+TextureCoordPtr TextureCoordSet::*TextureCoordSet::slot(int i) {
+  static constexpr TextureCoordPtr TextureCoordSet::*slots[] = {
+      &TextureCoordSet::uv0, &TextureCoordSet::uv1, &TextureCoordSet::uv2, &TextureCoordSet::uv3,
+      &TextureCoordSet::uv4, &TextureCoordSet::uv5, &TextureCoordSet::uv6, &TextureCoordSet::uv7};
+  return slots[i];
+}
+
+TextureCoordSetPtr TextureCoordSet::clone() const {
+  auto copy = create();
+  for (int i = 0; i < 8; ++i) {
+    const TextureCoordPtr& mine = this->*slot(i);
+    copy.get()->*slot(i) = mine ? mine->clone() : TextureCoord::create();
+  }
+  return copy;
+}
+
+namespace {
+using namespace byname;
+using rt::Args;
+using rt::Value;
+
+rt::TypeInfo build_coord() {
+  using C = TextureCoord;
+  rt::TypeBuilder<C> b("calvane.geometry.TextureCoord");
+  b.factory([](const Args& a) { return C::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); });
+  b.field("u", &C::u).field("v", &C::v).field("w", &C::w).field("t", &C::t);
+  b.method("clone", [](C& c, const Args&) { return Value(c.clone()); });
+  b.method("set", [](C& c, const Args& a) {
+    c.set(num(a, 0), num(a, 1), num(a, 2), num(a, 3));
+    return self(c);
+  });
+  b.method("set_uv", [](C& c, const Args& a) {
+    c.set_uv(num(a, 0), num(a, 1));
+    return self(c);
+  });
+  b.method("toString", [](C& c, const Args&) { return Value(c.toString()); });
+  return b.build();
+}
+
+rt::TypeInfo build_set() {
+  using S = TextureCoordSet;
+  rt::TypeBuilder<S> b("calvane.geometry.TextureCoordSet");
+  b.factory([](const Args&) { return S::create(); });
+  for (int i = 0; i < 8; ++i) {
+    auto member = S::slot(i);
+    b.field("uv" + std::to_string(i), [member](S& s) { return Value(s.*member); },
+            [member](S& s, const Value& v) { s.*member = v.object_as<TextureCoord>(); });
+  }
+  b.method("clone", [](S& s, const Args&) { return Value(s.clone()); });
+  return b.build();
+}
+}  // namespace
+
+const rt::TypeInfo& TextureCoord::info() {
+  static const rt::TypeInfo table = build_coord();
+  return table;
+}
+const rt::TypeInfo& TextureCoord::type_info() const { return info(); }
+const rt::TypeInfo& TextureCoordSet::info() {
+  static const rt::TypeInfo table = build_set();
+  return table;
+}
+const rt::TypeInfo& TextureCoordSet::type_info() const { return info(); }
+
+}  // namespace calvane::geometry

@@ -1,0 +1,350 @@
+// The batcher over recording GL entry points: its sort order rule by rule, the draw calls a
+// walk issues for a table of geometry layouts, and the state it applies around them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "renderer/core/BatchState.h"
+#include "renderer/core/Shader.h"
+#include "renderer/geometry/GeometryKey.h"
+#include "renderer/math/Rectangle.h"
+#include "tests/renderer/RendererFakes.h"
+
+using calvane::Batcher;
+using calvane::BatcherPtr;
+using calvane::geometry::Geometry;
+using calvane::geometry::GeometryKey;
+using calvane::geometry::GeometryPtr;
+
+namespace {
+
+class BatcherFlush : public rfakes::RendererTest {};
+
+// One geometry of a layout: primitive type, vertex count, texture id ("" none), visible,
+// locked.
+struct Shape {
+  int32_t type;
+  int count;
+  std::string texture;
+  bool visible = true;
+  bool locked = false;
+  double depth = 0;
+};
+
+struct FlushCase {
+  const char* name;
+  std::vector<Shape> shapes;
+  std::vector<std::string> draws;  // "draw_arrays:mode,first,count" in order
+  int32_t dynamic_batched;
+  int32_t static_batched;
+  int32_t visible;
+  int32_t verts;
+};
+
+TEST_F(BatcherFlush, DrawCallsFollowStateChangesOverflowAndStrips) {
+  const std::vector<FlushCase> cases = {
+      {"empty tree", {}, {}, 0, 0, 0, 0},
+      {"three triangles, one state", {{4, 3, ""}, {4, 3, ""}, {4, 3, ""}},
+       {"draw_arrays:4,0,9"}, 3, 0, 3, 9},
+      {"two textures", {{4, 3, "a"}, {4, 6, "b"}}, {"draw_arrays:4,0,3", "draw_arrays:4,0,6"},
+       2, 0, 2, 9},
+      {"line strips draw alone", {{3, 2, ""}, {3, 4, ""}},
+       {"draw_arrays:3,0,2", "draw_arrays:3,0,4"}, 0, 0, 2, 6},
+      {"overflow draws the pending first", {{4, 20000, ""}, {4, 20000, ""}},
+       {"draw_arrays:4,0,20000", "draw_arrays:4,0,20000"}, 2, 0, 2, 40000},
+      {"exactly full", {{4, 16384, ""}, {4, 16384, ""}}, {"draw_arrays:4,0,32768"}, 2, 0, 2,
+       32768},
+      {"one past full", {{4, 16384, ""}, {4, 16385, ""}},
+       {"draw_arrays:4,0,16384", "draw_arrays:4,0,16385"}, 2, 0, 2, 32769},
+      {"invisible geometry of another state splits",
+       {{4, 3, "", true, false, 0}, {4, 3, "a", false, false, 1}, {4, 3, "", true, false, 2}},
+       {"draw_arrays:4,0,3", "draw_arrays:4,0,3"}, 2, 0, 2, 6},
+      {"locked geometry draws from its own buffers", {{4, 6, "", true, true}},
+       {"draw_arrays:4,0,6"}, 0, 1, 1, 6},
+  };
+  for (const FlushCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto batcher = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    std::map<std::string, calvane::TexturePtr> textures;
+    std::vector<GeometryPtr> keep;
+    for (const Shape& s : c.shapes) {
+      auto options = rt::Record::make({{"depth", s.depth}});
+      if (!s.texture.empty()) {
+        auto& t = textures[s.texture];
+        if (!t) t = texture(s.texture);
+        options->set("texture", rt::Value(t));
+      }
+      auto g = shape(s.type, s.count, batcher, options);
+      g->set_visible(s.visible);
+      g->set_locked(s.locked);
+      keep.push_back(g);
+    }
+    gl.calls.clear();
+    batcher->draw();
+    EXPECT_EQ(trace({"zerv_gl_draw_arrays"}), c.draws);
+    EXPECT_EQ(batcher->draw_calls, static_cast<int32_t>(c.draws.size()));
+    EXPECT_EQ(batcher->dynamic_batched_count, c.dynamic_batched);
+    EXPECT_EQ(batcher->static_batched_count, c.static_batched);
+    EXPECT_EQ(batcher->visible_count, c.visible);
+    EXPECT_EQ(batcher->vert_count, c.verts);
+    EXPECT_EQ(batcher->vert_floats, 0);
+    EXPECT_EQ(batcher->state, nullptr);
+  }
+}
+
+TEST_F(BatcherFlush, EachFlushUploadsOnlyTheFloatsInUseIntoTheNextRingSlot) {
+  auto batcher = renderer->batcher;
+  auto a = texture("a");
+  auto b = texture("b");
+  shape(4, 3, batcher, rt::Record::make({{"texture", rt::Value(a)}}));
+  shape(4, 6, batcher, rt::Record::make({{"texture", rt::Value(b)}}));
+  const int first = batcher->vertexBuffers[0]->id;
+  const int second = batcher->vertexBuffers[1]->id;
+  for (int frame = 0; frame < 2; ++frame) {
+    gl.calls.clear();
+    batcher->draw();
+    auto subs = gl.named("zerv_gl_buffer_sub_data");
+    ASSERT_EQ(subs.size(), 6u);
+    // bufferSubData(target, offset, buffer, byteOffset, byteLength)
+    EXPECT_EQ(subs[0].args[4].to_number(), 3 * 16);
+    EXPECT_EQ(subs[3].args[4].to_number(), 6 * 16);
+    auto binds = trace({"zerv_gl_bind_buffer"});
+    ASSERT_EQ(binds.size(), 6u);
+    EXPECT_EQ(binds[0], "bind_buffer:34962," + std::to_string(first));
+    EXPECT_EQ(binds[3], "bind_buffer:34962," + std::to_string(second));
+  }
+  EXPECT_EQ(batcher->buffer_index, 0);
+}
+
+TEST_F(BatcherFlush, ATextureChangeDrawsThePendingVerticesBeforeBindingTheNext) {
+  auto a = texture("a");
+  auto b = texture("b");
+  shape(4, 3, renderer->batcher, rt::Record::make({{"texture", rt::Value(a)}}));
+  shape(4, 3, renderer->batcher, rt::Record::make({{"texture", rt::Value(b)}}));
+  gl.calls.clear();
+  renderer->batcher->draw();
+  auto t = trace({"zerv_gl_draw_arrays", "zerv_gl_bind_texture"});
+  const std::string bind_a = "bind_texture:3553," + std::to_string(a->texture->id);
+  const std::string bind_b = "bind_texture:3553," + std::to_string(b->texture->id);
+  EXPECT_EQ(t, (std::vector<std::string>{bind_a, "draw_arrays:4,0,3", bind_b, "draw_arrays:4,0,3",
+                                         "bind_texture:3553,0"}));
+}
+
+TEST_F(BatcherFlush, TheFirstGeometryOfAWalkAppliesItsWholeState) {
+  // Default state throughout (points, no texture, no shader): the plain shader must still be
+  // made current before anything is drawn.
+  shape(0, 2, renderer->batcher);
+  gl.calls.clear();
+  renderer->batcher->draw();
+  auto t = trace({"zerv_gl_use_program", "zerv_gl_draw_arrays"});
+  const auto& plain = renderer->shaders.plain.shader;
+  ASSERT_TRUE(plain && plain->program);
+  EXPECT_EQ(t, (std::vector<std::string>{"use_program:" + std::to_string(plain->program->id),
+                                         "draw_arrays:0,0,2", "use_program:0"}));
+}
+
+TEST_F(BatcherFlush, TheFinalFlushKeepsTheStateInForce) {
+  auto a = texture("a");
+  auto b = texture("b");
+  shape(4, 3, renderer->batcher, rt::Record::make({{"texture", rt::Value(a)}}));
+  // Walked last but no longer drawn: it must not lend its texture to the pending vertices.
+  auto late = shape(4, 3, renderer->batcher, rt::Record::make({{"texture", rt::Value(b)}}));
+  late->drop(false);
+  gl.calls.clear();
+  renderer->batcher->draw();
+  const std::string bind_b = "bind_texture:3553," + std::to_string(b->texture->id);
+  auto t = trace({"zerv_gl_bind_texture", "zerv_gl_draw_arrays"});
+  EXPECT_EQ(std::count(t.begin(), t.end(), bind_b), 0);
+  EXPECT_EQ(t[1], "draw_arrays:4,0,3");
+}
+
+TEST_F(BatcherFlush, ImmediateGeometryIsDrawnOnceUnlessKept) {
+  auto g = shape(4, 3, renderer->batcher);
+  g->immediate = true;
+  renderer->batcher->draw(true);
+  EXPECT_EQ(renderer->batcher->geometry->size(), 1);
+  renderer->batcher->draw();
+  EXPECT_EQ(renderer->batcher->draw_calls, 1);
+  EXPECT_EQ(renderer->batcher->geometry->size(), 0);
+  EXPECT_TRUE(g->dropped);
+}
+
+TEST_F(BatcherFlush, LockedGeometryUploadsOnceAndRedrawsFromItsBuffers) {
+  auto g = shape(4, 6, renderer->batcher);
+  g->set_locked(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    gl.calls.clear();
+    renderer->batcher->draw();
+    EXPECT_EQ(gl.count("zerv_gl_buffer_data"), frame == 0 ? 3u : 0u);
+    EXPECT_EQ(gl.count("zerv_gl_draw_arrays"), 1u);
+    EXPECT_EQ(renderer->batcher->static_batched_count, 1);
+  }
+  g->set_dirty(true);
+  gl.calls.clear();
+  renderer->batcher->draw();
+  EXPECT_EQ(gl.count("zerv_gl_buffer_data"), 3u);
+  // Dropping the geometry deletes its buffers.
+  gl.calls.clear();
+  g->drop();
+  EXPECT_EQ(gl.count("zerv_gl_delete_buffer"), 3u);
+  EXPECT_EQ(g->static_vertex_buffer, nullptr);
+}
+
+TEST_F(BatcherFlush, GroupsRunTheirCallbacksOnEnteringAndLeaving) {
+  std::vector<std::string> log;
+  auto batcher = renderer->batcher;
+  batcher->add_group(5, [&log](Batcher&) { log.push_back("pre 5"); },
+                     [&log](Batcher&) { log.push_back("post 5"); });
+  for (int group : {0, 5, 5, 0}) shape(4, 3, batcher, rt::Record::make({{"group", group}}));
+  batcher->draw();
+  EXPECT_EQ(log, (std::vector<std::string>{"pre 5", "post 5"}));
+  // A walk that ends inside the group leaves it in deactivate.
+  log.clear();
+  batcher->empty();
+  shape(4, 3, batcher, rt::Record::make({{"group", 5}}));
+  batcher->draw();
+  EXPECT_EQ(log, (std::vector<std::string>{"pre 5", "post 5"}));
+}
+
+TEST_F(BatcherFlush, ClipRectanglesScissorWithTheViewFlipped) {
+  auto rect = calvane::Rectangle::create(10, 20, 100, 50);
+  auto g = shape(4, 3, renderer->batcher);
+  g->set_clip_rect(rect);
+  gl.calls.clear();
+  renderer->batcher->draw();
+  EXPECT_EQ(trace({"zerv_gl_enable", "zerv_gl_scissor", "zerv_gl_disable"}),
+            (std::vector<std::string>{"enable:3089", "scissor:10,570,100,50", "disable:3089"}));
+}
+
+TEST_F(BatcherFlush, AnEqualClipRectangleObjectStillEndsTheDrawCallButIsNotResent) {
+  auto a = shape(4, 3, renderer->batcher);
+  auto b = shape(4, 3, renderer->batcher);
+  a->set_clip_rect(calvane::Rectangle::create(0, 0, 10, 10));
+  b->set_clip_rect(calvane::Rectangle::create(0, 0, 10, 10));
+  gl.calls.clear();
+  renderer->batcher->draw();
+  EXPECT_EQ(gl.count("zerv_gl_scissor"), 1u);
+  EXPECT_EQ(gl.count("zerv_gl_draw_arrays"), 2u);
+}
+
+TEST_F(BatcherFlush, DepthAloneNeverSplitsADrawCall) {
+  shape(4, 3, renderer->batcher, rt::Record::make({{"depth", 1}}));
+  shape(4, 3, renderer->batcher, rt::Record::make({{"depth", 2}}));
+  renderer->batcher->draw();
+  EXPECT_EQ(renderer->batcher->draw_calls, 1);
+}
+
+// ---- the sort order ----
+
+class BatcherOrder : public rfakes::RendererTest {};
+
+struct KeyCase {
+  const char* name;
+  std::function<void(GeometryKey&, GeometryKey&)> setup;
+  int expected;
+  const char* rule;
+};
+
+TEST_F(BatcherOrder, EveryRuleDecidesInItsTurn) {
+  auto sa = calvane::Shader::create(rt::Record::make({{"id", "a"}}));
+  auto sb = calvane::Shader::create(rt::Record::make({{"id", "b"}}));
+  auto ta = texture("a");
+  auto tb = texture("b");
+  const std::vector<KeyCase> cases = {
+      {"same uuid", [](GeometryKey& a, GeometryKey& b) { b.uuid = a.uuid; b.depth = 9; }, 0, "same"},
+      {"depth lower", [&](GeometryKey& a, GeometryKey& b) { a.depth = 1; b.depth = 2; a.shader = sb; b.shader = sa; }, -1, "depth <"},
+      {"depth higher", [](GeometryKey& a, GeometryKey& b) { a.depth = 3; b.depth = 2; }, 1, "depth >"},
+      {"shader ids", [&](GeometryKey& a, GeometryKey& b) { a.shader = sa; b.shader = sb; }, -1, "shader <"},
+      {"shader ids reversed", [&](GeometryKey& a, GeometryKey& b) { a.shader = sb; b.shader = sa; }, 1, "shader >"},
+      {"only a has a shader", [&](GeometryKey& a, GeometryKey&) { a.shader = sa; }, 1, "shader s._ >"},
+      {"only b has a shader", [&](GeometryKey&, GeometryKey& b) { b.shader = sa; }, -1, "shader _.s <"},
+      {"same shader falls to texture", [&](GeometryKey& a, GeometryKey& b) { a.shader = b.shader = sa; a.texture = ta; b.texture = tb; }, -1, "texture <"},
+      {"texture ids reversed", [&](GeometryKey& a, GeometryKey& b) { a.texture = tb; b.texture = ta; }, 1, "texture >"},
+      {"only a textured", [&](GeometryKey& a, GeometryKey&) { a.texture = ta; }, 1, "texture t._ >"},
+      {"only b textured", [&](GeometryKey&, GeometryKey& b) { b.texture = ta; }, -1, "texture _.t <"},
+      {"primitive lower", [](GeometryKey& a, GeometryKey& b) { a.primitive_type = 1; b.primitive_type = 4; }, -1, "primitive <"},
+      {"primitive higher", [](GeometryKey& a, GeometryKey& b) { a.primitive_type = 4; b.primitive_type = 1; }, 1, "primitive >"},
+      {"a unclipped", [](GeometryKey&, GeometryKey& b) { b.clip = true; }, 1, "unclipped"},
+      {"a clipped", [](GeometryKey& a, GeometryKey&) { a.clip = true; }, -1, "clipped"},
+      {"earlier", [](GeometryKey& a, GeometryKey& b) { a.timestamp = 1; b.timestamp = 2; }, -1, "timestamp <"},
+      {"later", [](GeometryKey& a, GeometryKey& b) { a.timestamp = 3; b.timestamp = 2; }, 1, "timestamp >"},
+      {"same time, lower sequence", [](GeometryKey& a, GeometryKey& b) { a.sequence = 1; b.sequence = 2; }, -1, "timestamp =="},
+      {"same time and sequence, creation", [](GeometryKey& a, GeometryKey& b) { a.creation = 7; b.creation = 3; }, 1, "timestamp =="},
+      {"unordered time, sequence", [](GeometryKey& a, GeometryKey& b) { a.timestamp = NAN; a.sequence = 5; b.sequence = 2; }, 1, "sequence >"},
+      {"unordered time, sequence lower", [](GeometryKey& a, GeometryKey& b) { a.timestamp = NAN; a.sequence = 1; b.sequence = 2; }, -1, "sequence <"},
+      {"unordered time, same sequence", [](GeometryKey& a, GeometryKey& b) { a.timestamp = NAN; a.creation = 1; b.creation = 2; }, -1, "fallback"},
+  };
+  const auto& batcher = renderer->batcher;
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeometryKey a, b;
+    a.uuid = "x";
+    b.uuid = "y";
+    a.timestamp = b.timestamp = 5;
+    a.creation = 1;
+    b.creation = 2;
+    c.setup(a, b);
+    EXPECT_EQ(batcher->geometry_compare(a, b), c.expected);
+    EXPECT_EQ(batcher->compare_rule_to_string(batcher->compare_rule(a, b)), c.rule);
+    // The order is total: reversed keys compare the other way.
+    EXPECT_EQ(batcher->geometry_compare(b, a), -c.expected);
+  }
+  EXPECT_EQ(batcher->compare_rule_to_string(21), "unknown");
+  EXPECT_EQ(batcher->compare_rule_to_string(-1), "unknown");
+}
+
+TEST_F(BatcherOrder, GeometryWithEqualTimestampsCanAllBeFoundAndRemoved) {
+  auto batcher = renderer->batcher;
+  std::vector<GeometryPtr> all;
+  for (int i = 0; i < 64; ++i) {
+    auto g = shape(4, 3);
+    g->key->timestamp = 1.0;  // one clock tick for all of them
+    g->key->sequence = 0;
+    batcher->add(g);
+    all.push_back(g);
+  }
+  EXPECT_EQ(batcher->geometry->size(), 64);
+  batcher->draw();
+  EXPECT_EQ(batcher->visible_count, 64);
+  for (size_t i = 0; i < all.size(); i += 2) all[i]->drop();
+  EXPECT_EQ(batcher->geometry->size(), 32);
+  for (size_t i = 1; i < all.size(); i += 2) {
+    batcher->remove(all[i]);
+    EXPECT_FALSE(all[i]->added);
+  }
+  EXPECT_EQ(batcher->geometry->size(), 0);
+}
+
+TEST_F(BatcherOrder, MembershipFollowsAddRemoveAndEmpty) {
+  auto batcher = renderer->create_batcher(rt::Record::make({{"name", "other"}}));
+  auto g = shape(4, 3);
+  batcher->add(g);
+  batcher->add(g);
+  EXPECT_EQ(batcher->geometry->size(), 1);
+  EXPECT_EQ(g->batchers.size(), 1u);
+  batcher->remove(g, false);
+  EXPECT_EQ(g->batchers.size(), 1u);
+  EXPECT_EQ(batcher->geometry->size(), 0);
+  batcher->add(g);
+  batcher->empty(false);
+  EXPECT_EQ(batcher->geometry->size(), 0);
+  EXPECT_FALSE(g->dropped);
+  EXPECT_TRUE(g->added);
+  batcher->add(g);
+  renderer->batcher->add(g);
+  batcher->empty();
+  EXPECT_TRUE(g->dropped);
+  EXPECT_FALSE(g->added);
+  EXPECT_EQ(renderer->batcher->geometry->size(), 0);
+}
+
+TEST_F(BatcherOrder, NamesSequencesAndText) {
+  auto named = Batcher::create(renderer.get(), "ui");
+  auto unnamed = Batcher::create(renderer.get(), "");
+  EXPECT_EQ(named->toString(), "Batcher(ui)");
+  EXPECT_FALSE(unnamed->name.empty());
+  EXPECT_NE(unnamed->name, named->name);
+  EXPECT_EQ(unnamed->sequence, named->sequence + 1);
+}
+
+}  // namespace
