@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/resources/BitmapFontParser.h"
+#include "renderer/resource/BitmapFontParser.h"
 #include "fuzz/support/FuzzSupport.h"
 
 using vesk::importers::bitmapfont::BitmapFontParseError;

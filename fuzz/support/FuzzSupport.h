@@ -9,8 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Vesk.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextResource.h"
 #include "game/model/CSVDocument.h"
 #include "game/model/ParcelManager.h"
+#include "platform/assets/Assets.h"
 #include "runtime/Json.h"
 
 namespace fuzzsupport {
@@ -28,26 +32,33 @@ inline std::optional<rt::Value> json_of(const uint8_t* data, size_t size) {
   }
 }
 
-// Serves one text (and no JSON) under any id.
-class TextSource : public ParcelManager::ResourceSource {
+// A cache that serves one loaded text (and no JSON) under any id, as the game's pack would
+// leave a document, so readers that find their documents by name read the input.
+class TextCache : public vesk::Resources {
  public:
-  explicit TextSource(std::string text) : _text(std::move(text)) {}
-  std::optional<std::string> text(const std::string&) const override { return _text; }
-  std::optional<rt::Value> json(const std::string&) const override { return std::nullopt; }
+  explicit TextCache(std::string text) {
+    auto asset = std::make_shared<zerv::system::assets::AssetText>(
+        std::make_shared<zerv::system::assets::Assets>(nullptr), "fuzz", std::move(text));
+    _text = vesk::resource::Resource::create<vesk::resource::TextResource>(
+        rt::Record::make({{"id", "fuzz"}, {"system", rt::Value()}, {"asset", rt::Value(asset)}}));
+    _text->set_state(vesk::ResourceState::loaded);
+  }
+  vesk::resource::ResourcePtr text(const std::string&) const override { return _text; }
+  vesk::resource::ResourcePtr json(const std::string&) const override { return nullptr; }
 
  private:
-  std::string _text;
+  vesk::resource::ResourcePtr _text;
 };
 
-// Installs a TextSource for one input, keeps document warnings off stderr, and removes the
-// source again, so every run starts from the same state.
+// Publishes a TextCache for one input as the engine's cache, keeps document warnings off
+// stderr, and takes the cache away again, so every run starts from the same state.
 class ServedText {
  public:
   explicit ServedText(std::string text) {
     importers::CSVDocument::setWarningSink([](const std::string&) {});
-    ParcelManager::setResourceSource(std::make_shared<TextSource>(std::move(text)));
+    vesk::Vesk::resources = std::make_shared<TextCache>(std::move(text));
   }
-  ~ServedText() { ParcelManager::setResourceSource(nullptr); }
+  ~ServedText() { vesk::Vesk::resources = nullptr; }
 };
 
 // Takes typed values off the front of the input; past its end everything reads as 0.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/resources/JSONResource.h"
 #include "game/model/ParcelManager.h"
 #include "game/model/PolygonImporter.h"
 #include "renderer/core/RenderConstants.h"
@@ -17,10 +18,11 @@ double number_at(const rt::Array& list, size_t i) {
 std::vector<calvane::VectorPtr> PhysicsEditorJsonImporter::LoadVerticesFromJson(
     const std::string& id, const std::string& body) {
   std::vector<calvane::VectorPtr> result;
-  const auto parsed = ParcelManager::findJson(id);
-  if (!parsed) throw std::runtime_error("Could not find polygon JSON " + id);
-  if (!parsed->is_record()) return result;
-  const rt::Value fixtures = parsed->as_record()->get(body);
+  const auto resource = ParcelManager::findJson(id);
+  if (!resource || !resource->asset) throw std::runtime_error("Could not find polygon JSON " + id);
+  const rt::Value& parsed = resource->asset->json;
+  if (!parsed.is_record()) return result;
+  const rt::Value fixtures = parsed.as_record()->get(body);
   if (!fixtures.is_array()) return result;
   for (const rt::Value& fixture : *fixtures.as_array()) {
     if (!fixture.is_record()) continue;

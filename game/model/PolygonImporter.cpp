@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/resources/TextResource.h"
 #include "game/model/ParcelManager.h"
 #include "renderer/math/Color.h"
 #include "runtime/Json.h"
@@ -44,10 +45,11 @@ std::vector<calvane::VectorPtr> PolygonImporter::loadToGeometry(
     calvane::geometry::Geometry& geometry, const std::string& id, const calvane::Vector& scale) {
   std::vector<calvane::VectorPtr> result;
   const auto text = ParcelManager::findText(id);
-  if (!text) throw std::runtime_error("Could not find polygon file " + id);
+  if (!text || !text->asset || !text->asset->text)
+    throw std::runtime_error("Could not find polygon file " + id);
   rt::Value parsed;
   try {
-    parsed = rt::json_parse(*text);
+    parsed = rt::json_parse(*text->asset->text);
   } catch (const rt::JsonError& e) {
     throw std::runtime_error("Polygon file " + id + " is not JSON: " + e.what());
   }

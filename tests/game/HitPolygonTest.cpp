@@ -23,9 +23,9 @@ class HitPolygons : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::install_platform_clock();
-    ParcelManager::setResourceSource(docs);
+    docs.publish();
   }
-  void TearDown() override { ParcelManager::setResourceSource(nullptr); }
+  void TearDown() override { MemoryDocuments::unpublish(); }
   static std::vector<std::vector<double>> corners(const Geometry& g) {
     std::vector<std::vector<double>> out;
     for (const auto& v : g.vertices) {
@@ -35,7 +35,7 @@ class HitPolygons : public ::testing::Test {
     }
     return out;
   }
-  std::shared_ptr<MemorySource> docs = std::make_shared<MemorySource>();
+  MemoryDocuments docs;
 };
 
 TEST_F(HitPolygons, OutlineFilesBecomeCorners) {
@@ -49,7 +49,7 @@ TEST_F(HitPolygons, OutlineFilesBecomeCorners) {
            Case{R"([{"x":3}, {"y":4, "z":9}, 7])", {{3, 0}, {0, 4}, {0, 0}}},
            Case{R"({"x":1,"y":2})", {}},
        }) {
-    docs->texts["assets/polygons/p.txt"] = c.text;
+    docs.text("assets/polygons/p.txt", c.text);
     auto g = Geometry::create();
     auto result = PolygonImporter::loadToGeometry(*g, "assets/polygons/p.txt", Vector(1, 1));
     EXPECT_EQ(corners(*g), c.corners) << c.text;
@@ -58,7 +58,7 @@ TEST_F(HitPolygons, OutlineFilesBecomeCorners) {
   }
   // The scale reaches the returned corners and the vertices alike.
   auto g = Geometry::create();
-  docs->texts["assets/polygons/p.txt"] = R"([{"x":1,"y":1}])";
+  docs.text("assets/polygons/p.txt", R"([{"x":1,"y":1}])");
   auto scaled = PolygonImporter::loadToGeometry(*g, "assets/polygons/p.txt", Vector(2, 3));
   EXPECT_EQ(scaled[0]->y, 3);
   EXPECT_EQ(corners(*g), (std::vector<std::vector<double>>{{2, 3}}));
@@ -72,7 +72,7 @@ TEST_F(HitPolygons, MissingOrMalformedFilesAreNamed) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("assets/polygons/none.txt"), std::string::npos);
   }
-  docs->texts["assets/polygons/bad.txt"] = "[{\"x\":";
+  docs.text("assets/polygons/bad.txt", "[{\"x\":");
   try {
     PolygonImporter::loadToGeometry(*g, "assets/polygons/bad.txt", Vector(1, 1));
     FAIL();
@@ -96,9 +96,9 @@ TEST_F(HitPolygons, PointListsAndRectangles) {
 }
 
 TEST_F(HitPolygons, PhysicsEditorBodies) {
-  docs->jsons["assets/polygons/desk.json"] = rt::json_parse(
+  docs.json("assets/polygons/desk.json", rt::json_parse(
       R"({"desk": [{"shape": [0, 0, 10, 0, 10]}, {"density": 2, "shape": [5, 5, 6, 6]}],
-          "other": [{"shape": [1, 1]}]})");
+          "other": [{"shape": [1, 1]}]})"));
   auto verts = PhysicsEditorJsonImporter::LoadVerticesFromJson("assets/polygons/desk.json", "desk");
   ASSERT_EQ(verts.size(), 4u);
   EXPECT_EQ(verts[1]->x, 10);
