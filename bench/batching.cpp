@@ -1,0 +1,98 @@
+// Batching alone, without GL: the batcher's per-geometry packing (transform, three float
+// streams) against a plain loop writing the same floats from the same numbers.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/RegisterTypes.h"
+#include "platform/api/buffers/Float32Array.h"
+#include "renderer/geometry/Geometry.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
+
+namespace {
+
+using calvane::Vector;
+using calvane::geometry::Geometry;
+using calvane::geometry::GeometryPtr;
+using calvane::geometry::Vertex;
+using zerv::api::buffers::Float32Array;
+
+constexpr int kVertsPerSprite = 6;
+
+std::vector<GeometryPtr> make_sprites(int n) {
+  std::vector<GeometryPtr> list;
+  for (int i = 0; i < n; ++i) {
+    auto g = Geometry::create(rt::Record::make({{"primitive_type", 4}}));
+    for (int k = 0; k < kVertsPerSprite; ++k)
+      g->add(Vertex::create(Vector::create(k & 1 ? 8 : 0, k & 2 ? 8 : 0, 0, 1)));
+    g->transform->get_pos()->set_xy(i % 960, i % 640);
+    list.push_back(g);
+  }
+  return list;
+}
+
+// Each sprite packed as the batcher packs it. With `move`, every sprite is moved first, so its
+// transform recomputes its world matrix as in a frame where everything moves.
+void geometry_batch(benchmark::State& state, bool move) {
+  zerv::register_types();  // the platform clock that geometry keys read
+  const int n = static_cast<int>(state.range(0));
+  auto sprites = make_sprites(n);
+  Float32Array P(n * kVertsPerSprite * 4), T(n * kVertsPerSprite * 4),
+      C(n * kVertsPerSprite * 4), N;
+  double t = 0;
+  for (auto _ : state) {
+    t += 1;
+    int at = 0;
+    for (const auto& g : sprites) {
+      if (move) g->transform->get_pos()->set_x(t);
+      g->batch(at, at, at, 0, P, T, C, N);
+      at += kVertsPerSprite * 4;
+    }
+    benchmark::DoNotOptimize(P.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_GeometryBatch(benchmark::State& state) { geometry_batch(state, false); }
+void BM_GeometryMoveAndBatch(benchmark::State& state) { geometry_batch(state, true); }
+
+// The same floats from plain structs: translation only, no objects, no transform.
+void BM_PlainLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  struct V {
+    double x, y, z, w, u, v, tw, tt, r, g, b, a;
+  };
+  std::vector<V> verts(n * kVertsPerSprite);
+  for (size_t k = 0; k < verts.size(); ++k)
+    verts[k] = {double(k & 1 ? 8 : 0), double(k & 2 ? 8 : 0), 0, 1, 0, 0, 0, 0, 1, 1, 1, 1};
+  std::vector<double> pos(n * 2);
+  std::vector<float> P(verts.size() * 4), T(verts.size() * 4), C(verts.size() * 4);
+  double t = 0;
+  for (auto _ : state) {
+    t += 1;
+    for (int i = 0; i < n; ++i) {
+      pos[2 * i] = t;
+      const double ox = pos[2 * i], oy = pos[2 * i + 1];
+      for (int k = 0; k < kVertsPerSprite; ++k) {
+        const size_t j = size_t(i) * kVertsPerSprite + k;
+        const V& v = verts[j];
+        float* p = &P[j * 4];
+        p[0] = float(v.x + ox), p[1] = float(v.y + oy), p[2] = float(v.z), p[3] = float(v.w);
+        float* q = &T[j * 4];
+        q[0] = float(v.u), q[1] = float(v.v), q[2] = float(v.tw), q[3] = float(v.tt);
+        float* c = &C[j * 4];
+        c[0] = float(v.r), c[1] = float(v.g), c[2] = float(v.b), c[3] = float(v.a);
+      }
+    }
+    benchmark::DoNotOptimize(P.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+BENCHMARK(BM_GeometryBatch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryMoveAndBatch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
