@@ -28,6 +28,7 @@
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/SpatialHooks.h"
 #include "tests/platform/PlatformFakes.h"
+#include "tests/support/DisplayWindow.h"
 
 using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::Color;
@@ -44,31 +45,8 @@ using Pixel = std::array<int, 4>;
 
 class RendererOnGl : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    zerv::native::EntryList all = zerv::native::window_entry_points();
-    for (auto& e : zerv::native::gl_entry_points()) all.push_back(e);
-    zerv::native::NativeBridge::instance().load = zerv::native::loader_over(all);
-    zerv::core::native::window::Windowing::reset();
-    GL::load_all();
-    platform = new fakes::FakePlatform();
-    platform->set_render(
-        rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}}));
-    windowing = new zerv::system::window::Windowing(platform->zerv.get());
-    window =
-        windowing->create(rt::Record::make({{"title", "Ostrevel"}, {"width", W}, {"height", H}}));
-  }
-  static void TearDownTestSuite() {
-    window->destroy();
-    window.reset();
-    delete windowing;
-    delete platform;
-    zerv::window::WindowSDL2::shutdown_module();
-    zerv::native::GLState::reset();
-    zerv::native::NativeBridge::reset();
-    zerv::core::native::window::Windowing::reset();
-    GL::load_all();
-    SDL_Quit();
-  }
+  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
+  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
   void SetUp() override {
     zerv::native::NativeEntryPoints::add("zerv_timestamp", 0,
                                          [this](const rt::Args&) { return rt::Value(++clock); });
@@ -119,9 +97,6 @@ class RendererOnGl : public ::testing::Test {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << "channel " << i;
   }
 
-  static inline fakes::FakePlatform* platform = nullptr;
-  static inline zerv::system::window::Windowing* windowing = nullptr;
-  static inline std::shared_ptr<zerv::system::window::Window> window;
   calvane::RendererPtr renderer;
   double clock = 0;
 };

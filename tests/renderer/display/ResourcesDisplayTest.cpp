@@ -29,6 +29,7 @@
 #include "renderer/core/Texture.h"
 #include "renderer/spatial/SpatialHooks.h"
 #include "tests/platform/PlatformFakes.h"
+#include "tests/support/DisplayWindow.h"
 
 using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::BuiltinResources;
@@ -47,31 +48,8 @@ using Pixel = std::array<int, 4>;
 
 class ResourcesOnGl : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    zerv::native::EntryList all = zerv::native::window_entry_points();
-    for (auto& e : zerv::native::gl_entry_points()) all.push_back(e);
-    zerv::native::NativeBridge::instance().load = zerv::native::loader_over(all);
-    zerv::core::native::window::Windowing::reset();
-    GL::load_all();
-    platform = new fakes::FakePlatform();
-    platform->set_render(
-        rt::Record::make({{"opengl", rt::Record::make({{"major", 2}, {"minor", 1}})}}));
-    windowing = new zerv::system::window::Windowing(platform->zerv.get());
-    window =
-        windowing->create(rt::Record::make({{"title", "Ostrevel"}, {"width", W}, {"height", H}}));
-  }
-  static void TearDownTestSuite() {
-    window->destroy();
-    window.reset();
-    delete windowing;
-    delete platform;
-    zerv::window::WindowSDL2::shutdown_module();
-    zerv::native::GLState::reset();
-    zerv::native::NativeBridge::reset();
-    zerv::core::native::window::Windowing::reset();
-    GL::load_all();
-    SDL_Quit();
-  }
+  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
+  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
   void SetUp() override {
     calvane::RenderState::reset_statics();
     calvane::RenderStateHost host;
@@ -148,14 +126,8 @@ class ResourcesOnGl : public ::testing::Test {
 
   std::shared_ptr<calvane::RenderState> state;
   std::vector<std::shared_ptr<zerv::modules::opengl::native::GLBuffer>> buffers;
-  static fakes::FakePlatform* platform;
-  static zerv::system::window::Windowing* windowing;
-  static std::shared_ptr<zerv::system::window::Window> window;
 };
 
-fakes::FakePlatform* ResourcesOnGl::platform = nullptr;
-zerv::system::window::Windowing* ResourcesOnGl::windowing = nullptr;
-std::shared_ptr<zerv::system::window::Window> ResourcesOnGl::window;
 
 TEST_F(ResourcesOnGl, TheBuiltInShadersBuildWithTheirUniforms) {
   auto plain = built_in("default", "default.frag.glsl");
