@@ -9,6 +9,10 @@ namespace vesk::resource {
 class TextResource;
 class JSONResource;
 }  // namespace vesk::resource
+namespace calvane {
+class Texture;
+class BitmapFont;
+}  // namespace calvane
 
 class ParcelManager {
  public:
@@ -19,4 +23,9 @@ class ParcelManager {
   static std::shared_ptr<vesk::resource::TextResource> findText(const std::string& id);
   // The cached JSON resource of that id; null when the cache holds no JSON resource under it.
   static std::shared_ptr<vesk::resource::JSONResource> findJson(const std::string& id);
+  // The cached texture of that asset id; null when there is none.
+  static std::shared_ptr<calvane::Texture> findTexture(const std::string& id);
+  // The cached font "assets/fonts/<name>.fnt", its first page set to nearest filtering (the
+  // game's pixel fonts must not blur); null when there is none.
+  static std::shared_ptr<calvane::BitmapFont> findFont(const std::string& name);
 };

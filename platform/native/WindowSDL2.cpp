@@ -35,21 +35,17 @@ Module& module() {
   return m;
 }
 
-// The OpenGL driver stays mapped until the process ends, even after SDL unloads it: what the
-// driver keeps allocated at exit is then still attributed to it (and not to an unknown module)
-// by the leak checker, and a later context does not reload it.
+// Every library mapped once a context exists (the OpenGL driver, and the X11 extension
+// libraries SDL opens for its video) stays mapped until the process ends, even after SDL
+// unloads them: what they keep allocated at exit is then still attributed to them (and not to
+// an unknown module) by the leak checker, and a later context does not reload them.
 void pin_gl_driver() {
   std::vector<std::string> names;
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* out) {
         const std::string name = info->dlpi_name ? info->dlpi_name : "";
-        for (const char* part :
-             {"libGL", "libEGL", "libglapi", "_dri.so", "libgallium", "libLLVM"}) {
-          if (name.find(part) != std::string::npos) {
-            static_cast<std::vector<std::string>*>(out)->push_back(name);
-            break;
-          }
-        }
+        if (name.find(".so") != std::string::npos)
+          static_cast<std::vector<std::string>*>(out)->push_back(name);
         return 0;
       },
       &names);
@@ -385,6 +381,9 @@ void WindowSDL2::free(WindowSDL2* window) {
 
 void WindowSDL2::shutdown_module() {
   Module& m = module();
+  // The driver opens some of its libraries only when it first draws or compiles: pin those too
+  // before SDL lets go of the driver.
+  if (m.context) pin_gl_driver();
   auto windows = m.windows;
   for (auto& [h, w] : windows) free(w);
   if (m.context) SDL_GL_DeleteContext(m.context);

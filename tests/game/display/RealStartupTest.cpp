@@ -18,6 +18,10 @@
 #include "game/Program.h"
 #include "game/model/Journalist.h"
 #include "game/model/JournalistCSVImporter.h"
+#include "game/model/ParcelManager.h"
+#include "renderer/core/BitmapFont.h"
+#include "renderer/core/Texture.h"
+#include "renderer/resource/ResourceTypes.h"
 #include "platform/Zerv.h"
 #include "platform/windowing/Window.h"
 #include "renderer/math/Color.h"
@@ -29,6 +33,7 @@
 namespace {
 
 const std::string kJournalists = "assets/documents/journalists.csv";
+const std::string kFont = "assets/fonts/dunmarraheadline.fnt";
 const std::string kFontPage = "assets/fonts/dunmarra_2.png";
 // Real seconds a probe waits for its one-second tweens before it gives up.
 constexpr double kPatience = 10;
@@ -46,6 +51,10 @@ struct Seen {
   std::vector<double> x;  // the tweened field, frame by frame
   double red_before = -1, red_after = -1;
   int frames = 0;
+  bool renderer = false, scene = false;
+  bool font_found = false;
+  int font_state = -1, page_filter_min = -1, page_filter_mag = -1;
+  bool texture_is_page = false;
 };
 
 // Stands where the game stands: asks for preload items in its configuration, and checks the
@@ -58,6 +67,7 @@ class Probe : public vesk::Game {
     auto preload = config->get("preload").as_record();
     preload->get("texts").as_array()->push_back(rt::Record::make({{"id", kJournalists}}));
     preload->get("bytes").as_array()->push_back(rt::Record::make({{"id", kFontPage}}));
+    preload->get("fonts").as_array()->push_back(rt::Record::make({{"id", kFont}}));
     return config;
   }
 
@@ -75,6 +85,17 @@ class Probe : public vesk::Game {
       _seen.sequence =
           vesk::Vesk::utils->find_assets_image_sequence("assets/fonts/dunmarra", ".png", "2");
       _seen.stack = vesk::Vesk::utils->stacktrace(1000);
+      _seen.renderer = vesk::Vesk::renderer != nullptr;
+      _seen.scene = vesk::Vesk::scene != nullptr;
+      if (auto font = ParcelManager::findFont("dunmarraheadline")) {
+        _seen.font_found = true;
+        _seen.font_state = font->get_state();
+        if (auto page = font->pages[0]) {
+          _seen.page_filter_min = page->get_filter_min();
+          _seen.page_filter_mag = page->get_filter_mag();
+          _seen.texture_is_page = ParcelManager::findTexture(page->id) == page;
+        }
+      }
       _target = rt::Record::make({{"x", 0}});
       vesk::tween::Actuate::tween(rt::Value(_target), 1.0,
                                   rt::Value(rt::Record::make({{"x", 10}})));
@@ -166,3 +187,17 @@ TEST_F(RealStartup, ShutdownTakesTheHooksOutAgain) {
 }
 
 }  // namespace
+
+TEST_F(RealStartup, TheRendererAndTheDefaultSceneExist) {
+  EXPECT_TRUE(seen.renderer);
+  EXPECT_TRUE(seen.scene);
+}
+
+TEST_F(RealStartup, APreloadedFontIsFoundWithItsPageFilteredNearest) {
+  EXPECT_EQ(seen.failure, "");
+  ASSERT_TRUE(seen.font_found);
+  EXPECT_EQ(seen.font_state, vesk::ResourceState::loaded);
+  EXPECT_EQ(seen.page_filter_min, calvane::FilterType::nearest);
+  EXPECT_EQ(seen.page_filter_mag, calvane::FilterType::nearest);
+  EXPECT_TRUE(seen.texture_is_page);
+}
