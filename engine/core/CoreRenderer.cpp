@@ -10,7 +10,6 @@
 #include "renderer/core/RenderState.h"
 #include "renderer/core/Renderer.h"
 #include "renderer/core/RendererHooks.h"
-#include "renderer/spatial/SpatialHooks.h"
 
 namespace vesk {
 
@@ -40,19 +39,6 @@ void install_renderer_hooks() {
   RendererHooks::profile_end = [](const std::string& name) {
     if (Vesk::debug) Vesk::debug->end(name);
   };
-  // The engine may have installed the spatial hooks already; they read the same screen.
-  if (calvane::SpatialHooks::screen_size) return;
-  calvane::SpatialHooks::screen_size = [] {
-    auto screen = Vesk::get_screen();
-    return screen ? calvane::ScreenSize{screen->get_w(), screen->get_h()} : calvane::ScreenSize{};
-  };
-  calvane::SpatialHooks::render_state = [](int capability, bool enable) {
-    if (!Vesk::renderer || !Vesk::renderer->state) return;
-    if (enable)
-      Vesk::renderer->state->enable(capability);
-    else
-      Vesk::renderer->state->disable(capability);
-  };
 }
 
 void renderer_services(CoreServices& s) {
@@ -62,6 +48,14 @@ void renderer_services(CoreServices& s) {
                                      font_image.object_as<zerv::system::assets::AssetImage>());
   };
   s.renderer_init = [](calvane::Renderer& r) { r.init(); };
+  // What cameras switch (face culling, depth testing) goes through the renderer's state cache.
+  s.renderer_state = [](calvane::Renderer& r, int capability, bool enable) {
+    if (!r.state) return;
+    if (enable)
+      r.state->enable(capability);
+    else
+      r.state->disable(capability);
+  };
   s.renderer_process = [](calvane::Renderer& r) { r.process(); };
   s.renderer_destroy = [](calvane::Renderer& r) { r.destroy(); };
   s.renderer_resized = [](calvane::Renderer& r, int w, int h) { r.internal_resized(w, h); };

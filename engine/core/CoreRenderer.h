@@ -8,7 +8,7 @@ struct CoreServices;
 // Fills the renderer slots of `services` with the engine's own renderer.
 void renderer_services(CoreServices& services);
 
-// Points the renderer hooks (and the spatial ones, unless installed) at the running engine:
+// Points the renderer hooks at the running engine:
 // facade, screen, configuration, windowing, debug service.
 void install_renderer_hooks();
 
