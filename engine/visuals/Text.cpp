@@ -3,10 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/HeldHandler.h"
-#include "engine/core/Vesk.h"
 #include "renderer/core/Batcher.h"
 #include "renderer/core/BitmapFont.h"
-#include "renderer/core/Renderer.h"
 #include "renderer/core/Shader.h"
 #include "renderer/geometry/TextGeometry.h"
 #include "renderer/math/Color.h"
@@ -28,10 +26,6 @@ constexpr const char* geometry_keys[] = {
     "glow_amount",  "glow_color",   "depth",          "group",         "visible",
     "immediate",    "color",        "shader",         "texture"};
 
-rt::Value default_batcher() {
-  return Vesk::renderer ? rt::Value(Vesk::renderer->batcher) : rt::Value();
-}
-
 }  // namespace
 
 void Text::construct(const rt::RecordPtr& options) {
@@ -39,11 +33,7 @@ void Text::construct(const rt::RecordPtr& options) {
   text_options = options;
   text_bounds = calvane::Rectangle::create(0, 0, 0, 0);
 
-  auto made = rt::Record::make();
-  if (!options->get("no_batcher_add").to_flag()) {
-    rt::Value batcher = options->get("batcher");
-    made->set("batcher", batcher.is_null() ? default_batcher() : batcher);
-  }
+  auto made = rt::Record::make({{"batcher", rt::Value(default_batcher(options))}});
   for (const char* key : geometry_keys)
     if (options->has(key)) made->set(key, options->get(key));
   geom = geo::TextGeometry::create(made);
