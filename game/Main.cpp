@@ -18,12 +18,15 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/SplashState.h"
 #include "game/screens/TestState.h"
+#include "game/utility/MouseEventHandler.h"
+#include "game/utility/Resolution.h"
 #include "platform/Zerv.h"
 #include "platform/input/Keycodes.h"
 #include "platform/input/ModState.h"
 #include "platform/windowing/Window.h"
 #include "renderer/core/Renderer.h"
 #include "renderer/math/Color.h"
+#include "renderer/math/Vector.h"
 #include "runtime/Number.h"
 
 namespace {
@@ -91,6 +94,10 @@ void Main::ready() {
     vesk::Vesk::renderer->clear_color = calvane::Color::create(25 / 255.0, 22 / 255.0, 15 / 255.0, 1);
   if (auto window = game_window())
     window->set_min_size(rt::Record::make({{"x", BASE_WIDTH}, {"y", BASE_HEIGHT}}));
+  auto screen = vesk::Vesk::get_screen();
+  utility::Resolution::initialize(
+      calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
+      calvane::Vector::create(screen ? screen->get_w() : 0, screen ? screen->get_h() : 0));
   ParcelManager::LoadAssetPack();
   m_screenStates = std::make_shared<vesk::States>();
   auto options = rt::Record::make({{"machine", rt::Value(m_screenStates)}});
@@ -107,13 +114,19 @@ void Main::ready() {
                                           "SplashState", ParcelManager::SPLASH_BUNDLE, false));
 }
 
-void Main::update(double dt) {}
+void Main::update(double dt) { MouseEventHandler::OnUpdate(dt); }
 
-void Main::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {}
+void Main::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
+  MouseEventHandler::OnMouseDown(event);
+}
 
-void Main::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {}
+void Main::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {
+  MouseEventHandler::OnMouseUp(event);
+}
 
-void Main::onmousemove(const std::shared_ptr<vesk::MouseEvent>& event) {}
+void Main::onmousemove(const std::shared_ptr<vesk::MouseEvent>& event) {
+  MouseEventHandler::OnMouseMove(event);
+}
 
 void Main::onkeydown(const std::shared_ptr<vesk::KeyEvent>& event) {
   if (!event || event->keycode != zerv::system::input::Keycodes::enter || !event->mod ||
@@ -123,6 +136,12 @@ void Main::onkeydown(const std::shared_ptr<vesk::KeyEvent>& event) {
 }
 
 void Main::onwindowsized(const rt::RecordPtr& event) {
+  const rt::Value size = event ? event->get("event") : rt::Value();
+  auto number = [&size](const char* key) {
+    return size.is_record() ? size.as_record()->get(key).to_number() : 0.0;
+  };
+  utility::Resolution::initialize(calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
+                                  calvane::Vector::create(number("x"), number("y")));
   if (!m_screenStates) return;
   // A copy: a screen's handler may not change the machine's map under the walk.
   const auto states = m_screenStates->_states;

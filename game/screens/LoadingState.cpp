@@ -10,7 +10,16 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/TexturePackerData.h"
 #include "engine/resources/TexturePackerJSON.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Actuate.h"
+#include "engine/tween/actuators/IGenericActuator.h"
+#include "engine/tween/easing/Easing.h"
+#include "engine/visuals/Sprite.h"
+#include "game/utility/Resolution.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/Rectangle.h"
+#include "renderer/math/Vector.h"
 #include "game/screens/ScreenOptions.h"
 #include "game/utility/GameLog.h"
 #include "platform/api/ExceptionValue.h"
@@ -59,8 +68,7 @@ void LoadingState::requestAtlas() {
               image->set_filter_mag(calvane::FilterType::nearest);
               self->m_packData = data;
               self->m_texture = image;
-              auto paper = data->frame("non-angled_papers");
-              self->m_paperWidth = paper && paper->size ? paper->size->x : 0;
+              self->buildSprites();
             },
             report);
       },
@@ -126,13 +134,108 @@ void LoadingState::onComplete(const rt::Value& parcel) {
   GameLog::info("screen: " + record->to_load);
 }
 
-void LoadingState::disableSprites() {}
+void LoadingState::buildSprites() {
+  auto paper = m_packData->frame("non-angled_papers");
+  auto background = m_packData->frame("loading_bg");
+  if (!paper || !background || !paper->size || !paper->uv || !background->size ||
+      !background->uv)
+    return GameLog::warn(std::string(ATLAS_JSON) +
+                         ": needs the frames \"loading_bg\" and \"non-angled_papers\"");
+  m_paperWidth = paper->size->x;
+  auto ratio = utility::Resolution::get_ratio();
+  m_background = vesk::Entity::create<vesk::Sprite>(rt::Record::make({
+      {"name", "bg"},
+      {"texture", rt::Value(m_texture)},
+      {"uv", rt::Value(background->uv->clone())},
+      {"size", rt::Value(background->size->clone())},
+      {"origin", rt::Value(calvane::Vector::create(background->size->x / 2,
+                                                   background->size->y / 2))},
+      {"pos", rt::Value(utility::Resolution::PercentageToPos(50, 50))},
+      {"scale", rt::Value(calvane::Vector::create(ratio->x, ratio->y))},
+      {"color", rt::Value(calvane::Color::create(1, 1, 1, 1))},
+      {"depth", 998},
+      {"no_scene", true},
+  }));
+  const int count = paperCount(screenWidth(), m_paperWidth * ratio->x);
+  for (int i = 0; i < count; ++i) m_papers.push_back(makePaper(i));
+  m_isLoaded = true;
+  disableSprites();
+}
 
-void LoadingState::enableSprites() {}
+double LoadingState::screenWidth() {
+  auto screen = vesk::Vesk::get_screen();
+  return screen ? screen->get_w() : 0;
+}
+
+std::shared_ptr<vesk::Sprite> LoadingState::makePaper(int index) {
+  auto frame = m_packData->frame("non-angled_papers");
+  auto ratio = utility::Resolution::get_ratio();
+  const double w = m_paperWidth * ratio->x;
+  auto sprite = vesk::Entity::create<vesk::Sprite>(rt::Record::make({
+      {"name", "h_paper_" + std::to_string(index)},
+      {"texture", rt::Value(m_texture)},
+      {"uv", rt::Value(frame->uv->clone())},
+      {"size", rt::Value(frame->size->clone())},
+      {"origin", rt::Value(calvane::Vector::create(0, 0))},
+      {"pos", rt::Value(calvane::Vector::create(index * w,
+                                                utility::Resolution::PercentageToPos(0, 85)->y))},
+      {"scale", rt::Value(calvane::Vector::create(ratio->x, ratio->y))},
+      {"color", rt::Value(calvane::Color::create(1, 1, 1, 1))},
+      {"depth", 999},
+      {"no_scene", true},
+  }));
+  std::weak_ptr<vesk::Sprite> weak = sprite;
+  // Each cycle ends one width to the left; putting the paper back makes the band endless.
+  vesk::tween::Actuate::tween(rt::Value(sprite->get_pos()), 0.8,
+                              rt::Value(rt::Record::make({{"x", (index - 1) * w}})))
+      ->ease(vesk::tween::easing::Quad::get_easeInOut())
+      ->repeat()
+      ->onRepeat(rt::Value(rt::Function([weak, w](const rt::Args&) {
+        if (auto paper = weak.lock()) paper->get_pos()->set_x(paper->get_pos()->x + w);
+        return rt::Value();
+      })));
+  return sprite;
+}
+
+void LoadingState::clearPapers() {
+  for (const auto& paper : m_papers) {
+    vesk::tween::Actuate::stop(rt::Value(paper->get_pos()));
+    paper->destroy();
+  }
+  m_papers.clear();
+}
+
+void LoadingState::showSprites(bool show) {
+  if (!m_isLoaded) return;
+  m_background->set_visible(show);
+  m_background->set_active(show);
+  for (const auto& paper : m_papers) {
+    paper->set_visible(show);
+    paper->set_active(show);
+  }
+}
+
+void LoadingState::disableSprites() { showSprites(false); }
+
+void LoadingState::enableSprites() { showSprites(true); }
 
 void LoadingState::onWindowSized(const rt::RecordPtr& event) { onResolutionChange(); }
 
-void LoadingState::onResolutionChange() {}
+void LoadingState::onResolutionChange() {
+  if (!m_isLoaded) return;
+  auto ratio = utility::Resolution::get_ratio();
+  m_background->set_scale(calvane::Vector::create(ratio->x, ratio->y));
+  m_background->set_pos(utility::Resolution::PercentageToPos(50, 50));
+  const int count = paperCount(screenWidth(), m_paperWidth * ratio->x);
+  clearPapers();
+  // Rebuilt hidden: they show at the next hand-over that shows the band.
+  for (int i = 0; i < count; ++i) {
+    auto paper = makePaper(i);
+    paper->set_visible(false);
+    paper->set_active(false);
+    m_papers.push_back(paper);
+  }
+}
 
 int LoadingState::paperCount(double screenWidth, double paperWidth) {
   if (!(paperWidth > 0) || !(screenWidth >= 0) || !std::isfinite(screenWidth / paperWidth))

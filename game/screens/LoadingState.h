@@ -11,6 +11,9 @@
 namespace calvane {
 class Texture;
 }
+namespace vesk {
+class Sprite;
+}
 namespace vesk::importers::texturepacker {
 class TexturePackerData;
 }
@@ -28,6 +31,8 @@ class LoadingState : public ScreenState {
   explicit LoadingState(const rt::RecordPtr& options);
 
   std::shared_ptr<HandOver> m_loadOptions;
+  std::shared_ptr<vesk::Sprite> m_background;
+  std::vector<std::shared_ptr<vesk::Sprite>> m_papers;
   double m_paperWidth = 0;
   bool m_isLoaded = false;
   std::shared_ptr<vesk::importers::texturepacker::TexturePackerData> m_packData;
@@ -54,6 +59,14 @@ class LoadingState : public ScreenState {
 
  private:
   void requestAtlas();
+  // The background and the band, built hidden once the atlas has arrived.
+  void buildSprites();
+  // Paper i of the band at the current resolution, sliding left one width every 0.8 s.
+  std::shared_ptr<vesk::Sprite> makePaper(int index);
+  // Stops the band's tweens and destroys its papers.
+  void clearPapers();
+  void showSprites(bool show);
+  static double screenWidth();
   // Between a hand-over's start and its end; a parcel completion outside it is not ours.
   bool m_waiting = false;
 };
