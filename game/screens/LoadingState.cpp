@@ -113,15 +113,15 @@ void LoadingState::onleave(const rt::Value& payload) { disableSprites(); }
 void LoadingState::onProgress(const rt::Value& event) {}
 
 void LoadingState::onFailed(const rt::Value& event) {
-  const rt::Value id = rt::get(event, "load_id");
+  // The parcel's reasons name the item that failed.
   const rt::Value error = rt::get(event, "error");
-  std::string why = "failed";
+  std::string why = "an item failed to load";
   if (auto carried = zerv::api::ExceptionValue::of(error))
     why = carried->toString();
   else if (error.is_string())
     why = error.as_string();
-  GameLog::warn("loading: " + (id.is_string() ? id.as_string() : std::string("an item")) +
-                ": " + why);
+  GameLog::warn("loading " + (m_loadOptions ? m_loadOptions->to_load : std::string("?")) + ": " +
+                why);
 }
 
 void LoadingState::onComplete(const rt::Value& parcel) {

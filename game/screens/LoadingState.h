@@ -46,7 +46,8 @@ class LoadingState : public ScreenState {
 
   virtual void onCompleteLoad() {}
   virtual void onProgress(const rt::Value& event);
-  // A bundle item that failed: reported with its id; the parcel still completes.
+  // A bundle item that failed: reported (the reason names the item); the parcel still
+  // completes, so the hand-over ends all the same.
   virtual void onFailed(const rt::Value& event);
   virtual void onComplete(const rt::Value& parcel);
   virtual void disableSprites();
