@@ -18,6 +18,7 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/SplashState.h"
 #include "game/screens/TestState.h"
+#include "game/utility/GameLog.h"
 #include "game/utility/MouseEventHandler.h"
 #include "game/utility/Resolution.h"
 #include "platform/Zerv.h"
@@ -132,7 +133,10 @@ void Main::onkeydown(const std::shared_ptr<vesk::KeyEvent>& event) {
   if (!event || event->keycode != zerv::system::input::Keycodes::enter || !event->mod ||
       !event->mod->alt)
     return;
-  if (auto window = game_window()) window->set_fullscreen(!window->get_fullscreen());
+  auto window = game_window();
+  if (!window) return;
+  window->set_fullscreen(!window->get_fullscreen());
+  GameLog::info(std::string("full screen: ") + (window->get_fullscreen() ? "on" : "off"));
 }
 
 void Main::onwindowsized(const rt::RecordPtr& event) {
