@@ -44,8 +44,11 @@ void LoadingState::requestAtlas() {
   auto cache = vesk::Vesk::resources;
   if (!cache) return;
   std::weak_ptr<LoadingState> weak = std::static_pointer_cast<LoadingState>(shared_from_this());
-  auto report = [](const rt::Value&) {
-    GameLog::warn("loading screen: its atlas could not be loaded; changes of screen show no band");
+  auto report = [](const rt::Value& reason) {
+    std::string why = reason.is_string() ? reason.as_string() : std::string("no reason given");
+    if (auto carried = zerv::api::ExceptionValue::of(reason)) why = carried->toString();
+    GameLog::warn("loading screen: its atlas could not be loaded (" + why +
+                  "); changes of screen show no band");
   };
   cache->load_json(ATLAS_JSON)->then(
       [weak, report](const rt::Value& value) {
