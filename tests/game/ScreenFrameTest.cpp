@@ -15,14 +15,17 @@
 #include "engine/resources/ResourceHooks.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
+#include "game/Main.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/ParcelManager.h"
 #include "game/screens/HandOver.h"
 #include "game/screens/LoadingState.h"
 #include "game/screens/MenuState.h"
 #include "game/utility/GameLog.h"
+#include "game/utility/Resolution.h"
 #include "platform/RegisterTypes.h"
 #include "platform/timer/Timer.h"
+#include "renderer/math/Vector.h"
 #include "runtime/Clock.h"
 #include "tests/engine/ResourceTestSupport.h"
 #include "tests/game/ModelTestSupport.h"
@@ -44,6 +47,7 @@ class Target : public screenstates::ScreenState {
     log->push_back("enter " + name);
   }
   void onleave(const rt::Value& payload) override { log->push_back("leave " + name); }
+  void onWindowSized(const rt::RecordPtr& event) override { log->push_back("sized " + name); }
 };
 
 class ScreenFrame : public ::testing::Test {
@@ -170,6 +174,23 @@ TEST_F(ScreenFrame, AHandOverWithoutABundleOrWithABrokenListDoesNotHoldTheGame) 
   EXPECT_EQ(warnings[0], "loading screen: entered without a hand-over naming a bundle");
   machine->set("LoadingState", HandOver::make("Target", bundle("{not json")));
   EXPECT_EQ(log, std::vector<std::string>{"enter Target"});
+}
+
+TEST_F(ScreenFrame, AWindowSizeChangeRescalesAndReachesEveryScreenShowingOrNot) {
+  auto other = std::make_shared<Target>(
+      rt::Record::make({{"machine", rt::Value(machine)}, {"name", "Other"}}), &log);
+  machine->add(other);
+  machine->set("Other");
+  log.clear();
+  Main game;
+  game.m_screenStates = machine;
+  game.onwindowsized(rt::json_parse(R"({"event": {"x": 1440, "y": 810}})").as_record());
+  EXPECT_EQ(log, (std::vector<std::string>{"sized Other", "sized Target"}));
+  EXPECT_EQ(utility::Resolution::get_ratio()->x, 3);
+  // Without sizes the window counts as 0 by 0: nothing is scaled, nothing fails.
+  game.onwindowsized(rt::Record::make());
+  EXPECT_EQ(utility::Resolution::get_ratio()->x, 0);
+  utility::Resolution::Drop();
 }
 
 TEST(LoadingBand, PapersFillTheWidthWithTwoToSpareAndNoneWithoutAWidth) {
