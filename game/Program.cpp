@@ -4,6 +4,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
+#include "game/components/RegisterComponentTypes.h"
 #include "game/model/RegisterModelTypes.h"
 #include "platform/RegisterTypes.h"
 #include "renderer/RegisterTypes.h"
@@ -15,6 +16,7 @@ void Program::register_types() {
   calvane::register_types();
   vesk::register_types();
   registerModelTypes();
+  registerComponentTypes();
 }
 
 void Program::run(const MakeGame& make_game) {

@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
 #include "engine/scene/Entity.h"
+#include "engine/visuals/Visual.h"
 #include "game/utility/EntityEvents.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Reflect.h"
@@ -22,10 +23,12 @@ rt::RecordPtr emptyPackage() {
   return rt::Record::make({{"from", rt::Value()}, {"to", rt::Value()}});
 }
 
-// Targets are ranked by the depth of their hit geometry.
+// A target without a hit geometry is ranked by its entity's depth as a drawable; an entity
+// that is not drawable ranks at 0.
 double depthOf(const MouseTarget& target) {
   if (auto geometry = target.get_geometry()) return geometry->get_depth();
-  return 0;
+  auto visual = std::dynamic_pointer_cast<vesk::Visual>(target.get_entity());
+  return visual ? visual->depth : 0;
 }
 
 }  // namespace
