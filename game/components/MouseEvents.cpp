@@ -7,6 +7,7 @@
 #include "engine/utils/Utils.h"
 #include "engine/visuals/Sprite.h"
 #include "game/components/Listen.h"
+#include "game/utility/GameEvents.h"
 #include "game/utility/MouseEventHandler.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Reflect.h"
@@ -21,8 +22,8 @@ void MouseEvents::init() {
 }
 
 void MouseEvents::onadded() {
-  listen(*this, "inactivate", &MouseEvents::inactivate);
-  listen(*this, "activate", &MouseEvents::activate);
+  listen(*this, GameEvents::INACTIVATE, &MouseEvents::inactivate);
+  listen(*this, GameEvents::ACTIVATE, &MouseEvents::activate);
   if (m_added) return;
   MouseEventHandler::Add(std::dynamic_pointer_cast<MouseEvents>(shared_from_this()));
   m_added = true;
@@ -79,8 +80,9 @@ const rt::TypeInfo& MouseEvents::classInfo() {
           .field("m_geom", &MouseEvents::m_geom)
           .field("m_allowInput", &MouseEvents::m_allowInput)
           .field("inactivable", &MouseEvents::inactivable)
-          .field("m_sprite", [](MouseEvents& c) { return rt::Value(c.m_sprite.lock()); },
-                 [](MouseEvents& c, const rt::Value& v) { c.m_sprite = v.object_as<vesk::Sprite>(); })
+          .field(
+              "m_sprite", [](MouseEvents& c) { return rt::Value(c.m_sprite.lock()); },
+              [](MouseEvents& c, const rt::Value& v) { c.m_sprite = v.object_as<vesk::Sprite>(); })
           .field("m_added", &MouseEvents::m_added)
           .property("geometry", &MouseEvents::get_geometry, nullptr)
           .property("allowInput", &MouseEvents::get_allowInput, &MouseEvents::set_allowInput)
@@ -89,8 +91,9 @@ const rt::TypeInfo& MouseEvents::classInfo() {
                     auto p = rt::arg(a, 0).object_as<calvane::Vector>();
                     return rt::Value(p && c.pointInside(*p));
                   })
-          .method("activate", [](MouseEvents& c, const rt::Args& a) { c.activate(rt::arg(a, 0)); })
-          .method("inactivate",
+          .method(GameEvents::ACTIVATE,
+                  [](MouseEvents& c, const rt::Args& a) { c.activate(rt::arg(a, 0)); })
+          .method(GameEvents::INACTIVATE,
                   [](MouseEvents& c, const rt::Args& a) { c.inactivate(rt::arg(a, 0)); })
           .build();
   return info;

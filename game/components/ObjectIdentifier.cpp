@@ -4,6 +4,7 @@
 #include "game/components/Listen.h"
 #include "game/components/Lookup.h"
 #include "game/utility/EntityEvents.h"
+#include "game/utility/GameEvents.h"
 #include "runtime/Reflect.h"
 
 namespace components {
@@ -21,19 +22,19 @@ struct DragRow {
 };
 
 constexpr DragRow DRAG_ROWS[] = {
-    {"paper", "cursor.paper", false, false, true},
-    {"handbook", "cursor.handbook", false, true, true},
-    {"report", "cursor.report", true, true, true},
-    {"checkbook", "cursor.checkbook", true, true, true},
-    {"layout_page", "cursor.paper", false, false, false},
-    {"employees", "cursor.employees", false, true, true},
-    {"letter", "cursor.letter", false, false, true},
-    {"letter_propaganda", "cursor.propaganda", false, false, true},
-    {"letter_rebel", "cursor.rebel", false, false, true},
-    {"letter_loyalist", "cursor.loyalist", false, false, true},
-    {"letter_industry", "cursor.industry", false, false, true},
-    {"letter_note", "cursor.note", false, false, true},
-    {"paper_page", "cursor.paper", false, false, false},
+    {"paper", GameEvents::CURSOR_PAPER, false, false, true},
+    {"handbook", GameEvents::CURSOR_HANDBOOK, false, true, true},
+    {"report", GameEvents::CURSOR_REPORT, true, true, true},
+    {"checkbook", GameEvents::CURSOR_CHECKBOOK, true, true, true},
+    {"layout_page", GameEvents::CURSOR_PAPER, false, false, false},
+    {"employees", GameEvents::CURSOR_EMPLOYEES, false, true, true},
+    {"letter", GameEvents::CURSOR_LETTER, false, false, true},
+    {"letter_propaganda", GameEvents::CURSOR_PROPAGANDA, false, false, true},
+    {"letter_rebel", GameEvents::CURSOR_REBEL, false, false, true},
+    {"letter_loyalist", GameEvents::CURSOR_LOYALIST, false, false, true},
+    {"letter_industry", GameEvents::CURSOR_INDUSTRY, false, false, true},
+    {"letter_note", GameEvents::CURSOR_NOTE, false, false, true},
+    {"paper_page", GameEvents::CURSOR_PAPER, false, false, false},
 };
 
 }  // namespace
@@ -42,8 +43,8 @@ ObjectIdentifier::ObjectIdentifier(std::string id)
     : vesk::Component(rt::Record::make({{"name", NAME}})), m_id(std::move(id)) {}
 
 void ObjectIdentifier::init() {
-  listen(*this, "mouse.on_drag", &ObjectIdentifier::onDrag);
-  listen(*this, "mouse.on_release", &ObjectIdentifier::onRelease);
+  listen(*this, GameEvents::MOUSE_DRAG, &ObjectIdentifier::onDrag);
+  listen(*this, GameEvents::MOUSE_RELEASE, &ObjectIdentifier::onRelease);
 }
 
 std::string ObjectIdentifier::get_ID() const {
@@ -57,19 +58,20 @@ std::string ObjectIdentifier::set_ID(const std::string& value) {
 void ObjectIdentifier::onDrag(const rt::Value&) {
   for (const DragRow& row : DRAG_ROWS) {
     if (m_id != row.id) continue;
-    fireOn("cursor", row.cursorEvent);
+    fireOn(GameEvents::CURSOR_ENTITY, row.cursorEvent);
     auto dragged = get_entity();
     if (!dragged) return;
     if (row.makeInvisible)
-      if (auto visual = std::dynamic_pointer_cast<vesk::Visual>(dragged)) visual->set_visible(false);
+      if (auto visual = std::dynamic_pointer_cast<vesk::Visual>(dragged))
+        visual->set_visible(false);
     if (row.makeInactive) dragged->set_active(false);
-    if (row.hide) utility::fire(dragged, "hide");
+    if (row.hide) utility::fire(dragged, GameEvents::HIDE);
     return;
   }
 }
 
 void ObjectIdentifier::onRelease(const rt::Value&) {
-  fireOn("cursor", "cursor.hide");
+  fireOn(GameEvents::CURSOR_ENTITY, GameEvents::CURSOR_HIDE);
 }
 
 const rt::TypeInfo& ObjectIdentifier::classInfo() {
@@ -77,7 +79,8 @@ const rt::TypeInfo& ObjectIdentifier::classInfo() {
       rt::TypeBuilder<ObjectIdentifier>("components.ObjectIdentifier",
                                         &vesk::Component::type_table())
           .factory([](const rt::Args& a) {
-            return std::make_shared<ObjectIdentifier>(rt::Convert<std::string>::from(rt::arg(a, 0)));
+            return std::make_shared<ObjectIdentifier>(
+                rt::Convert<std::string>::from(rt::arg(a, 0)));
           })
           .field("m_id", &ObjectIdentifier::m_id)
           .property("ID", &ObjectIdentifier::get_ID, &ObjectIdentifier::set_ID)

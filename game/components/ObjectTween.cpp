@@ -2,6 +2,7 @@
 
 #include "engine/tween/Actuate.h"
 #include "game/components/Listen.h"
+#include "game/utility/GameEvents.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Reflect.h"
 
@@ -12,8 +13,8 @@ using vesk::tween::Actuate;
 ObjectTween::ObjectTween() : vesk::Component(rt::Record::make({{"name", NAME}})) {}
 
 void ObjectTween::init() {
-  listen(*this, "mouse.on_enter", &ObjectTween::onEnter);
-  listen(*this, "mouse.on_exit", &ObjectTween::onExit);
+  listen(*this, GameEvents::MOUSE_ENTER, &ObjectTween::onEnter);
+  listen(*this, GameEvents::MOUSE_EXIT, &ObjectTween::onExit);
 }
 
 void ObjectTween::onadded() {

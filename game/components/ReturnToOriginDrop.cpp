@@ -11,6 +11,7 @@
 #include "game/components/ObjectIdentifier.h"
 #include "game/model/JournalistManager.h"
 #include "game/utility/EntityEvents.h"
+#include "game/utility/GameEvents.h"
 #include "game/utility/MouseEventHandler.h"
 #include "runtime/Reflect.h"
 
@@ -59,7 +60,7 @@ void reappear(const std::string& name) {
   if (!entity) return;
   entity->set_active(true);
   setVisible(entity, true);
-  utility::fire(entity, "show");
+  utility::fire(entity, GameEvents::SHOW);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void reappear(const std::string& name) {
 ReturnToOriginDrop::ReturnToOriginDrop() : vesk::Component(rt::Record::make({{"name", NAME}})) {}
 
 void ReturnToOriginDrop::init() {
-  listen(*this, "mouse.on_drop", &ReturnToOriginDrop::onDrop);
+  listen(*this, GameEvents::MOUSE_DROP, &ReturnToOriginDrop::onDrop);
 }
 
 std::shared_ptr<ArticleFolder> ReturnToOriginDrop::findArticleFolder() {
@@ -94,7 +95,7 @@ void ReturnToOriginDrop::onDrop(const rt::Value& data) {
   if (auto tray = offered<LetterTrayQueue>(from, "LetterTray")) {
     if (tray->isEmpty()) return;
     onDropPaper(tray->pop(), to);
-    fireOn("cursor", "cursor.hide");
+    fireOn(GameEvents::CURSOR_ENTITY, GameEvents::CURSOR_HIDE);
     return;
   }
 
@@ -107,8 +108,8 @@ void ReturnToOriginDrop::onDrop(const rt::Value& data) {
       return;
     }
     onDropPaper(sceneEntity("paper_" + std::to_string(journalist->get_articleIndex() + 1)), to);
-    fireOn("cursor", "cursor.hide");
-    utility::fire(from, "onTake");
+    fireOn(GameEvents::CURSOR_ENTITY, GameEvents::CURSOR_HIDE);
+    utility::fire(from, GameEvents::ON_TAKE);
     folder->set_hasArticle(false);
   }
 }
@@ -124,21 +125,20 @@ void ReturnToOriginDrop::onDropPaper(const EntityPtr& from, const EntityPtr&) {
     if (!article) return;
   }
   if (auto folder = findArticleFolder()) return folder->returnArticle(article);
-  utility::fire(article, "show");
+  utility::fire(article, GameEvents::SHOW);
   setVisible(article, true);
   article->set_active(true);
 }
 
 void ReturnToOriginDrop::onDropLetter(const EntityPtr& from, const EntityPtr&) {
   if (!from) return;
-  EntityPtr small = from->name.find(":small") != std::string::npos
-                        ? from
-                        : sceneEntity(from->name + ":small");
-  utility::fire(small, "show", rt::Value(small));
+  EntityPtr small =
+      from->name.find(":small") != std::string::npos ? from : sceneEntity(from->name + ":small");
+  utility::fire(small, GameEvents::SHOW, rt::Value(small));
 }
 
 void ReturnToOriginDrop::onDropLayoutPage(const EntityPtr& from, const EntityPtr&) {
-  utility::fire(from, "show");
+  utility::fire(from, GameEvents::SHOW);
 }
 
 void ReturnToOriginDrop::onDropPaperPage(const EntityPtr&, const EntityPtr& to) {
@@ -175,7 +175,8 @@ const rt::TypeInfo& ReturnToOriginDrop::classInfo() {
       rt::TypeBuilder<ReturnToOriginDrop>("components.ReturnToOriginDrop",
                                           &vesk::Component::type_table())
           .factory([](const rt::Args&) { return std::make_shared<ReturnToOriginDrop>(); })
-          .method("onDrop", [](ReturnToOriginDrop& c, const rt::Args& a) { c.onDrop(rt::arg(a, 0)); })
+          .method("onDrop",
+                  [](ReturnToOriginDrop& c, const rt::Args& a) { c.onDrop(rt::arg(a, 0)); })
           .build();
   return info;
 }

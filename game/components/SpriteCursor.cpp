@@ -7,6 +7,7 @@
 #include "engine/visuals/Sprite.h"
 #include "game/components/Listen.h"
 #include "game/utility/EntityEvents.h"
+#include "game/utility/GameEvents.h"
 #include "game/utility/ReportOnce.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
@@ -20,19 +21,19 @@ SpriteCursor::SpriteCursor(PackPtr texturePack)
     : vesk::Component(rt::Record::make({{"name", NAME}})), m_texturePack(std::move(texturePack)) {}
 
 void SpriteCursor::init() {
-  listen(*this, "cursor.paper", &SpriteCursor::activatePaperCursor);
-  listen(*this, "cursor.handbook", &SpriteCursor::activateHandbookCursor);
-  listen(*this, "cursor.checkbook", &SpriteCursor::activateCheckbookCursor);
-  listen(*this, "cursor.report", &SpriteCursor::activateReportCursor);
-  listen(*this, "cursor.employees", &SpriteCursor::activateEmployeesCursor);
-  listen(*this, "cursor.hide", &SpriteCursor::deactivateCursor);
-  listen(*this, "cursor.letter", &SpriteCursor::activateLetterCursor);
-  listen(*this, "cursor.loyalist", &SpriteCursor::activateLoyalistLetterCursor);
-  listen(*this, "cursor.rebel", &SpriteCursor::activateRebelLetterCursor);
-  listen(*this, "cursor.propaganda", &SpriteCursor::activatePropagandaLetterCursor);
-  listen(*this, "cursor.industry", &SpriteCursor::activateIndustryLetterCursor);
-  listen(*this, "cursor.note", &SpriteCursor::activateNoteLetterCursor);
-  utility::fire(get_entity(), "cursor.hide");
+  listen(*this, GameEvents::CURSOR_PAPER, &SpriteCursor::activatePaperCursor);
+  listen(*this, GameEvents::CURSOR_HANDBOOK, &SpriteCursor::activateHandbookCursor);
+  listen(*this, GameEvents::CURSOR_CHECKBOOK, &SpriteCursor::activateCheckbookCursor);
+  listen(*this, GameEvents::CURSOR_REPORT, &SpriteCursor::activateReportCursor);
+  listen(*this, GameEvents::CURSOR_EMPLOYEES, &SpriteCursor::activateEmployeesCursor);
+  listen(*this, GameEvents::CURSOR_HIDE, &SpriteCursor::deactivateCursor);
+  listen(*this, GameEvents::CURSOR_LETTER, &SpriteCursor::activateLetterCursor);
+  listen(*this, GameEvents::CURSOR_LOYALIST, &SpriteCursor::activateLoyalistLetterCursor);
+  listen(*this, GameEvents::CURSOR_REBEL, &SpriteCursor::activateRebelLetterCursor);
+  listen(*this, GameEvents::CURSOR_PROPAGANDA, &SpriteCursor::activatePropagandaLetterCursor);
+  listen(*this, GameEvents::CURSOR_INDUSTRY, &SpriteCursor::activateIndustryLetterCursor);
+  listen(*this, GameEvents::CURSOR_NOTE, &SpriteCursor::activateNoteLetterCursor);
+  utility::fire(get_entity(), GameEvents::CURSOR_HIDE);
 }
 
 void SpriteCursor::update(double) {

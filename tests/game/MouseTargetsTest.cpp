@@ -16,8 +16,8 @@
 #include "renderer/geometry/QuadGeometry.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/spatial/Transform.h"
-#include "tests/game/MouseTestSupport.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/game/MouseTestSupport.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ using components::ReturnToOriginDrop;
 using components::SpriteCursor;
 using Log = std::vector<std::string>;
 
-const char* const CURSOR_EVENTS[] = {
-    "cursor.paper",  "cursor.handbook", "cursor.report",   "cursor.checkbook",
-    "cursor.employees", "cursor.letter", "cursor.loyalist", "cursor.rebel",
-    "cursor.propaganda", "cursor.industry", "cursor.note",  "cursor.hide"};
+const char* const CURSOR_EVENTS[] = {"cursor.paper",     "cursor.handbook",  "cursor.report",
+                                     "cursor.checkbook", "cursor.employees", "cursor.letter",
+                                     "cursor.loyalist",  "cursor.rebel",     "cursor.propaganda",
+                                     "cursor.industry",  "cursor.note",      "cursor.hide"};
 
 class MouseTargets : public MouseTest {
  public:
@@ -105,7 +105,7 @@ TEST_F(MouseTargets, WithoutAnOutlineTheSpriteQuadIsHit) {
   struct Case {
     double x, y;
     bool inside;
-  } cases[] = {{100, 100, true}, {76, 81, true},  {124, 119, true},
+  } cases[] = {{100, 100, true}, {76, 81, true},    {124, 119, true},
                {74, 100, false}, {100, 121, false}, {0, 0, false}};
   for (const Case& c : cases)
     EXPECT_EQ(target->pointInside(calvane::Vector(c.x, c.y)), c.inside) << c.x << "," << c.y;
@@ -160,8 +160,7 @@ TEST_F(MouseTargets, ATargetRegistersOnceAndLeavesWhenDestroyed) {
 }
 
 TEST_F(MouseTargets, DestroyingATargetDropsItsOutline) {
-  auto outline = calvane::geometry::QuadGeometry::create(
-      rt::Record::make({{"w", 10}, {"h", 10}}));
+  auto outline = calvane::geometry::QuadGeometry::create(rt::Record::make({{"w", 10}, {"h", 10}}));
   auto e = named("outlined");
   attach(e, std::make_shared<MouseEvents>(outline));
   e->destroy();
@@ -284,10 +283,10 @@ class DragCursor : public MouseTargets {
     MouseTargets::SetUp();
     std::vector<vesk::importers::texturepacker::TexturePackerFramePtr> frames;
     double x = 0;
-    for (const char* name : {"article_cursor", "handbook_cursor", "checkbook_cursor",
-                             "report_cursor", "employees_cursor", "letter_cursor",
-                             "loyalist_letter_cursor", "rebel_letter_cursor", "propaganda_cursor",
-                             "industry_letter_cursor", "note_cursor"}) {
+    for (const char* name :
+         {"article_cursor", "handbook_cursor", "checkbook_cursor", "report_cursor",
+          "employees_cursor", "letter_cursor", "loyalist_letter_cursor", "rebel_letter_cursor",
+          "propaganda_cursor", "industry_letter_cursor", "note_cursor"}) {
       auto f = std::make_shared<vesk::importers::texturepacker::TexturePackerFrame>();
       f->filename = std::string(name) + ".png";
       f->uv = std::make_shared<calvane::Rectangle>(x, 0, 40, 30);
@@ -295,8 +294,8 @@ class DragCursor : public MouseTargets {
       frames.push_back(f);
       x += 40;
     }
-    auto pack = std::make_shared<vesk::importers::texturepacker::TexturePackerData>(
-        std::nullopt, frames);
+    auto pack =
+        std::make_shared<vesk::importers::texturepacker::TexturePackerData>(std::nullopt, frames);
     cursor = vesk::Entity::create<vesk::Sprite>(
         rt::Record::make({{"name", "cursor"}, {"size", rt::Value(calvane::Vector::create(8, 8))}}));
     component = std::make_shared<SpriteCursor>(pack);
@@ -309,10 +308,10 @@ TEST_F(DragCursor, ItStartsHiddenAndEachKindShowsItsPicture) {
   struct Case {
     const char* event;
     double uvX;
-  } cases[] = {{"cursor.paper", 0},         {"cursor.handbook", 40},   {"cursor.checkbook", 80},
-               {"cursor.report", 120},      {"cursor.employees", 160}, {"cursor.letter", 200},
-               {"cursor.loyalist", 240},    {"cursor.rebel", 280},     {"cursor.propaganda", 320},
-               {"cursor.industry", 360},    {"cursor.note", 400}};
+  } cases[] = {{"cursor.paper", 0},      {"cursor.handbook", 40},   {"cursor.checkbook", 80},
+               {"cursor.report", 120},   {"cursor.employees", 160}, {"cursor.letter", 200},
+               {"cursor.loyalist", 240}, {"cursor.rebel", 280},     {"cursor.propaganda", 320},
+               {"cursor.industry", 360}, {"cursor.note", 400}};
   for (const Case& c : cases) {
     cursor->events->fire(c.event);
     EXPECT_TRUE(cursor->visible) << c.event;
@@ -358,7 +357,8 @@ TEST_F(DragCursor, AFrameTheAtlasLacksIsLoggedOnceAndChangesNothing) {
 
 class FakeFolder : public vesk::Component, public components::ArticleFolder {
  public:
-  explicit FakeFolder(Log* told) : vesk::Component(rt::Record::make({{"name", "ArticleDeskFolder"}})), told(told) {}
+  explicit FakeFolder(Log* told)
+      : vesk::Component(rt::Record::make({{"name", "ArticleDeskFolder"}})), told(told) {}
   Log* told;
   void returnArticle(const std::shared_ptr<vesk::Entity>& article) override {
     told->push_back("folder:" + article->name);
@@ -395,7 +395,8 @@ class FakeJournalistFolder : public vesk::Component, public components::Journali
 
 class FakeLayout : public vesk::Component, public components::LayoutPages {
  public:
-  explicit FakeLayout(Log* told) : vesk::Component(rt::Record::make({{"name", "LayoutPaper"}})), told(told) {}
+  explicit FakeLayout(Log* told)
+      : vesk::Component(rt::Record::make({{"name", "LayoutPaper"}})), told(told) {}
   Log* told;
   int get_currentPage() override { return 2; }
   int pageArticleIndex(int entry) override { return entry == 1 ? 5 : 0; }
@@ -459,9 +460,12 @@ TEST_F(ReturnToOrigin, EachKindGoesBackWhereItCameFrom) {
     Log told = takeTold();
     Log afterDrag;
     for (const auto& entry : told)
-      if (entry.rfind("cursor.", 0) == 0 && entry != "cursor.hide") continue;
-      else if (entry == "hide:" + from->name) continue;
-      else afterDrag.push_back(entry);
+      if (entry.rfind("cursor.", 0) == 0 && entry != "cursor.hide")
+        continue;
+      else if (entry == "hide:" + from->name)
+        continue;
+      else
+        afterDrag.push_back(entry);
     EXPECT_EQ(afterDrag, c.told) << c.id << " from " << c.from;
     from->remove(ObjectIdentifier::NAME);
   }
@@ -529,7 +533,8 @@ TEST_F(ReturnToOrigin, AMissingMiniatureIsAnErrorThatCostsThePageNothing) {
   page->add(std::make_shared<ObjectIdentifier>("paper_page"));
   page->_init();
   auto drop = rt::Value(rt::Record::make({{"from", rt::Value(page)}, {"to", rt::Value(button)}}));
-  auto returner = std::dynamic_pointer_cast<ReturnToOriginDrop>(button->get(ReturnToOriginDrop::NAME));
+  auto returner =
+      std::dynamic_pointer_cast<ReturnToOriginDrop>(button->get(ReturnToOriginDrop::NAME));
   takeTold();
   try {
     returner->onDrop(drop);
@@ -561,8 +566,7 @@ TEST_F(ReturnToOrigin, ARealDragOntoAButtonReturnsTheReport) {
   EXPECT_FALSE(report->visible);
   moveTo(400, 400);
   release(400, 400);
-  EXPECT_EQ(takeTold(),
-            (Log{"cursor.report", "hide:report", "cursor.hide", "show:report"}));
+  EXPECT_EQ(takeTold(), (Log{"cursor.report", "hide:report", "cursor.hide", "show:report"}));
   EXPECT_TRUE(report->visible);
   EXPECT_TRUE(report->get_active());
 }

@@ -20,8 +20,8 @@ class ObjectTweenTest : public MouseTest {
     MouseTest::SetUp();
     vesk::tween::Actuate::reset();
     vesk::tween::actuators::SimpleActuator::reset_statics();
-    button = vesk::Entity::create(
-        rt::Record::make({{"name", "print"}, {"pos", rt::Value(calvane::Vector::create(100, 50))}}));
+    button = vesk::Entity::create(rt::Record::make(
+        {{"name", "print"}, {"pos", rt::Value(calvane::Vector::create(100, 50))}}));
     tween = std::make_shared<ObjectTween>();
     button->add(tween);
     button->_init();
