@@ -10,6 +10,8 @@
 #include "game/components/DropParties.h"
 #include "game/components/MouseEvents.h"
 #include "game/components/ObjectIdentifier.h"
+#include "game/components/ObjectTween.h"
+#include "game/components/RegisterComponentTypes.h"
 #include "game/components/ReturnToOriginDrop.h"
 #include "game/components/SpriteCursor.h"
 #include "game/model/JournalistManager.h"
@@ -197,6 +199,32 @@ TEST_F(MouseTargets, ASwitchedOffSpriteLetsTheOneBelowTakeTheGesture) {
   release(100, 100);
   EXPECT_EQ(take(), (Log{"on_enter:below", "on_press:below", "on_exit:below", "on_drag:below",
                          "on_enter:below", "on_release:below", "on_drop:below"}));
+}
+
+TEST_F(MouseTargets, TheComponentsAreReachedByName) {
+  registerComponentTypes();
+  auto& registry = rt::ClassRegistry::instance();
+  for (const char* name :
+       {"components.MouseEvents", "components.ObjectIdentifier", "components.SpriteCursor",
+        "components.ReturnToOriginDrop", "components.ObjectTween"})
+    EXPECT_NE(registry.find(name), nullptr) << name;
+  auto target = registry.create("components.MouseEvents");
+  ASSERT_TRUE(target);
+  EXPECT_EQ(rt::get(*target, "name").as_string(), "MouseEvents");
+  rt::set(*target, "allowInput", rt::Value(false));
+  EXPECT_FALSE(std::dynamic_pointer_cast<MouseEvents>(target)->get_allowInput());
+  auto identifier = registry.create("components.ObjectIdentifier", {rt::Value("letter")});
+  rt::set(*identifier, "ID", rt::Value("letter_note"));
+  EXPECT_EQ(std::dynamic_pointer_cast<ObjectIdentifier>(identifier)->get_ID(), "letter_note");
+  // Writing the hover position by name copies into the component's own vector.
+  auto e = named("print");
+  auto tween = std::make_shared<components::ObjectTween>();
+  e->add(tween);
+  auto own = tween->get_hoverTween();
+  rt::set(*tween, "hoverTween", rt::Value(calvane::Vector::create(3, 4)));
+  EXPECT_EQ(tween->get_hoverTween(), own);
+  EXPECT_EQ(own->y, 4);
+  rt::ClassRegistry::instance().reset();
 }
 
 // ---- object identifiers ----
