@@ -6,6 +6,7 @@
 #include "engine/core/VeskApp.h"
 #include "game/components/RegisterComponentTypes.h"
 #include "game/model/RegisterModelTypes.h"
+#include "game/utility/MouseEventHandler.h"
 #include "platform/RegisterTypes.h"
 #include "renderer/RegisterTypes.h"
 #include "runtime/RegisterTypes.h"
@@ -23,6 +24,8 @@ void Program::run(const MakeGame& make_game) {
   register_types();
   struct Release {
     ~Release() {
+      // The dispatcher's gesture holds entities; they must go while the engine is still there.
+      MouseEventHandler::Drop();
       vesk::VeskApp::reset();
       vesk::Vesk::reset();
     }

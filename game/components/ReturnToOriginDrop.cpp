@@ -107,7 +107,10 @@ void ReturnToOriginDrop::onDrop(const rt::Value& data) {
                           " has no journalist");
       return;
     }
-    onDropPaper(sceneEntity("paper_" + std::to_string(journalist->get_articleIndex() + 1)), to);
+    // Found before anything changes: a folder whose article cannot be found keeps it.
+    auto article = sceneEntity("paper_" + std::to_string(journalist->get_articleIndex() + 1));
+    if (!article) return;
+    onDropPaper(article, to);
     fireOn(GameEvents::CURSOR_ENTITY, GameEvents::CURSOR_HIDE);
     utility::fire(from, GameEvents::ON_TAKE);
     folder->set_hasArticle(false);

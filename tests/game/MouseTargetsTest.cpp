@@ -535,10 +535,14 @@ TEST_F(ReturnToOrigin, AJournalistsFolderGivesBackTheArticleItHolds) {
   JournalistManager::Reset(0);
   JournalistManager::Get(2)->set_articleIndex(2);
   deskWithFolder();
-  named("paper_3");
   auto folder = std::make_shared<FakeJournalistFolder>();
   auto folderEntity = named("folder_2");
+  // Without its article on the desk the folder keeps it.
   dropOnButton(folderEntity, folder);
+  EXPECT_TRUE(takeTold().empty());
+  EXPECT_TRUE(folder->hasArticle);
+  named("paper_3");
+  MouseEventHandler::DropFromTo(folderEntity, button);
   EXPECT_EQ(takeTold(), (Log{"folder:paper_3", "cursor.hide", "onTake:folder_2"}));
   EXPECT_FALSE(folder->hasArticle);
   MouseEventHandler::DropFromTo(folderEntity, button);
