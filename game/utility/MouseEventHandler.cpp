@@ -10,7 +10,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
 #include "engine/scene/Entity.h"
+#include "engine/visuals/Visual.h"
 #include "game/utility/EntityEvents.h"
+#include "game/utility/GameEvents.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Reflect.h"
 
@@ -22,10 +24,12 @@ rt::RecordPtr emptyPackage() {
   return rt::Record::make({{"from", rt::Value()}, {"to", rt::Value()}});
 }
 
-// Targets are ranked by the depth of their hit geometry.
+// A target without a hit geometry is ranked by its entity's depth as a drawable; an entity
+// that is not drawable ranks at 0.
 double depthOf(const MouseTarget& target) {
   if (auto geometry = target.get_geometry()) return geometry->get_depth();
-  return 0;
+  auto visual = std::dynamic_pointer_cast<vesk::Visual>(target.get_entity());
+  return visual ? visual->depth : 0;
 }
 
 }  // namespace
@@ -69,10 +73,11 @@ void MouseEventHandler::OnMouseMove(const MouseEventPtr& event) {
 }
 
 void MouseEventHandler::DropFromTo(const EntityPtr& from, const EntityPtr& to) {
-  fire(from, ON_PRESS, rt::Value());
-  fire(from, ON_DRAG, rt::Value(calvane::Vector::create(0, 0)));
-  fire(to, ON_DROP, rt::Value(rt::Record::make({{"from", rt::Value(from)}, {"to", rt::Value(to)}})));
-  fire(from, ON_RELEASE, rt::Value());
+  fire(from, GameEvents::MOUSE_PRESS, rt::Value());
+  fire(from, GameEvents::MOUSE_DRAG, rt::Value(calvane::Vector::create(0, 0)));
+  fire(to, GameEvents::MOUSE_DROP,
+       rt::Value(rt::Record::make({{"from", rt::Value(from)}, {"to", rt::Value(to)}})));
+  fire(from, GameEvents::MOUSE_RELEASE, rt::Value());
 }
 
 void MouseEventHandler::Drop() {
@@ -80,8 +85,7 @@ void MouseEventHandler::Drop() {
 }
 
 MouseEventHandler::EntityPtr MouseEventHandler::PackageFrom(const rt::Value& package) {
-  return package.is_record() ? package.as_record()->get("from").object_as<vesk::Entity>()
-                             : nullptr;
+  return package.is_record() ? package.as_record()->get("from").object_as<vesk::Entity>() : nullptr;
 }
 
 MouseEventHandler::EntityPtr MouseEventHandler::PackageTo(const rt::Value& package) {
@@ -153,14 +157,14 @@ void MouseEventHandler::update(double) {
     if (m_hovered) {
       auto left = m_hovered->get_entity();
       setPackage("to", left);
-      fire(left, ON_EXIT, rt::Value(m_dragDropPackage));
+      fire(left, GameEvents::MOUSE_EXIT, rt::Value(m_dragDropPackage));
       if (generation != m_generation) return;
     }
     m_hovered = target;
     if (target) {
       auto entered = target->get_entity();
       setPackage("to", entered);
-      fire(entered, ON_ENTER, rt::Value(m_dragDropPackage));
+      fire(entered, GameEvents::MOUSE_ENTER, rt::Value(m_dragDropPackage));
       if (generation != m_generation) return;
     }
   }
@@ -170,7 +174,7 @@ void MouseEventHandler::update(double) {
   double dx = pos->x - m_startPos->x, dy = pos->y - m_startPos->y;
   if (std::sqrt(dx * dx + dy * dy) < DRAG_THRESHOLD) return;
   m_isDragging = true;
-  fire(from, ON_DRAG, rt::Value(from));
+  fire(from, GameEvents::MOUSE_DRAG, rt::Value(from));
 }
 
 void MouseEventHandler::onMouseDown(const MouseEventPtr& event) {
@@ -183,7 +187,7 @@ void MouseEventHandler::onMouseDown(const MouseEventPtr& event) {
   // this press's release into a drop.
   m_isDragging = false;
   const unsigned generation = m_generation;
-  fire(pressed, ON_PRESS, rt::Value(event));
+  fire(pressed, GameEvents::MOUSE_PRESS, rt::Value(event));
   if (generation != m_generation) return;
   setPackage("from", pressed);
   m_startPos = event->pos ? event->pos->clone() : calvane::Vector::create(event->x, event->y);
@@ -198,10 +202,10 @@ void MouseEventHandler::onMouseUp(const MouseEventPtr& event) {
   auto to = m_hovered->get_entity();
   setPackage("to", to);
   const unsigned generation = m_generation;
-  fire(from, ON_RELEASE, rt::Value(event));
+  fire(from, GameEvents::MOUSE_RELEASE, rt::Value(event));
   if (generation != m_generation) return;
   if (m_isDragging) {
-    fire(to, ON_DROP, rt::Value(m_dragDropPackage));
+    fire(to, GameEvents::MOUSE_DROP, rt::Value(m_dragDropPackage));
     if (generation != m_generation) return;
   }
   m_isDragging = false;

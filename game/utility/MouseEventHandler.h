@@ -29,14 +29,6 @@ class MouseEventHandler : public rt::Object {
 
   static constexpr double DRAG_THRESHOLD = 60.0;
 
-  // Event names fired on the entities' buses.
-  static constexpr const char* ON_PRESS = "mouse.on_press";
-  static constexpr const char* ON_RELEASE = "mouse.on_release";
-  static constexpr const char* ON_DRAG = "mouse.on_drag";
-  static constexpr const char* ON_DROP = "mouse.on_drop";
-  static constexpr const char* ON_ENTER = "mouse.on_enter";
-  static constexpr const char* ON_EXIT = "mouse.on_exit";
-
   MouseEventHandler();
 
   static MouseEventHandler& Instance();

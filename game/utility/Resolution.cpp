@@ -60,8 +60,8 @@ const rt::TypeInfo& Resolution::type_info() const {
           .static_fn("get_ratio", [](const rt::Args&) { return rt::Value(get_ratio()); })
           .static_fn("PercentageToPos",
                      [](const rt::Args& a) {
-                       return rt::Value(PercentageToPos(rt::arg(a, 0).to_number(),
-                                                        rt::arg(a, 1).to_number()));
+                       return rt::Value(
+                           PercentageToPos(rt::arg(a, 0).to_number(), rt::arg(a, 1).to_number()));
                      })
           .static_fn("initialize",
                      [](const rt::Args& a) {

@@ -195,7 +195,7 @@ TEST_F(Dispatcher, APressAfterADragReleasedOverNothingIsAPlainClick) {
   target("b", 300, 0, 100, 100);
   moveTo(50, 50);
   press(50, 50);
-  moveTo(200, 50);  // the drag starts
+  moveTo(200, 50);   // the drag starts
   release(200, 50);  // over nothing: ignored, the drag flag stays set
   moveTo(350, 50);
   take();

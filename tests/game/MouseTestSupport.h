@@ -38,9 +38,8 @@ class MouseTest : public ::testing::Test {
   std::vector<std::string> traces;
   double now = 0;
 
-  static constexpr const char* EVENTS[] = {"mouse.on_press", "mouse.on_release",
-                                           "mouse.on_drag",  "mouse.on_drop",
-                                           "mouse.on_enter", "mouse.on_exit"};
+  static constexpr const char* EVENTS[] = {"mouse.on_press", "mouse.on_release", "mouse.on_drag",
+                                           "mouse.on_drop",  "mouse.on_enter",   "mouse.on_exit"};
 
   void SetUp() override {
     zerv::register_types();
@@ -83,7 +82,8 @@ class MouseTest : public ::testing::Test {
       e->events->listen(event, [this, entry](const rt::Value& data) {
         log.push_back(entry);
         payloads.push_back(data);
-        fromTo.emplace_back(MouseEventHandler::PackageFrom(data), MouseEventHandler::PackageTo(data));
+        fromTo.emplace_back(MouseEventHandler::PackageFrom(data),
+                            MouseEventHandler::PackageTo(data));
       });
     }
   }
