@@ -25,7 +25,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
+#include "engine/visuals/NineSlice.h"
+#include "engine/visuals/Sprite.h"
 #include "engine/visuals/SpriteAnimationData.h"
+#include "engine/visuals/Visual.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
@@ -67,6 +70,9 @@ void register_types() {
   registry.add(Entity::type_table());
   registry.add(Scene::type_table());
   registry.add(components::sprite::SpriteAnimationData::type_table());
+  registry.add(Visual::type_table());
+  registry.add(Sprite::type_table());
+  registry.add(NineSlice::type_table());
 }
 
 }  // namespace vesk
