@@ -5,6 +5,7 @@
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
 #include "game/model/RegisterModelTypes.h"
+#include "game/ui/RegisterUITypes.h"
 #include "platform/RegisterTypes.h"
 #include "renderer/RegisterTypes.h"
 #include "runtime/RegisterTypes.h"
@@ -15,6 +16,7 @@ void Program::register_types() {
   calvane::register_types();
   vesk::register_types();
   registerModelTypes();
+  registerUITypes();
 }
 
 void Program::run(const MakeGame& make_game) {

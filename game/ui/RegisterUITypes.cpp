@@ -1,0 +1,11 @@
+#include "game/ui/RegisterUITypes.h"
+
+#include "game/ui/GeomButton.h"
+#include "game/ui/UIControl.h"
+#include "runtime/Reflect.h"
+
+void registerUITypes() {
+  auto& registry = rt::ClassRegistry::instance();
+  for (const rt::TypeInfo* info : {&ui::UIControl::classInfo(), &ui::GeomButton::classInfo()})
+    registry.add(*info);
+}
