@@ -4,6 +4,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
+#include "game/components/RegisterComponentTypes.h"
 #include "game/model/RegisterModelTypes.h"
 #include "game/ui/RegisterUITypes.h"
 #include "platform/RegisterTypes.h"
@@ -16,6 +17,7 @@ void Program::register_types() {
   calvane::register_types();
   vesk::register_types();
   registerModelTypes();
+  registerComponentTypes();
   registerUITypes();
 }
 
