@@ -4,7 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/visuals/Text.h"
 #include "game/ui/ControlSupport.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
@@ -136,6 +138,20 @@ void Window::extentOf(rt::Object& content, int& right, int& bottom) {
   const double px = pos ? pos->x : 0, py = pos ? pos->y : 0;
   right = rt::to_int32_nan_min(size ? size->x + px : px);
   bottom = rt::to_int32_nan_min(size ? size->y + py : py);
+  // A text counts by its font's measure of its lines, not by its size.
+  auto* text = dynamic_cast<vesk::Text*>(&content);
+  if (!text) return;
+  auto font = text->get_font();
+  if (!font || !font->info) return;
+  const double pointSize = text->get_point_size();
+  const auto lines = rt::split(text->get_text(), "\n");
+  double width = 0;
+  for (const std::string& line : lines)
+    width = std::max(width, font->width_of_line(line, pointSize, 0));
+  const double ratio = font->info->point_size != 0 ? pointSize / font->info->point_size : 0;
+  const double height = static_cast<double>(lines.size()) * font->info->line_height * ratio;
+  right = rt::to_int32_nan_min(px + width);
+  bottom = rt::to_int32_nan_min(py + height);
 }
 
 void Window::fitToContent() {
