@@ -33,6 +33,8 @@ void NumField::init() {
                                       {"color", m_options->get("bg_color")},
                                       {"depth", depth - 1}});
   if (vesk::Vesk::draw) m_background = vesk::Vesk::draw->box(boxOptions);
+  // The drawing service's box takes no depth of its own: one unit below the digits.
+  if (m_background) m_background->set_depth(depth - 1);
   // Copied once: the box stays in the space of the parent the field had at this moment.
   if (m_background) m_background->transform->set_parent(transform->get_parent());
   setInactive();
