@@ -7,6 +7,7 @@
 #include "game/ui/HorizontalSliderSkin.h"
 #include "game/ui/NumField.h"
 #include "game/ui/Separator.h"
+#include "game/ui/SoftNumericKeyboard.h"
 #include "game/ui/SpriteButton.h"
 #include "game/ui/TextButton.h"
 #include "game/ui/UIControl.h"
@@ -21,6 +22,7 @@ void registerUITypes() {
         &ui::Window::classInfo(), &ui::SpriteButton::classInfo(), &ui::FillBarSkin::classInfo(),
         &ui::FillBar::classInfo(), &ui::VerticalFillBar::classInfo(),
         &ui::HorizontalSliderSkin::classInfo(), &ui::HorizontalSlider::classInfo(),
-        &ui::TextButton::classInfo(), &ui::NumField::classInfo()})
+        &ui::TextButton::classInfo(), &ui::NumField::classInfo(),
+        &ui::SoftNumericKeyboard::classInfo()})
     registry.add(*info);
 }
