@@ -6,6 +6,7 @@
 #include "engine/core/VeskApp.h"
 #include "game/components/RegisterComponentTypes.h"
 #include "game/model/RegisterModelTypes.h"
+#include "game/ui/RegisterUITypes.h"
 #include "game/utility/MouseEventHandler.h"
 #include "platform/RegisterTypes.h"
 #include "renderer/RegisterTypes.h"
@@ -18,6 +19,7 @@ void Program::register_types() {
   vesk::register_types();
   registerModelTypes();
   registerComponentTypes();
+  registerUITypes();
 }
 
 void Program::run(const MakeGame& make_game) {

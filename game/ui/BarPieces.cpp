@@ -1,0 +1,83 @@
+#include "game/ui/BarPieces.h"
+
+#include <cmath>
+
+#include "engine/core/Vesk.h"
+#include "engine/scene/Scene.h"
+#include "game/ui/ControlSupport.h"
+#include "renderer/core/Batcher.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/core/Texture.h"
+#include "renderer/math/Rectangle.h"
+#include "renderer/math/Vector.h"
+
+namespace ui {
+
+namespace {
+// The wrap mode that lets a texture tile.
+constexpr int32_t GL_REPEAT = 10497;
+
+calvane::BatcherPtr defaultBatcher() {
+  return vesk::Vesk::renderer ? vesk::Vesk::renderer->batcher : nullptr;
+}
+}  // namespace
+
+rt::RecordPtr pieceOptions(const std::string& name, const calvane::TexturePtr& texture,
+                           const rt::Value& frame, const calvane::VectorPtr& pos,
+                           const calvane::VectorPtr& origin, double depth) {
+  const FrameParts f = readFrame(frame);
+  return rt::Record::make({{"name", name},
+                           {"name_unique", true},
+                           {"texture", texture},
+                           {"pos", pos},
+                           {"uv", calvane::Rectangle::create(f.x, f.y, f.w, f.h)},
+                           {"size", calvane::Vector::create(f.width, f.height)},
+                           {"scale", calvane::Vector::create(1, 1)},
+                           {"centered", false},
+                           {"origin", origin},
+                           {"depth", depth}});
+}
+
+vesk::SpritePtr makePiece(const std::string& name, const calvane::TexturePtr& texture,
+                          const rt::Value& frame, const calvane::VectorPtr& pos,
+                          const calvane::VectorPtr& origin, double depth) {
+  return vesk::Entity::create<vesk::Sprite>(pieceOptions(name, texture, frame, pos, origin, depth));
+}
+
+void repeatTexture(const calvane::TexturePtr& texture) {
+  texture->set_clamp_s(GL_REPEAT);
+  texture->set_clamp_t(GL_REPEAT);
+}
+
+void showPieces(std::initializer_list<vesk::Sprite*> drawOrder,
+                std::initializer_list<vesk::Sprite*> sceneOrder) {
+  if (auto batcher = defaultBatcher())
+    for (vesk::Sprite* piece : drawOrder)
+      if (piece->geometry) batcher->add(piece->geometry);
+  if (auto scene = vesk::Vesk::scene)
+    for (vesk::Sprite* piece : sceneOrder)
+      scene->add(std::static_pointer_cast<vesk::Entity>(piece->shared_from_this()));
+}
+
+void hidePieces(std::initializer_list<vesk::Sprite*> drawOrder,
+                std::initializer_list<vesk::Sprite*> sceneOrder) {
+  if (auto batcher = defaultBatcher())
+    for (vesk::Sprite* piece : drawOrder)
+      if (piece->geometry) batcher->remove(piece->geometry);
+  if (auto scene = vesk::Vesk::scene)
+    for (vesk::Sprite* piece : sceneOrder)
+      scene->remove(std::static_pointer_cast<vesk::Entity>(piece->shared_from_this()));
+}
+
+void truncatePosition(vesk::Sprite& piece, bool x, bool y) {
+  auto pos = piece.get_pos();
+  if (!pos) return;
+  if (x) pos->set_x(std::trunc(pos->x));
+  if (y) pos->set_y(std::trunc(pos->y));
+}
+
+void destroyPiece(const vesk::SpritePtr& piece) {
+  if (piece && !piece->destroyed) piece->destroy();
+}
+
+}  // namespace ui
