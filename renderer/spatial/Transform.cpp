@@ -1,5 +1,7 @@
 #include "renderer/spatial/Transform.h"
 
+#include <cstring>
+
 #include "renderer/math/ByName.h"
 #include "renderer/math/Error.h"
 #include "renderer/math/Matrix.h"
@@ -190,6 +192,37 @@ void Transform::check_cleanable() const {
   if (!_pos_matrix || !_rotation_matrix || !_origin_undo_matrix) refuse("scratch matrix");
 }
 
+namespace {
+// Whether the handle is the only one on its view and the view the only one on its buffer: a
+// write into it can be seen by nobody but its holder.
+bool sole_owner(const zerv::api::buffers::Float32Array& list) {
+  const auto& view = list.view();
+  return view && view.use_count() == 1 && view->buffer && view->buffer.use_count() == 1 &&
+         view->byteOffset == 0 && view->length == 16;
+}
+
+// A root's world matrix is a fresh copy of L with a fresh float copy after every cleaning. When
+// nobody but the world record holds either (the usual case: a sprite moved every frame), the
+// copy is written into the objects it would replace, which nobody else can tell apart from new
+// ones, and the cleaning allocates nothing. A fresh copy's own float array (made by its
+// constructor) holds the identity, so only a matrix whose array still does is reused.
+bool renew_in_place(Spatial& world, const Matrix& local) {
+  const MatrixPtr& target = world.matrix;
+  if (!target || target.get() == &local || target.use_count() != 1 ||
+      target->elements.size() != 16 || !sole_owner(target->_float32array) ||
+      !sole_owner(world.floats))
+    return false;
+  static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  if (std::memcmp(target->_float32array.data(), identity, sizeof identity) != 0) return false;
+  double e[16];
+  local.load(e);
+  target->store(e);
+  float* floats = reinterpret_cast<float*>(world.floats.data());
+  for (int i = 0; i < 16; ++i) floats[i] = static_cast<float>(e[i]);
+  return true;
+}
+}  // namespace
+
 void Transform::clean() {
   if (!dirty) return;
   check_cleanable();
@@ -215,7 +248,7 @@ void Transform::clean() {
       }
       own_world->matrix->multiplyMatrices(*parent_world->matrix, m);
       own_world->set_matrix(own_world->matrix);
-    } else {
+    } else if (!renew_in_place(*world, m)) {
       world->set_matrix(m.clone());
     }
     if (world && world->auto_decompose) world->decompose(false);

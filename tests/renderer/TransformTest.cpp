@@ -255,6 +255,34 @@ TEST(Transform, ChildFollowsParentAndMatrixObjects) {
   EXPECT_EQ(parent->local->matrix->at(12), 200);
 }
 
+// A root's world matrix and float copy are renewed after each cleaning; when nobody else holds
+// them they are written where they are, and what a holder kept never changes under it.
+TEST(Transform, RootWorldRenewalKeepsWhatOthersHold) {
+  auto t = named("t");
+  t->get_rotation()->setFromAxisAngle(Vector(0, 0, 1), 0.5);
+  t->get_scale()->set_xyz(2, 3, 1);
+  t->get_pos()->set_xyz(10, 20, 0);
+  t->get_world();
+  for (double x : {11.0, 12.0}) {
+    t->get_pos()->set_x(x);
+    const auto& w = *t->get_world();
+    EXPECT_EQ(w.matrix->elements, t->local->matrix->elements);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(w.floats[i], static_cast<float>(w.matrix->at(i))) << "element " << i;
+    EXPECT_EQ(w.matrix->_float32array[0], 1) << "a fresh copy's own float array is the identity";
+    EXPECT_EQ(w.matrix->_float32array[12], 0);
+  }
+  auto held_matrix = t->world->matrix;
+  auto held_floats = t->world->floats;
+  const auto before = held_matrix->elements;
+  t->get_pos()->set_x(13);
+  t->get_world();
+  EXPECT_NE(t->world->matrix, held_matrix);
+  EXPECT_EQ(held_matrix->elements, before);
+  EXPECT_EQ(held_floats[12], 12);
+  EXPECT_EQ(t->world->floats[12], 13);
+}
+
 TEST(Transform, ThreeLevelsReachOneLevelPerRead) {
   auto a = named("a"), b = named("b"), c = named("c");
   b->set_parent(a);
