@@ -201,6 +201,17 @@ bool sole_owner(const zerv::api::buffers::Float32Array& list) {
          view->byteOffset == 0 && view->length == 16;
 }
 
+// The world's float copy is renewed after every cleaning; nobody can tell a sole-held one
+// written where it is from a new one.
+bool renew_floats_in_place(Spatial& world) {
+  if (!world.matrix || world.matrix->elements.size() != 16 || !sole_owner(world.floats))
+    return false;
+  const double* e = world.matrix->elements.data();
+  float* floats = reinterpret_cast<float*>(world.floats.data());
+  for (int i = 0; i < 16; ++i) floats[i] = static_cast<float>(e[i]);
+  return true;
+}
+
 bool positive_zero(double v) { return v == 0 && !std::signbit(v); }
 
 // No rotation, scale 1, origin 0 and a finite position: the composition of L then gives the
@@ -227,9 +238,7 @@ bool Transform::renew_world_in_place(const Matrix& local) {
   double e[16];
   local.load(e);
   target->store(e);
-  float* floats = reinterpret_cast<float*>(world->floats.data());
-  for (int i = 0; i < 16; ++i) floats[i] = static_cast<float>(e[i]);
-  return true;
+  return renew_floats_in_place(*world);
 }
 
 void Transform::clean() {
@@ -273,7 +282,7 @@ void Transform::clean() {
         throw Error(toString() + " cannot be cleaned: a world matrix is null");
       }
       own_world->matrix->multiplyMatrices(*parent_world->matrix, m);
-      own_world->set_matrix(own_world->matrix);
+      if (!renew_floats_in_place(*own_world)) own_world->set_matrix(own_world->matrix);
     } else if (!renew_world_in_place(m)) {
       world->set_matrix(m.clone());
       _own_world.set(world->matrix);

@@ -248,8 +248,11 @@ TEST(Transform, ChildFollowsParentAndMatrixObjects) {
 
   auto root_matrix = parent->world->matrix, child_matrix = child->world->matrix;
   auto local_floats = parent->local->floats.view();
+  auto child_floats = child->world->floats;
   parent->get_pos()->set_x(200);
   expect_maps(*child, 0, 0, 0, 201, 2, 0);
+  EXPECT_EQ(child_floats[12], 101) << "a held float copy is not written";
+  EXPECT_EQ(child->world->floats[12], 201);
   EXPECT_NE(parent->world->matrix, root_matrix) << "a root gets a new world matrix";
   EXPECT_EQ(child->world->matrix, child_matrix) << "a child's is written in place";
   EXPECT_EQ(parent->local->floats.view(), local_floats);
