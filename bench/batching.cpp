@@ -34,8 +34,9 @@ std::vector<GeometryPtr> make_sprites(int n) {
 }
 
 // Each sprite packed as the batcher packs it. With `move`, every sprite is moved first, so its
-// transform recomputes its world matrix as in a frame where everything moves.
-void geometry_batch(benchmark::State& state, bool move) {
+// transform recomputes its world matrix as in a frame where everything moves. With `ahead`,
+// the walk asks for the memory of the geometry ahead, as the batcher's walk does.
+void geometry_batch(benchmark::State& state, bool move, bool ahead = false) {
   zerv::register_types();  // the platform clock that geometry keys read
   const int n = static_cast<int>(state.range(0));
   auto sprites = make_sprites(n);
@@ -45,7 +46,9 @@ void geometry_batch(benchmark::State& state, bool move) {
   for (auto _ : state) {
     t += 1;
     int at = 0;
-    for (const auto& g : sprites) {
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      const GeometryPtr& g = sprites[i];
+      if (ahead) calvane::geometry::prefetch_batch(sprites, i);
       if (move) g->transform->get_pos()->set_x(t);
       g->batch(at, at, at, 0, P, T, C, N);
       at += kVertsPerSprite * 4;
@@ -57,6 +60,8 @@ void geometry_batch(benchmark::State& state, bool move) {
 
 void BM_GeometryBatch(benchmark::State& state) { geometry_batch(state, false); }
 void BM_GeometryMoveAndBatch(benchmark::State& state) { geometry_batch(state, true); }
+void BM_GeometryWalkAhead(benchmark::State& state) { geometry_batch(state, false, true); }
+void BM_GeometryMoveAndWalkAhead(benchmark::State& state) { geometry_batch(state, true, true); }
 
 // The same floats from plain structs: translation only, no objects, no transform.
 void BM_PlainLoop(benchmark::State& state) {
@@ -93,6 +98,8 @@ void BM_PlainLoop(benchmark::State& state) {
 
 BENCHMARK(BM_GeometryBatch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeometryMoveAndBatch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryWalkAhead)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GeometryMoveAndWalkAhead)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -227,7 +227,10 @@ void Batcher::batch(bool persist_immediate) {
   state->force_dirty();
 
   auto snapshot = geometry->iterator();
-  for (const GeometryPtr& g : snapshot) {
+  const std::vector<GeometryPtr>& walk = *snapshot.values();
+  for (size_t at = 0; at < walk.size(); ++at) {
+    geometry::prefetch_batch(walk, at);
+    const GeometryPtr& g = walk[at];
     if (!g || g->dropped) continue;
     bool changed = state->update(*g);
     if (changed && vert_floats > 0)

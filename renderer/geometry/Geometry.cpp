@@ -237,6 +237,72 @@ void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& 
   _final_vert_position->w = w;
 }
 
+namespace {
+inline void ask(const void* p) {
+  if (p) __builtin_prefetch(p);
+}
+// The element storage of a matrix, through its object.
+inline void ask_elements(const MatrixPtr& m) {
+  if (m) ask(m->elements.data());
+}
+}  // namespace
+
+void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
+  const size_t n = list.size();
+  auto geometry = [&](size_t d) -> const Geometry* {
+    return at + d < n ? list[at + d].get() : nullptr;
+  };
+  if (const Geometry* g = geometry(12)) ask(g);
+  if (const Geometry* g = geometry(8)) {
+    ask(g->vertices.data());
+    ask(g->transform.get());
+  }
+  if (const Geometry* g = geometry(5)) {
+    for (const VertexPtr& v : g->vertices) ask(v.get());
+    ask(g->state.get());
+    if (const Transform* t = g->transform.get()) {
+      ask(t->local.get());
+      ask(t->world.get());
+      ask(t->origin.get());
+      ask(t->_pos_matrix.get());
+      ask(t->_rotation_matrix.get());
+      ask(t->_origin_undo_matrix.get());
+    }
+  }
+  if (const Geometry* g = geometry(3)) {
+    for (const VertexPtr& v : g->vertices) {
+      ask(v->pos.get());
+      ask(v->uv.get());
+      ask(v->color.get());
+    }
+    if (const Transform* t = g->transform.get()) {
+      if (const Spatial* l = t->local.get()) {
+        ask(l->rotation.get());
+        ask(l->scale.get());
+        ask(l->matrix.get());
+      }
+      if (const Spatial* w = t->world.get()) {
+        ask(w->matrix.get());
+        ask(w->floats.view().get());
+      }
+      ask_elements(t->_pos_matrix);
+      ask_elements(t->_rotation_matrix);
+      ask_elements(t->_origin_undo_matrix);
+    }
+  }
+  if (const Geometry* g = geometry(1)) {
+    for (const VertexPtr& v : g->vertices)
+      if (const TextureCoordSet* set = v->uv.get()) ask(set->uv0.get());
+    if (const Transform* t = g->transform.get()) {
+      if (const Spatial* l = t->local.get()) ask_elements(l->matrix);
+      if (const Spatial* w = t->world.get()) {
+        ask_elements(w->matrix);
+        if (const auto& view = w->floats.view()) ask(view->buffer.get());
+      }
+    }
+  }
+}
+
 void Geometry::batch_into_arrays(std::vector<double>& P, std::vector<double>& T,
                                  std::vector<double>& C, std::vector<double>& N) {
   if (!transform) return;

@@ -153,4 +153,12 @@ class Geometry : public rt::Object {
   }
 };
 
+// Asks the memory system early for what batching the geometry `ahead` places further on in a
+// walk will read. A batch reads each vertex through several objects of its own (position,
+// coordinate set, coordinates, colour) and the transform through its placements and matrices,
+// so a walk over thousands of geometries otherwise waits on memory at each hop. Each call looks
+// a few hops deep at different distances ahead, so what it reads was asked for by an earlier
+// call; `list` is the walk's geometry and `at` the one being batched now. Nothing is changed.
+void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
+
 }  // namespace calvane::geometry

@@ -23,13 +23,16 @@ GeometryState::GeometryState() {
 }
 
 void GeometryState::clone_onto(GeometryState& target) const {
-  target.dirty = dirty;
-  target.set_texture(texture);
-  target.set_shader(shader);
-  target.set_group(group);
-  target.set_depth(depth);
-  target.set_primitive_type(primitive_type);
-  target.set_clip(clip);
+  // The batcher does this once per geometry it walks: a resource the target already holds is
+  // not assigned again (no reference counting), and the target ends dirty, as its setters
+  // leave it.
+  if (target.texture != texture) target.texture = texture;
+  if (target.shader != shader) target.shader = shader;
+  target.group = group;
+  target.depth = depth;
+  target.primitive_type = primitive_type;
+  target.clip = clip;
+  target.dirty = true;
   if (target.clip_rect && clip_rect) target.clip_rect->copy_from(*clip_rect);
 }
 

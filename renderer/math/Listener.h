@@ -23,13 +23,30 @@ inline void tell(const Listener& listener, double value) {
   copy(value);
 }
 
-// Lives exactly as long as its owner; handlers bound with `guarded` watch it.
+// Lives exactly as long as its owner; handlers bound with `guarded` ask it whether the owner
+// is still there. A token is a numbered slot with a generation that its end advances, so what a
+// handler keeps of it is two integers: the handler copies as plain bytes (without allocating)
+// each time a listener is called through a copy, which happens on every change of a watched
+// vector.
 class LifeToken {
  public:
-  std::weak_ptr<const void> watch() const { return _token; }
+  struct Watch {
+    uint32_t slot = 0;
+    uint32_t generation = 0;
+    bool alive() const;
+  };
+
+  LifeToken();
+  ~LifeToken();
+  // A copied owner is another owner: its token is a new one.
+  LifeToken(const LifeToken&) : LifeToken() {}
+  LifeToken& operator=(const LifeToken&) { return *this; }
+
+  Watch watch() const { return {_slot, _generation}; }
 
  private:
-  std::shared_ptr<const char> _token = std::make_shared<const char>(0);
+  uint32_t _slot;
+  uint32_t _generation;
 };
 
 // A handler calling `Method` on `obj` while `life` lasts. It has the identity of
@@ -40,7 +57,7 @@ rt::Handler<Args...> guarded(C* obj, const LifeToken& life) {
   return rt::Handler<Args...>::with_identity(
       obj, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
       [obj, w = life.watch()](Args... a) {
-        if (auto keep = w.lock()) (obj->*Method)(std::forward<Args>(a)...);
+        if (w.alive()) (obj->*Method)(std::forward<Args>(a)...);
       });
 }
 

@@ -1,5 +1,7 @@
 #include "renderer/spatial/Transform.h"
 
+#include <cmath>
+
 #include "renderer/math/ByName.h"
 #include "renderer/math/Error.h"
 #include "renderer/math/Matrix.h"
@@ -190,6 +192,55 @@ void Transform::check_cleanable() const {
   if (!_pos_matrix || !_rotation_matrix || !_origin_undo_matrix) refuse("scratch matrix");
 }
 
+namespace {
+// Whether the handle is the only one on its view and the view the only one on its buffer: a
+// write into it can be seen by nobody but its holder.
+bool sole_owner(const zerv::api::buffers::Float32Array& list) {
+  const auto& view = list.view();
+  return view && view.use_count() == 1 && view->buffer && view->buffer.use_count() == 1 &&
+         view->byteOffset == 0 && view->length == 16;
+}
+
+// The world's float copy is renewed after every cleaning; nobody can tell a sole-held one
+// written where it is from a new one.
+bool renew_floats_in_place(Spatial& world) {
+  if (!world.matrix || world.matrix->elements.size() != 16 || !sole_owner(world.floats))
+    return false;
+  const double* e = world.matrix->elements.data();
+  float* floats = reinterpret_cast<float*>(world.floats.data());
+  for (int i = 0; i < 16; ++i) floats[i] = static_cast<float>(e[i]);
+  return true;
+}
+
+bool positive_zero(double v) { return v == 0 && !std::signbit(v); }
+
+// No rotation, scale 1, origin 0 and a finite position: the composition of L then gives the
+// translation to the position, to the bit (every other term is an exact 0 or 1), so it is
+// written directly, and the rotation and origin matrices hold the identity and the
+// translation to (-0, -0, -0) whatever the position.
+bool plain_placement(const Vector& pos, const Quaternion& q, const Vector& s, const Vector& o) {
+  return positive_zero(q.x) && positive_zero(q.y) && positive_zero(q.z) && q.w == 1 &&
+         s.x == 1 && s.y == 1 && s.z == 1 && positive_zero(o.x) && positive_zero(o.y) &&
+         positive_zero(o.z) && std::isfinite(pos.x) && std::isfinite(pos.y) &&
+         std::isfinite(pos.z);
+}
+}  // namespace
+
+// A root's world matrix is a fresh copy of L with a fresh float copy after every cleaning. When
+// the matrix is the copy this transform made last time and nobody but the world record holds
+// it or the float copy (the usual case: a sprite moved every frame), they are written where
+// they are: nobody can tell them from new ones, and the cleaning allocates nothing.
+bool Transform::renew_world_in_place(const Matrix& local) {
+  const MatrixPtr& target = world->matrix;
+  if (!_own_world.is(target) || target.use_count() != 1 || target->elements.size() != 16 ||
+      !sole_owner(world->floats))
+    return false;
+  double e[16];
+  local.load(e);
+  target->store(e);
+  return renew_floats_in_place(*world);
+}
+
 void Transform::clean() {
   if (!dirty) return;
   check_cleanable();
@@ -197,16 +248,33 @@ void Transform::clean() {
   _cleaning = true;
   try {
     const Vector& pos = *local->pos;
-    _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
-    _rotation_matrix->makeRotationFromQuaternion(*local->rotation);
-    _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
-    // L = T(pos) x S x R x T(-origin), composed in the local matrix object itself
+    const Quaternion& rotation = *local->rotation;
     Matrix& m = *local->matrix;
-    m.makeTranslation(origin->x, origin->y, origin->z);
-    m.scale(*local->scale);
-    m.multiply(*_rotation_matrix);
-    m.setPosition(pos);
-    m.multiply(*_origin_undo_matrix);
+    _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
+    if (plain_placement(pos, rotation, *local->scale, *origin)) {
+      // The scratch matrices are only ever written here; they are left alone while they hold
+      // what a plain placement puts in them.
+      if (!_plain_rotation.is(_rotation_matrix)) {
+        _rotation_matrix->makeRotationFromQuaternion(rotation);
+        _plain_rotation.set(_rotation_matrix);
+      }
+      if (!_plain_origin_undo.is(_origin_undo_matrix)) {
+        _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
+        _plain_origin_undo.set(_origin_undo_matrix);
+      }
+      m.makeTranslation(pos.x, pos.y, pos.z);
+    } else {
+      _plain_rotation = {};
+      _plain_origin_undo = {};
+      _rotation_matrix->makeRotationFromQuaternion(rotation);
+      _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
+      // L = T(pos) x S x R x T(-origin), composed in the local matrix object itself
+      m.makeTranslation(origin->x, origin->y, origin->z);
+      m.scale(*local->scale);
+      m.multiply(*_rotation_matrix);
+      m.setPosition(pos);
+      m.multiply(*_origin_undo_matrix);
+    }
     if (TransformPtr p = live_parent()) {
       SpatialPtr parent_world = p->get_world();
       SpatialPtr own_world = get_world();
@@ -214,9 +282,10 @@ void Transform::clean() {
         throw Error(toString() + " cannot be cleaned: a world matrix is null");
       }
       own_world->matrix->multiplyMatrices(*parent_world->matrix, m);
-      own_world->set_matrix(own_world->matrix);
-    } else {
+      if (!renew_floats_in_place(*own_world)) own_world->set_matrix(own_world->matrix);
+    } else if (!renew_world_in_place(m)) {
       world->set_matrix(m.clone());
+      _own_world.set(world->matrix);
     }
     if (world && world->auto_decompose) world->decompose(false);
   } catch (...) {

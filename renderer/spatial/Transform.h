@@ -113,10 +113,31 @@ class Transform : public Identified {
   static const rt::TypeInfo& info();
 
  private:
+  // A matrix object known by identity; the weak link keeps its control block, so a later
+  // object is never taken for it.
+  struct KnownMatrix {
+    std::weak_ptr<const Matrix> owner;
+    const Matrix* at = nullptr;
+    bool is(const MatrixPtr& m) const {
+      return m && m.get() == at && !owner.owner_before(m) && !m.owner_before(owner);
+    }
+    void set(const MatrixPtr& m) {
+      owner = m;
+      at = m.get();
+    }
+  };
+
   TransformHandler parent_cleaned_handler();
+  // Renews a root's world matrix and float copy in place when nobody else can see them.
+  bool renew_world_in_place(const Matrix& local);
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;
   LifeToken _life;
+  // The world matrix this transform made as a fresh copy (so its own float array is the
+  // identity), and the scratch matrices that hold what a plain placement gives them.
+  KnownMatrix _own_world;
+  KnownMatrix _plain_rotation;
+  KnownMatrix _plain_origin_undo;
 };
 
 }  // namespace calvane

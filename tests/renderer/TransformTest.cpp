@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "renderer/RegisterTypes.h"
@@ -247,12 +248,94 @@ TEST(Transform, ChildFollowsParentAndMatrixObjects) {
 
   auto root_matrix = parent->world->matrix, child_matrix = child->world->matrix;
   auto local_floats = parent->local->floats.view();
+  auto child_floats = child->world->floats;
   parent->get_pos()->set_x(200);
   expect_maps(*child, 0, 0, 0, 201, 2, 0);
+  EXPECT_EQ(child_floats[12], 101) << "a held float copy is not written";
+  EXPECT_EQ(child->world->floats[12], 201);
   EXPECT_NE(parent->world->matrix, root_matrix) << "a root gets a new world matrix";
   EXPECT_EQ(child->world->matrix, child_matrix) << "a child's is written in place";
   EXPECT_EQ(parent->local->floats.view(), local_floats);
   EXPECT_EQ(parent->local->matrix->at(12), 200);
+}
+
+// The local matrix is L = T(pos) x S x R x T(-origin) built step by step with the matrix
+// operations, to the bit (signs of zero included), whatever shortcut the cleaning takes.
+TEST(Transform, LocalMatrixIsTheStepwiseCompositionToTheBit) {
+  struct Case {
+    double pos[3], rot[4], scale[3], origin[3];
+  };
+  const double nz = -0.0;
+  const Case cases[] = {
+      {{3, 4, 5}, {0, 0, 0, 1}, {1, 1, 1}, {0, 0, 0}},
+      {{nz, 0, -7.25}, {0, 0, 0, 1}, {1, 1, 1}, {0, 0, 0}},
+      {{1e300, -1e-300, nz}, {0, 0, 0, 1}, {1, 1, 1}, {0, 0, 0}},
+      {{nz, nz, nz}, {nz, 0, 0, 1}, {1, 1, 1}, {nz, 0, 0}},
+      {{2, 3, 0}, {0, 0, 0, 1}, {1, 1, 2}, {0, 0, 0}},
+      {{2, 3, 0}, {0, 0, 0.6, 0.8}, {2, 3, 1}, {4, 5, 0}},
+      {{NAN, 1, 0}, {0, 0, 0, 1}, {1, 1, 1}, {0, 0, 0}},
+      {{INFINITY, 1, 0}, {0, 0, 0, 1}, {1, 1, 1}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    Transform t;
+    t.get_world();
+    t.get_rotation()->set(c.rot[0], c.rot[1], c.rot[2], c.rot[3]);
+    t.get_scale()->set_xyz(c.scale[0], c.scale[1], c.scale[2]);
+    t.get_origin()->set_xyz(c.origin[0], c.origin[1], c.origin[2]);
+    t.get_pos()->set_xyz(c.pos[0], c.pos[1], c.pos[2]);
+    t.get_world();
+
+    Matrix rotation, undo, expected;
+    rotation.makeRotationFromQuaternion(*t.get_rotation());
+    undo.makeTranslation(-c.origin[0], -c.origin[1], -c.origin[2]);
+    expected.makeTranslation(c.origin[0], c.origin[1], c.origin[2]);
+    expected.scale(*t.get_scale());
+    expected.multiply(rotation);
+    expected.setPosition(*t.get_pos());
+    expected.multiply(undo);
+    const std::vector<double> *got = &t.local->matrix->elements, *want = &expected.elements;
+    for (const auto& [label, a, b] :
+         {std::tuple{"local", got, want}, {"world", &t.world->matrix->elements, want},
+          {"rotation", &t._rotation_matrix->elements, &rotation.elements},
+          {"origin undo", &t._origin_undo_matrix->elements, &undo.elements}}) {
+      ASSERT_EQ(a->size(), 16u);
+      for (size_t i = 0; i < 16; ++i) {
+        const double x = (*a)[i], y = (*b)[i];
+        EXPECT_TRUE((x == y && std::signbit(x) == std::signbit(y)) || (x != x && y != y))
+            << label << " element " << i << ": " << x << " vs " << y << " at pos " << c.pos[0];
+      }
+    }
+    const double px = t._pos_matrix->at(12);
+    EXPECT_TRUE(px == c.pos[0] || (px != px && c.pos[0] != c.pos[0])) << px;
+  }
+}
+
+// A root's world matrix and float copy are renewed after each cleaning; when nobody else holds
+// them they are written where they are, and what a holder kept never changes under it.
+TEST(Transform, RootWorldRenewalKeepsWhatOthersHold) {
+  auto t = named("t");
+  t->get_rotation()->setFromAxisAngle(Vector(0, 0, 1), 0.5);
+  t->get_scale()->set_xyz(2, 3, 1);
+  t->get_pos()->set_xyz(10, 20, 0);
+  t->get_world();
+  for (double x : {11.0, 12.0}) {
+    t->get_pos()->set_x(x);
+    const auto& w = *t->get_world();
+    EXPECT_EQ(w.matrix->elements, t->local->matrix->elements);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(w.floats[i], static_cast<float>(w.matrix->at(i))) << "element " << i;
+    EXPECT_EQ(w.matrix->_float32array[0], 1) << "a fresh copy's own float array is the identity";
+    EXPECT_EQ(w.matrix->_float32array[12], 0);
+  }
+  auto held_matrix = t->world->matrix;
+  auto held_floats = t->world->floats;
+  const auto before = held_matrix->elements;
+  t->get_pos()->set_x(13);
+  t->get_world();
+  EXPECT_NE(t->world->matrix, held_matrix);
+  EXPECT_EQ(held_matrix->elements, before);
+  EXPECT_EQ(held_floats[12], 12);
+  EXPECT_EQ(t->world->floats[12], 13);
 }
 
 TEST(Transform, ThreeLevelsReachOneLevelPerRead) {

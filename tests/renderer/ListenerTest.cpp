@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "renderer/math/Listener.h"
+
+namespace {
+struct Owner {
+  calvane::LifeToken life;
+  int calls = 0;
+  void hit(double) { ++calls; }
+};
+}  // namespace
+
+// A guarded handler calls its owner while the owner lives and nothing afterwards, also when
+// later owners take over what the first one's token was.
+TEST(Listener, GuardedHandlerOutlivesItsOwnerSafely) {
+  auto owner = std::make_unique<Owner>();
+  calvane::Listener h = calvane::guarded<&Owner::hit, double>(owner.get(), owner->life);
+  calvane::Listener copy = h;
+  h(1);
+  copy(2);
+  EXPECT_EQ(owner->calls, 2);
+  EXPECT_TRUE(copy == calvane::Listener::bind<&Owner::hit>(owner.get()));
+  owner.reset();
+  std::vector<std::unique_ptr<Owner>> later;
+  for (int i = 0; i < 64; ++i) later.push_back(std::make_unique<Owner>());
+  h(3);
+  copy(4);
+  for (const auto& o : later) EXPECT_EQ(o->calls, 0);
+}
+
+// A copied owner is another owner: ending the copy leaves the original's handlers working.
+TEST(Listener, CopiedTokenIsItsOwn) {
+  Owner first;
+  calvane::Listener h = calvane::guarded<&Owner::hit, double>(&first, first.life);
+  { calvane::LifeToken copy = first.life; }
+  h(1);
+  EXPECT_EQ(first.calls, 1);
+}
