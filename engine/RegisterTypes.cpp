@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
+#include "engine/visuals/Draw.h"
 #include "engine/visuals/SpriteAnimationData.h"
 #include "runtime/Reflect.h"
 
@@ -67,6 +68,7 @@ void register_types() {
   registry.add(Entity::type_table());
   registry.add(Scene::type_table());
   registry.add(components::sprite::SpriteAnimationData::type_table());
+  registry.add(Draw::type_table());
 }
 
 }  // namespace vesk

@@ -15,6 +15,7 @@
 #include "engine/tween/Actuate.h"
 #include "engine/tween/actuators/SimpleActuator.h"
 #include "engine/utils/Utils.h"
+#include "engine/visuals/Draw.h"
 #include "game/Program.h"
 #include "game/model/Journalist.h"
 #include "game/model/JournalistCSVImporter.h"
@@ -24,6 +25,9 @@
 #include "renderer/resource/ResourceTypes.h"
 #include "platform/Zerv.h"
 #include "platform/windowing/Window.h"
+#include "renderer/core/Batcher.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/geometry/QuadGeometry.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/MathHooks.h"
 #include "renderer/math/Rectangle.h"
@@ -55,6 +59,7 @@ struct Seen {
   bool font_found = false;
   int font_state = -1, page_filter_min = -1, page_filter_mag = -1;
   bool texture_is_page = false;
+  bool draw_of_core = false, shape_in_default_batcher = false;
 };
 
 // Stands where the game stands: asks for preload items in its configuration, and checks the
@@ -87,6 +92,13 @@ class Probe : public vesk::Game {
       _seen.stack = vesk::Vesk::utils->stacktrace(1000);
       _seen.renderer = vesk::Vesk::renderer != nullptr;
       _seen.scene = vesk::Vesk::scene != nullptr;
+      if (auto draw = vesk::Vesk::draw) {
+        _seen.draw_of_core = draw->core == vesk::Vesk::core.get();
+        auto shape = draw->box(rt::Record::make({{"w", 4}, {"h", 4}}));
+        for (const auto& b : shape->batchers)
+          _seen.shape_in_default_batcher |= b.lock() == vesk::Vesk::renderer->batcher;
+        shape->drop();
+      }
       if (auto font = ParcelManager::findFont("dunmarraheadline")) {
         _seen.font_found = true;
         _seen.font_state = font->get_state();
@@ -200,4 +212,9 @@ TEST_F(RealStartup, APreloadedFontIsFoundWithItsPageFilteredNearest) {
   EXPECT_EQ(seen.page_filter_min, calvane::FilterType::nearest);
   EXPECT_EQ(seen.page_filter_mag, calvane::FilterType::nearest);
   EXPECT_TRUE(seen.texture_is_page);
+}
+
+TEST_F(RealStartup, TheDrawingFactoryIsPublishedAndDrawsIntoTheDefaultBatcher) {
+  EXPECT_TRUE(seen.draw_of_core);
+  EXPECT_TRUE(seen.shape_in_default_batcher);
 }
