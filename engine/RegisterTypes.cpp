@@ -27,7 +27,11 @@
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
 #include "engine/visuals/Draw.h"
+#include "engine/visuals/NineSlice.h"
+#include "engine/visuals/Sprite.h"
 #include "engine/visuals/SpriteAnimationData.h"
+#include "engine/visuals/Text.h"
+#include "engine/visuals/Visual.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
@@ -71,6 +75,10 @@ void register_types() {
   registry.add(Scene::type_table());
   registry.add(components::sprite::SpriteAnimationData::type_table());
   registry.add(Draw::type_table());
+  registry.add(Visual::type_table());
+  registry.add(Sprite::type_table());
+  registry.add(NineSlice::type_table());
+  registry.add(Text::type_table());
 }
 
 }  // namespace vesk
