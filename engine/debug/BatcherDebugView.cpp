@@ -31,10 +31,14 @@ constexpr double level_step = 148;  // the box and 20 pixels of edge
 constexpr double point_size = 13;
 
 // The tree being drawn: the default batcher's.
-std::shared_ptr<calvane::Batcher> drawn_batcher() { return default_batcher(); }
+std::shared_ptr<calvane::Batcher> drawn_batcher() {
+  return default_batcher();
+}
 }  // namespace
 
-BatcherDebugView::BatcherDebugView() { set_name("Batcher Debug"); }
+BatcherDebugView::BatcherDebugView() {
+  set_name("Batcher Debug");
+}
 
 void BatcherDebugView::create() {
   auto camera = calvane::Camera::create(rt::Record::make({{"camera_name", "batcher_debug_view"}}));
@@ -90,13 +94,13 @@ void BatcherDebugView::draw_geom_leaf(const Node* node, const calvane::Vector& p
   const double n = node->nodecount;
   auto edge = [&](const Node* child, double side, bool correct) {
     const calvane::Vector to(pos.x + side * 25 * n, pos.y + level_step);
-    _tree_geom->add_geometry(drawing().line(rt::Record::make(
-        {{"p0", calvane::Vector::create(pos.x + side * n / 40, pos.y + box_size)},
-         {"p1", calvane::Vector::create(to.x, to.y)},
-         {"color", rgb(correct ? 0x00cc00 : 0xcc0000)},
-         {"depth", depth},
-         {"batcher", batcher},
-         {"immediate", as_immediate}})));
+    _tree_geom->add_geometry(drawing().line(
+        rt::Record::make({{"p0", calvane::Vector::create(pos.x + side * n / 40, pos.y + box_size)},
+                          {"p1", calvane::Vector::create(to.x, to.y)},
+                          {"color", rgb(correct ? 0x00cc00 : 0xcc0000)},
+                          {"depth", depth},
+                          {"batcher", batcher},
+                          {"immediate", as_immediate}})));
     draw_geom_leaf(child, to);
   };
   if (const Node* left = node->left.get())
@@ -117,15 +121,15 @@ void BatcherDebugView::draw_geom_node(const Node* node, const calvane::Vector& p
     return record;
   };
   const double left_x = pos.x - box_size / 2;
-  add(drawing().rectangle(options(
-      {{"x", left_x}, {"y", pos.y}, {"w", box_size}, {"h", box_size}, {"color", color}})));
-  add(drawing().text(options(
-      {{"bounds", calvane::Rectangle::create(left_x, pos.y, box_size, box_size)},
-       {"point_size", point_size},
-       {"color", color},
-       {"text", node->key ? keystr(*node->key) : std::string("null")},
-       {"align", calvane::TextAlign::center},
-       {"align_vertical", calvane::TextAlign::center}})));
+  add(drawing().rectangle(
+      options({{"x", left_x}, {"y", pos.y}, {"w", box_size}, {"h", box_size}, {"color", color}})));
+  add(drawing().text(
+      options({{"bounds", calvane::Rectangle::create(left_x, pos.y, box_size, box_size)},
+               {"point_size", point_size},
+               {"color", color},
+               {"text", node->key ? keystr(*node->key) : std::string("null")},
+               {"align", calvane::TextAlign::center},
+               {"align_vertical", calvane::TextAlign::center}})));
   add(drawing().text(options({{"pos", calvane::Vector::create(pos.x, pos.y - 16)},
                               {"point_size", point_size},
                               {"color", color},
@@ -135,12 +139,11 @@ void BatcherDebugView::draw_geom_node(const Node* node, const calvane::Vector& p
     if (!child || !owner || !node->key || !child->key) return std::string("none");
     return owner->compare_rule_to_string(owner->compare_rule(*node->key, *child->key));
   };
-  add(drawing().text(
-      options({{"pos", calvane::Vector::create(pos.x, pos.y + 130)},
-               {"point_size", point_size},
-               {"color", rgb(0xff9944, 0.4)},
-               {"text", rule(node->left.get()) + " / " + rule(node->right.get())},
-               {"align", calvane::TextAlign::center}})));
+  add(drawing().text(options({{"pos", calvane::Vector::create(pos.x, pos.y + 130)},
+                              {"point_size", point_size},
+                              {"color", rgb(0xff9944, 0.4)},
+                              {"text", rule(node->left.get()) + " / " + rule(node->right.get())},
+                              {"align", calvane::TextAlign::center}})));
 }
 
 std::string BatcherDebugView::keystr(const calvane::geometry::GeometryKey& key) {
@@ -177,7 +180,9 @@ void BatcherDebugView::onmousemove(const std::shared_ptr<MouseEvent>& e) {
   batcher->view->set_pos(camera_pos);
 }
 
-void BatcherDebugView::onmouseup(const std::shared_ptr<MouseEvent>&) { dragging = false; }
+void BatcherDebugView::onmouseup(const std::shared_ptr<MouseEvent>&) {
+  dragging = false;
+}
 
 void BatcherDebugView::onmousewheel(const std::shared_ptr<MouseEvent>& e) {
   if (!batcher || !batcher->view) return;
@@ -209,6 +214,8 @@ const rt::TypeInfo& BatcherDebugView::type_table() {
   return info;
 }
 
-const rt::TypeInfo& BatcherDebugView::type_info() const { return type_table(); }
+const rt::TypeInfo& BatcherDebugView::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk::debug

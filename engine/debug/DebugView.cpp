@@ -37,6 +37,8 @@ const rt::TypeInfo& DebugView::type_table() {
   return info;
 }
 
-const rt::TypeInfo& DebugView::type_info() const { return type_table(); }
+const rt::TypeInfo& DebugView::type_info() const {
+  return type_table();
+}
 
 }  // namespace vesk::debug

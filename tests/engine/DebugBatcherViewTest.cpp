@@ -176,7 +176,8 @@ TEST_F(BatcherView, DragPansAndTheWheelZooms) {
   EXPECT_EQ(camera.get_pos()->x, x0 - 10);
 
   const double zoom = camera.zoom;
-  for (const auto& [wheel, change] : std::vector<std::pair<int, double>>{{-1, -0.1}, {1, 0.1}, {0, 0.1}}) {
+  for (const auto& [wheel, change] :
+       std::vector<std::pair<int, double>>{{-1, -0.1}, {1, 0.1}, {0, 0.1}}) {
     const double before = camera.zoom;
     view.onmousewheel(mouse(0, 0, wheel));
     EXPECT_NEAR(camera.zoom, before + change, 1e-12) << wheel;

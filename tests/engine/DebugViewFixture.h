@@ -10,6 +10,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
 #include "engine/debug/Inspector.h"
+#include "engine/debug/ProfilerDebugView.h"
 #include "engine/tween/Actuate.h"
 #include "renderer/core/Batcher.h"
 #include "renderer/core/Renderer.h"
@@ -39,11 +40,13 @@ class DebugViews : public HeadlessCore {
     core->screen->internal_resized(960, 640);
     debug = vesk::Vesk::debug;
     debug->padding = calvane::Vector::create(48, 32);
-    debug->batcher = renderer->create_batcher(
-        rt::Record::make({{"name", "debug_batcher"}, {"layer", 999}}));
+    debug->batcher =
+        renderer->create_batcher(rt::Record::make({{"name", "debug_batcher"}, {"layer", 999}}));
+    debug->debug_inspector = std::make_shared<vesk::debug::Inspector>();
   }
 
   void TearDown() override {
+    vesk::debug::ProfilerDebugView::reset();
     vesk::tween::Actuate::reset();
     debug->debug_inspector = nullptr;
     debug->batcher = nullptr;
