@@ -3,6 +3,9 @@
 // left, without what the console itself draws unless the 2 key says otherwise, and every cached
 // resource, by kind, on the right. The resource list scrolls up and down by itself when it is
 // taller than the inspector; the mouse wheel scrolls it by hand.
+//
+// Held by a shared_ptr, as the console holds its views: the resource cache reaches the view
+// through a handler that keeps only a weak link to it.
 #include <memory>
 #include <string>
 

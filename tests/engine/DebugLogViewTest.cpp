@@ -36,6 +36,10 @@ TEST_F(DebugViews, TheLogShowsItsNewestLinesOnceShown) {
   EXPECT_EQ(log.lines->get_text(), numbered(7, 41));
   log.hide();
   EXPECT_FALSE(log.lines->visible);
+  // Shown again without new lines, the text is not filled again.
+  log.lines->set_text("kept");
+  log.show();
+  EXPECT_EQ(log.lines->get_text(), "kept");
 }
 
 TEST_F(DebugViews, TracesReachTheLogWithTheirPlace) {
