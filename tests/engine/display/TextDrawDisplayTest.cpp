@@ -1,18 +1,25 @@
-// Shapes from the engine's drawing factory drawn through the whole renderer on a real OpenGL
-// context (Xvfb, Mesa), with the renderer published as the engine's: each shape lands in the
-// default batcher and its pixels are where its record says. Colours are compared with a few
-// units of tolerance per channel.
+// Shapes from the engine's drawing factory and text entities drawn through the whole renderer
+// on a real OpenGL context (Xvfb, Mesa), with the renderer published as the engine's: each lands
+// in the default batcher and its pixels are where its record says. Colours are compared with a
+// few units of tolerance per channel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Vesk.h"
 #include "engine/visuals/Draw.h"
+#include "engine/visuals/Text.h"
+#include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/api/buffers/Uint8Array.h"
 #include "platform/gl/GL_FFI.h"
 #include "platform/native/NativeEntryPoints.h"
+#include "platform/native/NativeImageDecoder.h"
 #include "renderer/core/Batcher.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/core/RenderState.h"
 #include "renderer/core/Renderer.h"
 #include "renderer/core/RendererHooks.h"
@@ -21,9 +28,11 @@
 #include "renderer/geometry/LineGeometry.h"
 #include "renderer/geometry/QuadGeometry.h"
 #include "renderer/math/Color.h"
+#include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/SpatialHooks.h"
 #include "tests/support/DisplayWindow.h"
+#include "tests/support/SourceFiles.h"
 
 using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::Color;
@@ -35,6 +44,25 @@ namespace {
 constexpr int W = 320;
 constexpr int H = 200;
 using Pixel = std::array<int, 3>;
+using Screen = std::vector<uint8_t>;
+
+using testsupport::read_file;
+using testsupport::source_path;
+
+// A page texture from a PNG of the source tree, filtered nearest as the game's fonts are.
+calvane::TexturePtr page(const std::string& relative) {
+  rt::Value image = zerv::native::NativeImageDecoder::load_file(source_path(relative), 4);
+  EXPECT_TRUE(image.is_record()) << relative;
+  const rt::RecordPtr& r = image.as_record();
+  auto data = r->get("data").object_as<zerv::api::buffers::ArrayBuffer>();
+  return calvane::Texture::create(
+      rt::Record::make({{"id", relative},
+                        {"width", r->get("width")},
+                        {"height", r->get("height")},
+                        {"filter_min", 9728},
+                        {"filter_mag", 9728},
+                        {"pixels", rt::Value(zerv::api::buffers::Uint8Array(data).view())}}));
+}
 
 class EngineOnGl : public ::testing::Test {
  protected:
@@ -83,6 +111,48 @@ class EngineOnGl : public ::testing::Test {
     for (int y = y0; y <= y1; ++y)
       if (pixel(x, y) == want) return true;
     return false;
+  }
+  // Every pixel of the window, bottom row first.
+  static Screen screen() {
+    zerv::api::buffers::Uint8Array px(W * H * 4);
+    GL::readPixels(0, 0, W, H, GL::RGBA, GL::UNSIGNED_BYTE, px);
+    Screen out(W * H * 4);
+    for (int i = 0; i < W * H * 4; ++i) out[i] = uint8_t(px[i]);
+    return out;
+  }
+  // How many pixels of the rectangle (top-left origin, whole pixels it touches) are not black.
+  static int lit(const Screen& s, const calvane::Rectangle& r) {
+    int n = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(H, int(std::ceil(r.y + r.h))); ++y)
+      for (int x = std::max(0, int(r.x)); x < std::min(W, int(std::ceil(r.x + r.w))); ++x) {
+        const uint8_t* p = &s[((H - 1 - y) * W + x) * 4];
+        if (p[0] > 4 || p[1] > 4 || p[2] > 4) ++n;
+      }
+    return n;
+  }
+  static const calvane::Rectangle& everywhere() {
+    static const calvane::RectanglePtr all = calvane::Rectangle::create(0, 0, W, H);
+    return *all;
+  }
+  static calvane::RectanglePtr grown(const calvane::Rectangle& r, double by) {
+    return calvane::Rectangle::create(r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by);
+  }
+  static calvane::RectanglePtr copy(const calvane::Rectangle& r) {
+    return calvane::Rectangle::create(r.x, r.y, r.w, r.h);
+  }
+  // The brightest pixel of the rectangle, as (x, y).
+  static std::pair<int, int> brightest(const Screen& s, const calvane::Rectangle& r) {
+    std::pair<int, int> best{int(r.x), int(r.y)};
+    int most = -1;
+    for (int y = int(r.y); y < int(r.y + r.h); ++y)
+      for (int x = int(r.x); x < int(r.x + r.w); ++x) {
+        const uint8_t* p = &s[((H - 1 - y) * W + x) * 4];
+        if (p[0] + p[1] + p[2] > most) {
+          most = p[0] + p[1] + p[2];
+          best = {x, y};
+        }
+      }
+    return best;
   }
   static rt::Value color(double r, double g, double b) {
     return rt::Value(Color::create(r, g, b, 1));
@@ -151,6 +221,41 @@ TEST_F(EngineOnGl, ATextureQuadShowsTheWholeTextureOrItsUvRectangle) {
   expect_near(pixel(105, 40), {0, 0, 0}, "beyond the quad");
   expect_near(pixel(152, 22), {255, 255, 255}, "uv quad, top left");
   expect_near(pixel(188, 58), {255, 255, 255}, "uv quad, bottom right");
+}
+
+TEST_F(EngineOnGl, ATextDrawsInsideItsBoundsInItsColourAndFollowsItsEntity) {
+  auto font = calvane::BitmapFont::create(
+      rt::Record::make({{"id", "assets/fonts/dunmarraheadline.fnt"},
+                        {"font_data", read_file(source_path("assets/fonts/dunmarraheadline.fnt"))}}));
+  font->apply_pages({page("assets/fonts/dunmarraheadline.png")});
+  auto text = vesk::Entity::create<vesk::Text>(
+      rt::Record::make({{"text", "OSTREVEL"},
+                        {"font", rt::Value(font)},
+                        {"point_size", 32},
+                        {"pos", rt::Value(Vector::create(300, 40))},
+                        {"align", calvane::TextAlign::right},
+                        {"color", color(1, 0, 0)}}));
+  const auto first = copy(*text->text_bounds);
+  ASSERT_GT(first->w, 100);
+  EXPECT_EQ(first->x + first->w, 300) << "right-aligned at the entity's position";
+  Vesk::renderer->process();
+  auto s = screen();
+  EXPECT_GT(lit(s, *first), 200);
+  EXPECT_EQ(lit(s, everywhere()) - lit(s, *grown(*first, 2)), 0) << "ink outside the text";
+  const auto [x, y] = brightest(s, *first);
+  const Pixel ink = pixel(x, y);
+  expect_near(ink, {255, 0, 0}, "the text's colour");
+
+  text->set_pos(Vector::create(250, 150));
+  const auto moved = copy(*text->text_bounds);
+  EXPECT_EQ(moved->x + moved->w, 250);
+  Vesk::renderer->process();
+  s = screen();
+  EXPECT_GT(lit(s, *moved), 200);
+  EXPECT_EQ(lit(s, everywhere()) - lit(s, *grown(*moved, 2)), 0) << "ink left behind";
+  text->destroy();
+  Vesk::renderer->process();
+  EXPECT_EQ(lit(screen(), everywhere()), 0) << "a destroyed text leaves the screen";
 }
 
 }  // namespace
