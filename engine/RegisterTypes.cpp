@@ -19,6 +19,7 @@
 #include "engine/core/States.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
+#include "engine/debug/RegisterTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Components.h"
 #include "engine/scene/Entity.h"
@@ -38,6 +39,7 @@ namespace vesk {
 void register_types() {
   tween::register_types();
   utils::register_types();
+  debug::register_types();
   auto& registry = rt::ClassRegistry::instance();
   registry.add(Emitter::type_table());
   registry.add(ID::info());

@@ -5,8 +5,8 @@
 #include "engine/core/Core.h"
 #include "engine/core/Ev.h"
 #include "engine/core/MethodHandler.h"
+#include "engine/debug/DebugContext.h"
 #include "engine/debug/DebugView.h"
-#include "runtime/Json.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
 
@@ -20,19 +20,6 @@ std::function<void(debug::Inspector&, const std::string&)> Debug::set_inspector_
 
 namespace {
 constexpr int key_1 = 49;  // the key code of the main keyboard's "1"
-
-std::string text_of(const rt::Value& v) {
-  switch (v.kind()) {
-    case rt::Value::Kind::Null: return "null";
-    case rt::Value::Kind::Bool: return v.as_bool() ? "true" : "false";
-    case rt::Value::Kind::Int: return std::to_string(v.as_int());
-    case rt::Value::Kind::Double: return rt::number_to_string(v.as_number());
-    case rt::Value::Kind::String: return v.as_string();
-    case rt::Value::Kind::Array:
-    case rt::Value::Kind::Record: return rt::json_stringify(v);
-    default: return "[object]";
-  }
-}
 
 // Views see input only while the console is shown.
 template <typename E, typename Hook>
@@ -53,13 +40,13 @@ void Debug::trace(const rt::Value& value, const rt::RecordPtr& position) {
 }
 
 void Debug::default_cpp_trace(const rt::Value& value, const rt::RecordPtr& position) {
-  std::string message = text_of(value);
+  std::string message = debug::value_text(value);
   std::string file = "?";
   int line = 0;
   if (position) {
     rt::Value extra = position->get("customParams");
     if (extra.is_array())
-      for (const auto& item : *extra.as_array()) message += "," + text_of(item);
+      for (const auto& item : *extra.as_array()) message += "," + debug::value_text(item);
     if (position->get("fileName").is_string()) file = position->get("fileName").as_string();
     if (position->get("lineNumber").is_number()) line = position->get("lineNumber").as_int();
   }

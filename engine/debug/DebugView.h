@@ -1,6 +1,8 @@
 #pragma once
-// The base of the debug console's views. Every operation does nothing except `show` and
-// `hide`, which set `visible`; each view overrides what it needs.
+// The base of the debug console's views. A view is no entity: the engine's debug service drives
+// it through these hooks alone. Every hook does nothing except `show` and `hide`, which set
+// `visible`; views override what they need and test `visible` before work only a shown view
+// needs.
 #include <memory>
 #include <string>
 
@@ -9,8 +11,12 @@
 
 namespace vesk::debug {
 
+// Key code of the main keyboard's "2", the toggle of the statistics and scenes views.
+inline constexpr int key_2 = 50;
+
 class DebugView : public Objects {
  public:
+  // No name and a fresh id; each view names itself.
   explicit DebugView(const std::string& name = "") : Objects(name) {}
   bool visible = false;
 
@@ -26,6 +32,9 @@ class DebugView : public Objects {
   virtual void create() {}
   virtual void show() { visible = true; }
   virtual void hide() { visible = false; }
+
+  const rt::TypeInfo& type_info() const override;
+  static const rt::TypeInfo& type_table();
 };
 
 }  // namespace vesk::debug

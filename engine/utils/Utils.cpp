@@ -169,21 +169,26 @@ std::vector<std::string> Utils::text_wrap_column_knuth_plass(const std::string& 
 }
 
 std::string Utils::bytes_to_string(double bytes, int precision) const {
+  // The unit table can be rewritten by name; an empty one leaves the count without a unit.
+  auto unit = [this](size_t level) {
+    return level < _byte_levels.size() ? " " + _byte_levels[level] : std::string();
+  };
   // Below one byte the logarithm has no finite value.
-  if (!(bytes >= 1)) return "0 " + _byte_levels[0];
+  if (!(bytes >= 1)) return "0" + unit(0);
   // The unit is found by comparing with exact powers of 1024: a logarithm rounds values just
   // below a power up to it (1023.9999999999999 would read "0.999 Kb").
-  int level = 0;
+  // Sizes past the largest unit are counted in that unit ("2048 TB"), never in a unit the
+  // table does not have.
+  const size_t last = _byte_levels.empty() ? 0 : _byte_levels.size() - 1;
+  size_t level = 0;
   double unit_size = 1;
-  while (bytes >= unit_size * 1024 && std::isfinite(unit_size * 1024)) {
+  while (level < last && bytes >= unit_size * 1024) {
     unit_size *= 1024;
     ++level;
   }
   const double scale = std::pow(10.0, precision);
   const double value = std::trunc(scale * (bytes / unit_size)) / scale;
-  const std::string unit =
-      level >= 0 && level < static_cast<int>(_byte_levels.size()) ? _byte_levels[level] : "null";
-  return rt::number_to_string(value) + " " + unit;
+  return rt::number_to_string(value) + unit(level);
 }
 
 std::optional<std::vector<uint8_t>> Utils::array_to_bytes(const rt::Value& list) const {

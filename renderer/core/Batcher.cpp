@@ -240,6 +240,9 @@ void Batcher::batch(bool persist_immediate) {
     ++visible_count;
     const int32_t type = g->get_primitive_type();
     if (g->get_locked()) {
+      // A locked geometry draws at once from its own buffers, so the vertices gathered before
+      // it, which sort below it, are drawn first.
+      if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
       submit_static_geometry(*g);
     } else if (is_strip(type)) {
       geometry_batch(*g);

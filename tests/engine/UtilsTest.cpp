@@ -47,7 +47,9 @@ TEST(Utils, ByteSizeTexts) {
       {1500, 1, "1.4 Kb"},
       {1, 3, "1 bytes"},
       {1099511627776.0 * 2, 3, "2 TB"},
-      {1125899906842624.0, 3, "1 null"},
+      // Past the largest unit the count goes on in that unit.
+      {1125899906842624.0, 3, "1024 TB"},
+      {1e300, 0, "9.09494701772928e+287 TB"},
       // Just below a power of 1024 the unit stays the smaller one.
       {1023.9999999999999, 3, "1023.999 bytes"},
       {1048575.9999999999, 3, "1023.999 Kb"},
@@ -57,6 +59,10 @@ TEST(Utils, ByteSizeTexts) {
   // Below one byte there is no logarithm to take.
   EXPECT_EQ(u.bytes_to_string(0), "0 bytes");
   EXPECT_EQ(u.bytes_to_string(-5), "0 bytes");
+  // A unit table emptied by name leaves the bare count.
+  u._byte_levels.clear();
+  EXPECT_EQ(u.bytes_to_string(5000), "5000");
+  EXPECT_EQ(u.bytes_to_string(0), "0");
 }
 
 TEST(Utils, RelativePaths) {

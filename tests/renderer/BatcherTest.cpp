@@ -61,6 +61,9 @@ TEST_F(BatcherFlush, DrawCallsFollowStateChangesOverflowAndStrips) {
        {"draw_arrays:4,0,3", "draw_arrays:4,0,3"}, 2, 0, 2, 6},
       {"locked geometry draws from its own buffers", {{4, 6, "", true, true}},
        {"draw_arrays:4,0,6"}, 0, 1, 1, 6},
+      {"locked geometry draws after the vertices sorted before it",
+       {{4, 3, "", true, false, 0}, {4, 6, "", true, true, 1}, {4, 3, "", true, false, 2}},
+       {"draw_arrays:4,0,3", "draw_arrays:4,0,6", "draw_arrays:4,0,3"}, 2, 1, 3, 12},
   };
   for (const FlushCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,90 @@
+#include "engine/debug/DebugContext.h"
+
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Vesk.h"
+#include "engine/debug/Inspector.h"
+#include "engine/visuals/Draw.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/Vector.h"
+#include "runtime/Json.h"
+#include "runtime/Number.h"
+
+namespace vesk::debug {
+
+int screen_w() {
+  auto screen = Vesk::get_screen();
+  return screen ? screen->get_w() : 0;
+}
+
+int screen_h() {
+  auto screen = Vesk::get_screen();
+  return screen ? screen->get_h() : 0;
+}
+
+calvane::VectorPtr console_padding() {
+  if (Vesk::debug && Vesk::debug->padding) return Vesk::debug->padding;
+  return calvane::Vector::create();
+}
+
+std::shared_ptr<calvane::Batcher> debug_batcher() {
+  return Vesk::debug ? Vesk::debug->batcher : nullptr;
+}
+
+std::shared_ptr<Inspector> debug_inspector() {
+  return Vesk::debug ? Vesk::debug->debug_inspector : nullptr;
+}
+
+std::shared_ptr<calvane::BitmapFont> default_font() {
+  return Vesk::renderer ? Vesk::renderer->font : nullptr;
+}
+
+std::shared_ptr<calvane::Batcher> default_batcher() {
+  return Vesk::renderer ? Vesk::renderer->batcher : nullptr;
+}
+
+std::string value_text(const rt::Value& v) {
+  switch (v.kind()) {
+    case rt::Value::Kind::Null:
+      return "null";
+    case rt::Value::Kind::Bool:
+      return v.as_bool() ? "true" : "false";
+    case rt::Value::Kind::Int:
+      return std::to_string(v.as_int());
+    case rt::Value::Kind::Double:
+      return rt::number_to_string(v.as_number());
+    case rt::Value::Kind::String:
+      return v.as_string();
+    case rt::Value::Kind::Array:
+    case rt::Value::Kind::Record:
+      return rt::json_stringify(v);
+    default:
+      return "[object]";
+  }
+}
+
+Draw& drawing() {
+  if (!Vesk::draw) throw std::logic_error("debug drawing needs the engine's drawing service");
+  return *Vesk::draw;
+}
+
+calvane::ColorPtr rgb(int value, double alpha) {
+  auto c = calvane::Color::create(1, 1, 1, alpha);
+  c->rgb(value);
+  return c;
+}
+
+calvane::VectorPtr inspector_pos() {
+  auto inspector = debug_inspector();
+  return inspector && inspector->pos ? inspector->pos : calvane::Vector::create();
+}
+
+calvane::VectorPtr inspector_size() {
+  auto inspector = debug_inspector();
+  return inspector && inspector->size ? inspector->size : calvane::Vector::create();
+}
+
+}  // namespace vesk::debug
