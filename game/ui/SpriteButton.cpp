@@ -3,6 +3,7 @@
 #include "engine/core/Events.h"
 #include "game/components/MouseEvents.h"
 #include "game/components/ReturnToOriginDrop.h"
+#include "game/utility/GameEvents.h"
 #include "game/utility/MouseEventHandler.h"
 #include "runtime/Reflect.h"
 
@@ -25,11 +26,11 @@ void SpriteButton::listenTo(const char* event, void (SpriteButton::*method)(cons
 }
 
 void SpriteButton::init() {
-  listenTo(MouseEventHandler::ON_DRAG, &SpriteButton::onEventDrag);
-  listenTo(MouseEventHandler::ON_ENTER, &SpriteButton::onEventEnter);
-  listenTo(MouseEventHandler::ON_EXIT, &SpriteButton::onEventExit);
-  listenTo(MouseEventHandler::ON_PRESS, &SpriteButton::onEventPress);
-  listenTo(MouseEventHandler::ON_RELEASE, &SpriteButton::onEventRelease);
+  listenTo(GameEvents::MOUSE_DRAG, &SpriteButton::onEventDrag);
+  listenTo(GameEvents::MOUSE_ENTER, &SpriteButton::onEventEnter);
+  listenTo(GameEvents::MOUSE_EXIT, &SpriteButton::onEventExit);
+  listenTo(GameEvents::MOUSE_PRESS, &SpriteButton::onEventPress);
+  listenTo(GameEvents::MOUSE_RELEASE, &SpriteButton::onEventRelease);
 }
 
 void SpriteButton::notify(const Callback& callback) {
