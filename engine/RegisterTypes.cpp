@@ -25,6 +25,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
+#include "engine/visuals/Camera.h"
+#include "engine/visuals/SizeMode.h"
 #include "engine/visuals/SpriteAnimationData.h"
 #include "runtime/Reflect.h"
 
@@ -67,6 +69,8 @@ void register_types() {
   registry.add(Entity::type_table());
   registry.add(Scene::type_table());
   registry.add(components::sprite::SpriteAnimationData::type_table());
+  registry.add(size_mode_info());
+  registry.add(Camera::type_table());
 }
 
 }  // namespace vesk
