@@ -27,7 +27,10 @@
 #include "engine/utils/RegisterTypes.h"
 #include "engine/visuals/Camera.h"
 #include "engine/visuals/SizeMode.h"
+#include "engine/visuals/NineSlice.h"
+#include "engine/visuals/Sprite.h"
 #include "engine/visuals/SpriteAnimationData.h"
+#include "engine/visuals/Visual.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
@@ -71,6 +74,9 @@ void register_types() {
   registry.add(components::sprite::SpriteAnimationData::type_table());
   registry.add(size_mode_info());
   registry.add(Camera::type_table());
+  registry.add(Visual::type_table());
+  registry.add(Sprite::type_table());
+  registry.add(NineSlice::type_table());
 }
 
 }  // namespace vesk

@@ -47,6 +47,10 @@ class Visual : public Entity {
   // record, before anything is built. Subclasses set their own fields, then call this.
   void construct(const rt::RecordPtr& options) override;
 
+  // The batcher a visual's own geometry joins: none when `no_batcher_add` is true, else the
+  // option `batcher`, else the renderer's default batcher (none without a renderer).
+  static calvane::BatcherPtr default_batcher(const rt::RecordPtr& options);
+
   // Builds or adopts the geometry; runs once, at the end of `construct`.
   virtual void _create_geometry();
   // Runs right after a built quad is installed; subclasses finish their geometry here.
