@@ -1,5 +1,6 @@
 #include "engine/RegisterTypes.h"
 
+#include "engine/components/SpriteAnimation.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Core.h"
 #include "engine/core/Cursor.h"
@@ -74,6 +75,7 @@ void register_types() {
   registry.add(components::sprite::SpriteAnimationData::type_table());
   registry.add(size_mode_info());
   registry.add(Camera::type_table());
+  registry.add(components::sprite::SpriteAnimation::type_table());
   registry.add(Visual::type_table());
   registry.add(Sprite::type_table());
   registry.add(NineSlice::type_table());
