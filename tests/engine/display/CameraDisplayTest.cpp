@@ -1,58 +1,25 @@
 // The engine camera's size modes on a real OpenGL context (Xvfb, Mesa): a world of 160 by 50
 // drawn into a 320 by 200 window through the renderer's default camera, the engine camera
 // driving it. Pixels are compared with a few units of tolerance per channel.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <utility>
-#include <vector>
-
 #include "engine/visuals/Camera.h"
-#include "platform/api/buffers/Uint8Array.h"
-#include "platform/gl/GL_FFI.h"
-#include "platform/native/NativeEntryPoints.h"
-#include "renderer/core/Batcher.h"
-#include "renderer/core/RenderState.h"
-#include "renderer/core/Renderer.h"
-#include "renderer/core/RendererHooks.h"
 #include "renderer/geometry/Geometry.h"
-#include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Camera.h"
-#include "renderer/spatial/SpatialHooks.h"
-#include "tests/support/DisplayWindow.h"
+#include "tests/engine/display/EngineOnGl.h"
 
-using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::Color;
 using calvane::Vector;
 using calvane::geometry::Geometry;
 using calvane::geometry::Vertex;
+using namespace engine_gl;
 
 namespace {
 
-constexpr int W = 320;
-constexpr int H = 200;
-using Pixel = std::array<int, 3>;
-const Pixel black{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255}, green{0, 255, 0};
-
-class CameraOnGl : public ::testing::Test {
+class CameraOnGl : public EngineOnGl {
  protected:
-  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
-  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
   void SetUp() override {
-    zerv::native::NativeEntryPoints::add("zerv_timestamp", 0,
-                                         [this](const rt::Args&) { return rt::Value(++clock); });
-    calvane::RenderState::bound_texture_2D = nullptr;
-    calvane::RenderState::bound_texture_cube = nullptr;
-    calvane::SpatialHooks::screen_size = [] { return calvane::ScreenSize{W, H}; };
-    calvane::RendererHooks::renderer = [this] { return renderer; };
-    calvane::RendererHooks::state = [this]() -> std::shared_ptr<calvane::RenderState> {
-      return renderer ? renderer->state : nullptr;
-    };
-    renderer = calvane::Renderer::create({}, nullptr);
-    renderer->init();
-    renderer->clear_color = Color::create(0, 0, 0, 1);
+    EngineOnGl::SetUp();
     camera = vesk::Entity::create<vesk::Camera>(rt::Record::make(
         {{"name", "default camera"}, {"view", rt::Value(renderer->camera)}, {"no_scene", true}}));
     // The world: red 160 x 50 with a blue strip over its left eighth, green below it.
@@ -63,12 +30,7 @@ class CameraOnGl : public ::testing::Test {
   void TearDown() override {
     camera->destroy();
     camera = nullptr;
-    renderer->batchers.clear();
-    renderer = nullptr;
-    calvane::RenderState::bound_texture_2D = nullptr;
-    calvane::RendererHooks::reset();
-    calvane::SpatialHooks::reset();
-    zerv::native::NativeEntryPoints::reset();
+    EngineOnGl::TearDown();
   }
 
   void rect(double x, double y, double w, double h, const calvane::ColorPtr& color, double depth) {
@@ -83,21 +45,8 @@ class CameraOnGl : public ::testing::Test {
     renderer->process();
   }
 
-  calvane::RendererPtr renderer;
   std::shared_ptr<vesk::Camera> camera;
-  double clock = 0;
 };
-
-// Each probe: the pixel at (x, y) counted from the top left, as the last frame drew it.
-void expect_pixels(const std::vector<std::pair<std::array<int, 2>, Pixel>>& probes) {
-  for (const auto& [at, want] : probes) {
-    zerv::api::buffers::Uint8Array px(4);
-    GL::readPixels(at[0], H - 1 - at[1], 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, px);
-    const Pixel got{px[0], px[1], px[2]};
-    for (int i = 0; i < 3; ++i)
-      EXPECT_NEAR(got[i], want[i], 3) << "at " << at[0] << "," << at[1] << " channel " << i;
-  }
-}
 
 TEST_F(CameraOnGl, WithoutASizeTheWorldIsDrawnPixelForPixel) {
   frame();
