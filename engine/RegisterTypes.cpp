@@ -28,9 +28,11 @@
 #include "engine/utils/RegisterTypes.h"
 #include "engine/visuals/Camera.h"
 #include "engine/visuals/SizeMode.h"
+#include "engine/visuals/Draw.h"
 #include "engine/visuals/NineSlice.h"
 #include "engine/visuals/Sprite.h"
 #include "engine/visuals/SpriteAnimationData.h"
+#include "engine/visuals/Text.h"
 #include "engine/visuals/Visual.h"
 #include "runtime/Reflect.h"
 
@@ -76,9 +78,11 @@ void register_types() {
   registry.add(size_mode_info());
   registry.add(Camera::type_table());
   registry.add(components::sprite::SpriteAnimation::type_table());
+  registry.add(Draw::type_table());
   registry.add(Visual::type_table());
   registry.add(Sprite::type_table());
   registry.add(NineSlice::type_table());
+  registry.add(Text::type_table());
 }
 
 }  // namespace vesk

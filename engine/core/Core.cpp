@@ -23,6 +23,7 @@
 #include "engine/tween/TweenHooks.h"
 #include "engine/tween/actuators/SimpleActuator.h"
 #include "engine/utils/Utils.h"
+#include "engine/visuals/Draw.h"
 #include "platform/Zerv.h"
 #include "platform/assets/Assets.h"
 #include "platform/types/Error.h"
@@ -68,6 +69,7 @@ CoreServices CoreServices::defaults() {
   CoreServices s;
   s.debug = [](Core& c) { return std::make_shared<Debug>(&c); };
   s.io = [](Core& c) { return std::make_shared<IO>(&c); };
+  s.draw = [](Core& c) { return std::make_shared<Draw>(&c); };
   s.timer = [](Core& c) { return std::make_shared<Timer>(&c); };
   s.events = [](Core&) { return std::make_shared<Events>(); };
   s.audio = [](Core& c) { return std::make_shared<Audio>(&c); };

@@ -17,6 +17,7 @@
 #include "engine/utils/Utils.h"
 #include "engine/scene/Scene.h"
 #include "engine/visuals/Camera.h"
+#include "engine/visuals/Draw.h"
 #include "game/Program.h"
 #include "game/model/Journalist.h"
 #include "game/model/JournalistCSVImporter.h"
@@ -26,6 +27,9 @@
 #include "renderer/resource/ResourceTypes.h"
 #include "platform/Zerv.h"
 #include "platform/windowing/Window.h"
+#include "renderer/core/Batcher.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/geometry/QuadGeometry.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/MathHooks.h"
 #include "renderer/math/Rectangle.h"
@@ -62,6 +66,7 @@ struct Seen {
   std::string camera_name;
   bool camera_views_through_renderer = false, camera_in_default_scene = false;
   bool camera_updated = false;
+  bool draw_of_core = false, shape_in_default_batcher = false;
 };
 
 // Stands where the game stands: asks for preload items in its configuration, and checks the
@@ -101,6 +106,13 @@ class Probe : public vesk::Game {
                                         vesk::Vesk::scene->get("default camera") == camera;
         // Handed to the renderer's camera by the camera's update in the scene's frame.
         camera->set_pos(calvane::Vector::create(3, 4));
+      }
+      if (auto draw = vesk::Vesk::draw) {
+        _seen.draw_of_core = draw->core == vesk::Vesk::core.get();
+        auto shape = draw->box(rt::Record::make({{"w", 4}, {"h", 4}}));
+        for (const auto& b : shape->batchers)
+          _seen.shape_in_default_batcher |= b.lock() == vesk::Vesk::renderer->batcher;
+        shape->drop();
       }
       if (auto font = ParcelManager::findFont("dunmarraheadline")) {
         _seen.font_found = true;
@@ -224,4 +236,9 @@ TEST_F(RealStartup, TheDefaultCameraViewsThroughTheRenderersCameraInTheDefaultSc
   EXPECT_TRUE(seen.camera_views_through_renderer);
   EXPECT_TRUE(seen.camera_in_default_scene);
   EXPECT_TRUE(seen.camera_updated) << "the scene's frame never updated the camera";
+}
+
+TEST_F(RealStartup, TheDrawingFactoryIsPublishedAndDrawsIntoTheDefaultBatcher) {
+  EXPECT_TRUE(seen.draw_of_core);
+  EXPECT_TRUE(seen.shape_in_default_batcher);
 }

@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/api/buffers/Uint8Array.h"
@@ -24,6 +22,7 @@
 #include "renderer/spatial/SpatialHooks.h"
 #include "renderer/spatial/Transform.h"
 #include "tests/support/DisplayWindow.h"
+#include "tests/support/SourceFiles.h"
 
 using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::geometry::TextGeometry;
@@ -36,17 +35,8 @@ constexpr int W = 480;
 constexpr int H = 200;
 using Pixel = std::array<int, 4>;
 
-std::string source_path(const std::string& relative) {
-  const char* root = std::getenv("OSTREVEL_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::read_file;
+using testsupport::source_path;
 
 class TextOnGl : public ::testing::Test {
  protected:
