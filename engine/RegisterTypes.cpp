@@ -20,6 +20,7 @@
 #include "engine/core/States.h"
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
+#include "engine/resources/ParcelProgress.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Components.h"
 #include "engine/scene/Entity.h"
@@ -78,6 +79,7 @@ void register_types() {
   registry.add(size_mode_info());
   registry.add(Camera::type_table());
   registry.add(components::sprite::SpriteAnimation::type_table());
+  registry.add(ParcelProgress::type_table());
   registry.add(Draw::type_table());
   registry.add(Visual::type_table());
   registry.add(Sprite::type_table());
