@@ -157,6 +157,7 @@ calvane::VectorPtr Camera::set_size(const calvane::VectorPtr& value) {
 // ---- movement ----
 
 void Camera::focus(const calvane::VectorPtr& pos, double t, const rt::Value& oncomplete) {
+  if (!pos) return;
   auto actuator =
       tween::Actuate::tween(rt::Value(view->get_center()), t,
                             rt::Value(rt::Record::make({{"x", pos->x}, {"y", pos->y}})));
