@@ -6,7 +6,7 @@
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Camera.h"
-#include "tests/engine/display/EngineOnGl.h"
+#include "tests/engine/display/RendererOnWindow.h"
 
 using calvane::Color;
 using calvane::Vector;
@@ -16,10 +16,10 @@ using namespace engine_gl;
 
 namespace {
 
-class CameraOnGl : public EngineOnGl {
+class CameraOnGl : public RendererOnWindow {
  protected:
   void SetUp() override {
-    EngineOnGl::SetUp();
+    RendererOnWindow::SetUp();
     camera = vesk::Entity::create<vesk::Camera>(rt::Record::make(
         {{"name", "default camera"}, {"view", rt::Value(renderer->camera)}, {"no_scene", true}}));
     // The world: red 160 x 50 with a blue strip over its left eighth, green below it.
@@ -30,7 +30,7 @@ class CameraOnGl : public EngineOnGl {
   void TearDown() override {
     camera->destroy();
     camera = nullptr;
-    EngineOnGl::TearDown();
+    RendererOnWindow::TearDown();
   }
 
   void rect(double x, double y, double w, double h, const calvane::ColorPtr& color, double depth) {

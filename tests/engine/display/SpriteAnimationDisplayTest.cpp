@@ -3,17 +3,17 @@
 #include "engine/components/SpriteAnimation.h"
 #include "engine/visuals/Sprite.h"
 #include "renderer/math/Vector.h"
-#include "tests/engine/display/EngineOnGl.h"
+#include "tests/engine/display/RendererOnWindow.h"
 
 using calvane::Vector;
 using namespace engine_gl;
 
 namespace {
 
-class SpriteAnimationOnGl : public EngineOnGl {
+class SpriteAnimationOnGl : public RendererOnWindow {
  protected:
   void SetUp() override {
-    EngineOnGl::SetUp();
+    RendererOnWindow::SetUp();
     // 64 x 64 centred on (100, 100): it covers 68..132 on both axes.
     sprite = vesk::Entity::create<vesk::Sprite>(rt::Record::make(
         {{"texture", strip(8, {red, green, blue, white})},
@@ -27,7 +27,7 @@ class SpriteAnimationOnGl : public EngineOnGl {
     sprite->destroy();
     sprite = nullptr;
     anim = nullptr;
-    EngineOnGl::TearDown();
+    RendererOnWindow::TearDown();
   }
 
   std::shared_ptr<vesk::Sprite> sprite;

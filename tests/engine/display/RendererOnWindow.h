@@ -29,7 +29,7 @@ using Pixel = std::array<int, 3>;
 inline const Pixel black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255},
     white{255, 255, 255};
 
-class EngineOnGl : public ::testing::Test {
+class RendererOnWindow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
   static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
