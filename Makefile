@@ -44,6 +44,9 @@ fuzz:
 assets:
 	@bash scripts/setup --assets
 	@python3 tools/make_assets.py
+	@$(CMAKE) -S . -B build/release -G Ninja $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DOSTREVEL_TESTS=OFF -DOSTREVEL_BENCH=OFF >/dev/null
+	@$(CMAKE) --build build/release --target asset_pack -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <exception>
+#include <memory>
 
+#include "game/Main.h"
 #include "game/Program.h"
 
-// Until the game's own class is installed, the program runs the engine's base game, which
-// does nothing.
 int main() {
   try {
-    Program::run();
+    Program::run([] { return std::make_shared<Main>(); });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "ostrevel %s: fatal: %s\n", OSTREVEL_VERSION, e.what());
     return 1;

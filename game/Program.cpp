@@ -4,7 +4,9 @@
 #include "engine/core/Game.h"
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
+#include "game/components/RegisterComponentTypes.h"
 #include "game/model/RegisterModelTypes.h"
+#include "game/utility/MouseEventHandler.h"
 #include "platform/RegisterTypes.h"
 #include "renderer/RegisterTypes.h"
 #include "runtime/RegisterTypes.h"
@@ -15,12 +17,15 @@ void Program::register_types() {
   calvane::register_types();
   vesk::register_types();
   registerModelTypes();
+  registerComponentTypes();
 }
 
 void Program::run(const MakeGame& make_game) {
   register_types();
   struct Release {
     ~Release() {
+      // The dispatcher's gesture holds entities; they must go while the engine is still there.
+      MouseEventHandler::Drop();
       vesk::VeskApp::reset();
       vesk::Vesk::reset();
     }

@@ -66,13 +66,16 @@ void Resources::untrack(const ParcelPtr& parcel) {
 
 void Resources::add(const ResourcePtr& resource) {
   cache[resource->id] = resource;
+  listed.insert(resource);
   emit(ResourceEvent::listed, rt::Value(resource));
   update_stats(resource, 1);
 }
 
 bool Resources::remove(const ResourcePtr& resource) {
-  emit(ResourceEvent::unlisted, rt::Value(resource));
-  update_stats(resource, -1);
+  if (listed.erase(resource) > 0) {
+    emit(ResourceEvent::unlisted, rt::Value(resource));
+    update_stats(resource, -1);
+  }
   // Only the resource itself leaves: a newer entry that replaced it under the same id stays.
   auto it = cache.find(resource->id);
   if (it == cache.end() || it->second != resource) return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <set>
 #include <vector>
 
 #include "engine/core/Emitter.h"
@@ -35,6 +36,9 @@ class Resources : public resource::ResourceSystem {
 
   std::vector<ParcelPtr> parcels;
   std::unordered_map<std::string, resource::ResourcePtr> cache;
+  // Every resource added and not yet removed, replaced entries included: `remove` of anything
+  // else leaves the counters alone, so they never fall below what was added.
+  std::set<std::weak_ptr<resource::Resource>, std::owner_less<>> listed;
   std::shared_ptr<ResourceStats> stats;
   std::shared_ptr<Emitter> emitter;
 

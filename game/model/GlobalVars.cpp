@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/model/ByName.h"
+#include "runtime/Number.h"
 
 double GlobalVars::TWEEN_SCALE = 1.0;
 double GlobalVars::DISTRICT_MULTIPLIER = 1.0;
@@ -41,11 +42,15 @@ void GlobalVars::applyVariables(const rt::Value& document, const std::string& so
 
   // Every value is checked before any static changes, so a bad document leaves them all.
   std::vector<std::function<void()>> writes;
+  // A number, or a text that starts with one ("0.9" reads 0.9): never NaN.
   auto number = [&](const char* key, double& target) {
     const rt::Value v = vars->get(key);
     if (v.is_null()) return;
-    if (!v.is_number()) fail(std::string("tuning value \"") + key + "\" must be a number");
-    writes.push_back([&target, n = v.as_number()] { target = n; });
+    const double n = v.is_number()   ? v.as_number()
+                     : v.is_string() ? rt::parse_leading_float(v.as_string())
+                                     : NAN;
+    if (!std::isfinite(n)) fail(std::string("tuning value \"") + key + "\" must be a number");
+    writes.push_back([&target, n] { target = n; });
   };
   auto integer = [&](const char* key, int& target) {
     const rt::Value v = vars->get(key);
@@ -68,10 +73,23 @@ void GlobalVars::applyVariables(const rt::Value& document, const std::string& so
   number("east_rebel", EAST_REBEL);
   number("south_rebel", SOUTH_REBEL);
   if (const rt::Value ids = vars->get("ids"); !ids.is_null())
-    writes.push_back([ids] { IDS = ids; });
+    writes.push_back([ids] { IDS = ids.is_array() ? ids : rt::Value::array(); });
   number("loyalist_positive_multiplier", LOYALIST_POSITIVE_MULTIPLIER);
   number("loyalist_negative_multiplier", LOYALIST_NEGATIVE_MULTIPLIER);
   for (const auto& write : writes) write();
+}
+
+std::vector<std::string> GlobalVars::storyIds() {
+  std::vector<std::string> ids;
+  if (!IDS.is_array()) return ids;
+  for (const rt::Value& element : *IDS.as_array()) {
+    const rt::Value id = element.is_record() ? element.as_record()->get("id") : rt::Value();
+    if (id.is_string())
+      ids.push_back(id.as_string());
+    else if (id.is_number())
+      ids.push_back(rt::number_to_string(id.as_number()));
+  }
+  return ids;
 }
 
 const rt::TypeInfo& GlobalVars::classInfo() {

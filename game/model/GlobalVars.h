@@ -41,7 +41,12 @@ class GlobalVars : public rt::Object {
   };
   // Overwrites the statics from the record under "variables" of a parsed tuning variables
   // document (`source` names it in errors). A key that is absent or null keeps its value. A
-  // value of the wrong kind, or an integer value outside the 32-bit range, throws
-  // VariablesError and changes nothing.
+  // decimal value may be a number or a text that starts with one. A value of the wrong kind
+  // (a decimal that does not read as a finite number included), or an integer value outside
+  // the 32-bit range, throws VariablesError and changes nothing. "ids" that is not a list
+  // is stored as an empty list.
   static void applyVariables(const rt::Value& document, const std::string& source);
+  // The story ids a new game records: the `id` of every element of IDS that has one, as text
+  // (a number as its decimal text); none when IDS is not a list.
+  static std::vector<std::string> storyIds();
 };

@@ -251,6 +251,22 @@ TEST_F(ResourceTest, AnotherKindUnderTheSameIdReplacesTheEntry) {
   FakeTimer::settle();
 }
 
+TEST_F(ResourceTest, RemovingWhatWasNeverListedLeavesTheCountersAlone) {
+  auto listed = make("kept");
+  cache->add(listed);
+  int unlisted = 0;
+  cache->on(ResourceEvent::unlisted, [&](const rt::Value&) { ++unlisted; });
+  auto stranger = make("kept");  // same id, never added
+  EXPECT_FALSE(cache->remove(stranger));
+  EXPECT_EQ(cache->stats->total, 1);
+  EXPECT_EQ(unlisted, 0);
+  EXPECT_EQ(cache->get("kept"), listed);
+  EXPECT_TRUE(cache->remove(listed));
+  EXPECT_FALSE(cache->remove(listed)) << "a second remove is not counted again";
+  EXPECT_EQ(cache->stats->total, 0);
+  EXPECT_EQ(unlisted, 1);
+}
+
 TEST_F(ResourceTest, StatsTextAndCounting) {
   EXPECT_EQ(cache->stats->toString(),
             "Resource Statistics\n\ttotal : 0\n\ttexture : 0 \n\trender texture : 0 \n\tfont : "

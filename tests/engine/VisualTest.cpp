@@ -8,6 +8,9 @@
 
 #include "VisualFixture.h"
 #include "engine/RegisterTypes.h"
+#include "engine/tween/Actuate.h"
+#include "engine/tween/actuators/SimpleActuator.h"
+#include "engine/tween/easing/Easing.h"
 #include "engine/visuals/Sprite.h"
 #include "engine/visuals/Visual.h"
 #include "renderer/core/Shader.h"
@@ -18,6 +21,7 @@
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
+#include "runtime/Clock.h"
 #include "runtime/Reflect.h"
 
 using vesk::Entity;
@@ -335,4 +339,26 @@ TEST_F(VisualTest, ByNamePropertiesRunTheSettersAndPlainFieldsOnlyStore) {
   const auto* info = rt::ClassRegistry::instance().find("vesk.Visual");
   ASSERT_TRUE(info);
   EXPECT_EQ(info->base, &Entity::type_table());
+}
+
+TEST_F(VisualTest, ATweenByNameMovesAVisualThroughItsSetters) {
+  using vesk::tween::Actuate;
+  using vesk::tween::actuators::SimpleActuator;
+  double now = 0;
+  rt::Clock::set_override([&now] { return now; });
+  auto v = Entity::create<Visual>(rt::Record::make());
+  Actuate::tween(rt::Value(v), 1, rt::Value(rt::Record::make({{"rotation_z", 90}, {"depth", 10}})))
+      ->ease(vesk::tween::easing::Linear::get_easeNone());
+  now = 0.5;
+  SimpleActuator::on_internal_update(1.0 / 60);
+  EXPECT_NEAR(v->get_rotation_z(), 45, 1e-9);
+  EXPECT_EQ(v->geometry->get_depth(), 5);
+  now = 1.5;
+  SimpleActuator::on_internal_update(1.0 / 60);
+  EXPECT_NEAR(v->get_rotation_z(), 90, 1e-9);
+  EXPECT_NEAR(v->get_rotation()->z, std::sin(M_PI / 4), 1e-12);
+  EXPECT_EQ(v->geometry->get_depth(), 10);
+  Actuate::reset();
+  SimpleActuator::reset_statics();
+  rt::Clock::clear_override();
 }

@@ -1,0 +1,155 @@
+#include "game/Main.h"
+
+#include <cmath>
+
+#include "engine/core/Core.h"
+#include "engine/core/Screen.h"
+#include "engine/core/States.h"
+#include "engine/core/Vesk.h"
+#include "game/model/GlobalVars.h"
+#include "game/model/ParcelManager.h"
+#include "game/screens/CoffeeState.h"
+#include "game/screens/DeskState.h"
+#include "game/screens/DistributionState.h"
+#include "game/screens/EndState.h"
+#include "game/screens/HandOver.h"
+#include "game/screens/IntroState.h"
+#include "game/screens/LoadingState.h"
+#include "game/screens/MenuState.h"
+#include "game/screens/SplashState.h"
+#include "game/screens/TestState.h"
+#include "game/utility/GameLog.h"
+#include "game/utility/MouseEventHandler.h"
+#include "game/utility/Resolution.h"
+#include "platform/Zerv.h"
+#include "platform/input/Keycodes.h"
+#include "platform/input/ModState.h"
+#include "platform/windowing/Window.h"
+#include "renderer/core/Renderer.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/Vector.h"
+#include "runtime/Number.h"
+
+namespace {
+
+rt::RecordPtr record_of(const rt::RecordPtr& parent, const char* key) {
+  if (!parent) return nullptr;
+  rt::Value v = parent->get(key);
+  return v.is_record() ? v.as_record() : nullptr;
+}
+
+rt::RecordPtr ensure_record(const rt::RecordPtr& parent, const char* key) {
+  if (auto found = record_of(parent, key)) return found;
+  auto made = rt::Record::make();
+  parent->set(key, made);
+  return made;
+}
+
+// A number cut towards zero; what does not read as a number counts as 0.
+int cut(const rt::Value& v) { return rt::to_int32_nan_min(std::trunc(v.to_number())); }
+
+std::shared_ptr<zerv::system::window::Window> game_window() {
+  auto core = vesk::Vesk::core;
+  return core && core->app ? core->app->window : nullptr;
+}
+
+}  // namespace
+
+void Main::applyRuntime(const rt::RecordPtr& config) {
+  const auto runtime = record_of(config, "runtime");
+  if (auto wanted = record_of(runtime, "window")) {
+    auto window = ensure_record(config, "window");
+    for (const char* key : {"width", "height"})
+      if (wanted->has(key)) window->set(key, cut(wanted->get(key)));
+    for (const char* key : {"fullscreen", "borderless", "resizable"})
+      if (wanted->has(key)) window->set(key, cut(wanted->get(key)) == 1);
+    // The scale is fixed at 1 whatever the file asks.
+    if (wanted->has("tween_scale")) GlobalVars::TWEEN_SCALE = 1.0;
+  }
+  if (auto wanted = record_of(runtime, "opengl")) {
+    auto opengl = ensure_record(ensure_record(config, "render"), "opengl");
+    for (const char* key : {"major", "minor"})
+      if (wanted->has(key)) opengl->set(key, cut(wanted->get(key)));
+    if (wanted->has("profile")) {
+      const rt::Value profile = wanted->get("profile");
+      if (profile.is_string() && profile.as_string() == "core") opengl->set("profile", 1);
+      if (profile.is_string() && profile.as_string() == "compatibility")
+        opengl->set("profile", 0);
+    }
+  }
+}
+
+rt::RecordPtr Main::config(rt::RecordPtr config) {
+  if (!config) config = rt::Record::make();
+  applyRuntime(config);
+  ensure_record(config, "window")->set("title", TITLE);
+  auto preload = ensure_record(config, "preload");
+  if (!preload->get("bytes").is_array()) preload->set("bytes", rt::Value::array());
+  preload->get("bytes").as_array()->push_back(
+      rt::Value(rt::Record::make({{"id", ParcelManager::ASSET_PACK}})));
+  return config;
+}
+
+void Main::ready() {
+  if (vesk::Vesk::renderer)
+    vesk::Vesk::renderer->clear_color = calvane::Color::create(25 / 255.0, 22 / 255.0, 15 / 255.0, 1);
+  if (auto window = game_window())
+    window->set_min_size(rt::Record::make({{"x", BASE_WIDTH}, {"y", BASE_HEIGHT}}));
+  auto screen = vesk::Vesk::get_screen();
+  utility::Resolution::initialize(
+      calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
+      calvane::Vector::create(screen ? screen->get_w() : 0, screen ? screen->get_h() : 0));
+  ParcelManager::LoadAssetPack();
+  m_screenStates = std::make_shared<vesk::States>();
+  auto options = rt::Record::make({{"machine", rt::Value(m_screenStates)}});
+  m_screenStates->add(std::make_shared<screenstates::DeskState>(options));
+  m_screenStates->add(std::make_shared<screenstates::MenuState>(options));
+  m_screenStates->add(std::make_shared<screenstates::DistributionState>(options));
+  m_screenStates->add(screenstates::LoadingState::create(options));
+  m_screenStates->add(std::make_shared<screenstates::CoffeeState>(options));
+  m_screenStates->add(std::make_shared<screenstates::TestState>(options));
+  m_screenStates->add(std::make_shared<screenstates::EndState>(options));
+  m_screenStates->add(std::make_shared<screenstates::IntroState>(options));
+  m_screenStates->add(std::make_shared<screenstates::SplashState>(options));
+  m_screenStates->set("LoadingState", screenstates::HandOver::make(
+                                          "SplashState", ParcelManager::SPLASH_BUNDLE, false));
+}
+
+void Main::update(double dt) { MouseEventHandler::OnUpdate(dt); }
+
+void Main::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
+  MouseEventHandler::OnMouseDown(event);
+}
+
+void Main::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {
+  MouseEventHandler::OnMouseUp(event);
+}
+
+void Main::onmousemove(const std::shared_ptr<vesk::MouseEvent>& event) {
+  MouseEventHandler::OnMouseMove(event);
+}
+
+void Main::onkeydown(const std::shared_ptr<vesk::KeyEvent>& event) {
+  if (!event || event->keycode != zerv::system::input::Keycodes::enter || !event->mod ||
+      !event->mod->alt)
+    return;
+  auto window = game_window();
+  if (!window) return;
+  window->set_fullscreen(!window->get_fullscreen());
+  GameLog::info(std::string("full screen: ") + (window->get_fullscreen() ? "on" : "off"));
+}
+
+void Main::onwindowsized(const rt::RecordPtr& event) {
+  const rt::Value size = event ? event->get("event") : rt::Value();
+  auto number = [&size](const char* key) {
+    return size.is_record() ? size.as_record()->get(key).to_number() : 0.0;
+  };
+  utility::Resolution::initialize(calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
+                                  calvane::Vector::create(number("x"), number("y")));
+  if (!m_screenStates) return;
+  // A copy: a screen's handler may not change the machine's map under the walk.
+  const auto states = m_screenStates->_states;
+  for (const auto& [name, state] : states)
+    if (auto screen = std::dynamic_pointer_cast<screenstates::ScreenState>(state))
+      screen->onWindowSized(event);
+}

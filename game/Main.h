@@ -1,0 +1,36 @@
+#pragma once
+// The game object the engine core drives: it shapes the application configuration, unpacks the
+// asset pack, builds the machine of the nine screens and starts on the loading screen with the
+// splash as its target. Afterwards the screens do the visible work; this class only passes
+// input and window size changes on.
+#include <memory>
+
+#include "engine/core/Game.h"
+
+namespace vesk {
+class States;
+}
+
+class Main : public vesk::Game {
+ public:
+  static constexpr const char* TITLE = "The Dunmarra Ostrevel";
+  // The screens' design size; the window never gets smaller than this.
+  static constexpr int BASE_WIDTH = 480;
+  static constexpr int BASE_HEIGHT = 270;
+
+  std::shared_ptr<vesk::States> m_screenStates;
+
+  rt::RecordPtr config(rt::RecordPtr config) override;
+  void ready() override;
+  void update(double dt) override;
+  void onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) override;
+  void onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) override;
+  void onmousemove(const std::shared_ptr<vesk::MouseEvent>& event) override;
+  void onkeydown(const std::shared_ptr<vesk::KeyEvent>& event) override;
+  void onkeyup(const std::shared_ptr<vesk::KeyEvent>& event) override {}
+  void onwindowsized(const rt::RecordPtr& event) override;
+
+  // Copies the runtime configuration's window and OpenGL settings into the application
+  // configuration (the part of `config` that reads "config.json").
+  static void applyRuntime(const rt::RecordPtr& config);
+};

@@ -1,0 +1,213 @@
+#include "game/assets/Pack.h"
+
+#include <cstring>
+#include <exception>
+
+#include "engine/core/Audio.h"
+#include "engine/core/Vesk.h"
+#include "engine/resources/BytesResource.h"
+#include "engine/resources/JSONResource.h"
+#include "engine/resources/ResourceHooks.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextResource.h"
+#include "game/utility/GameLog.h"
+#include "platform/api/ExceptionValue.h"
+#include "platform/api/Promise.h"
+#include "platform/assets/AssetImage.h"
+#include "platform/assets/AssetJSON.h"
+#include "platform/assets/AssetText.h"
+#include "platform/types/EventTypes.h"
+#include "renderer/core/BitmapFont.h"
+#include "renderer/core/Texture.h"
+#include "renderer/resource/BitmapFontParser.h"
+#include "runtime/Json.h"
+
+namespace {
+
+std::string extension(const std::string& id) {
+  const auto slash = id.find_last_of('/');
+  const auto dot = id.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return id.substr(dot + 1);
+}
+
+std::string folder(const std::string& id) {
+  const auto slash = id.find_last_of('/');
+  return slash == std::string::npos ? "" : id.substr(0, slash);
+}
+
+std::string text_of(const std::vector<uint8_t>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+zerv::api::buffers::Uint8Array view_of(const std::vector<uint8_t>& bytes) {
+  zerv::api::buffers::Uint8Array view(static_cast<double>(bytes.size()));
+  if (!bytes.empty()) std::memcpy(view.data(), bytes.data(), bytes.size());
+  return view;
+}
+
+std::shared_ptr<zerv::system::assets::Assets> assets() {
+  return vesk::ResourceHooks::assets ? vesk::ResourceHooks::assets() : nullptr;
+}
+
+rt::RecordPtr options(const std::string& id) {
+  return rt::Record::make({{"id", id}, {"system", rt::Value(vesk::Vesk::resources)}});
+}
+
+void report(const std::string& id, const std::string& what) {
+  GameLog::warn("asset pack: " + id + ": " + what);
+}
+
+std::string reason_text(const rt::Value& reason) {
+  if (auto carried = zerv::api::ExceptionValue::of(reason)) return carried->toString();
+  return reason.is_string() ? reason.as_string() : "the image could not be decoded";
+}
+
+}  // namespace
+
+Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
+  auto cache = vesk::Vesk::resources;
+  auto bytes = cache ? std::dynamic_pointer_cast<vesk::resource::BytesResource>(cache->bytes(id))
+                     : nullptr;
+  if (!bytes || !bytes->asset || !bytes->asset->bytes)
+    throw Packer::PackError(id + ": the asset pack was not loaded");
+  const auto& view = bytes->asset->bytes;
+  pack = Packer::uncompress_pack(
+      std::span<const uint8_t>(view.data(), static_cast<std::size_t>(view.byte_length())), id);
+  if (preload_now) preload();
+  if (callback) callback(*this);
+}
+
+const std::vector<uint8_t>* Pack::item(const std::string& id) const {
+  auto found = pack.items.find(id);
+  return found == pack.items.end() ? nullptr : &found->second;
+}
+
+void Pack::preload() {
+  std::vector<std::string> fonts;
+  for (const auto& [id, bytes] : pack.items) {
+    const std::string ext = extension(id);
+    if (ext == "png" || ext == "jpg")
+      create_texture(id);
+    else if (ext == "json")
+      create_json(id);
+    else if (ext == "fnt")
+      fonts.push_back(id);
+    else if (ext == "txt" || ext == "csv")
+      create_text(id);
+    else if (ext == "wav" || ext == "ogg" || ext == "pcm")
+      create_sound(id);
+  }
+  for (const auto& id : fonts) create_font(id);
+}
+
+void Pack::create_text(const std::string& id) {
+  const auto* bytes = item(id);
+  if (!bytes) return;
+  auto asset = std::make_shared<zerv::system::assets::AssetText>(assets(), id, text_of(*bytes));
+  auto record = options(id);
+  record->set("asset", rt::Value(asset));
+  auto resource = vesk::resource::Resource::create<vesk::resource::TextResource>(record);
+  resource->set_state(vesk::ResourceState::loaded);
+  if (vesk::Vesk::resources) vesk::Vesk::resources->add(resource);
+}
+
+void Pack::create_json(const std::string& id) {
+  const auto* bytes = item(id);
+  if (!bytes) return;
+  rt::Value json;
+  try {
+    json = rt::json_parse(text_of(*bytes));
+  } catch (const std::exception& e) {
+    return report(id, std::string("not valid JSON: ") + e.what());
+  }
+  auto asset = std::make_shared<zerv::system::assets::AssetJSON>(assets(), id, json);
+  auto record = options(id);
+  record->set("asset", rt::Value(asset));
+  auto resource = vesk::resource::Resource::create<vesk::resource::JSONResource>(record);
+  resource->set_state(vesk::ResourceState::loaded);
+  if (vesk::Vesk::resources) vesk::Vesk::resources->add(resource);
+}
+
+void Pack::create_font(const std::string& id) {
+  const auto* bytes = item(id);
+  if (!bytes) return;
+  const std::string text = text_of(*bytes);
+  try {
+    auto info = vesk::importers::bitmapfont::BitmapFontParser::parse(text);
+    auto pages = rt::Value::array();
+    for (const auto& page : info.pages) {
+      std::string page_id = folder(id).empty() ? page.file : folder(id) + "/" + page.file;
+      auto cached = vesk::Vesk::resources ? vesk::Vesk::resources->texture(page_id) : nullptr;
+      if (!cached) report(id, "its page " + page_id + " is not in the pack");
+      pages.as_array()->push_back(rt::Value(cached));
+    }
+    auto record = options(id);
+    record->set("font_data", text);
+    record->set("pages", pages);
+    auto font = calvane::BitmapFont::create(record);
+    font->set_state(vesk::ResourceState::loaded);
+    if (vesk::Vesk::resources) vesk::Vesk::resources->add(font);
+  } catch (const std::exception& e) {
+    report(id, std::string("not a font description: ") + e.what());
+  }
+}
+
+void Pack::create_sound(const std::string& id) {
+  const auto* bytes = item(id);
+  if (!bytes || !vesk::Vesk::audio) return;
+  vesk::Vesk::audio->create_from_bytes(soundName(id), view_of(*bytes), soundFormat(id));
+}
+
+void Pack::create_texture(const std::string& id) {
+  const auto* bytes = item(id);
+  if (!bytes) return;
+  auto texture = calvane::Texture::create(options(id));
+  texture->set_state(vesk::ResourceState::loading);
+  if (vesk::Vesk::resources) vesk::Vesk::resources->add(texture);
+  std::weak_ptr<calvane::Texture> weak = texture;
+  auto service = assets();
+  auto view = view_of(*bytes);
+  // Tracked as the texture's pending load, so a screen that asks the cache for it before the
+  // image is decoded waits for the decoding instead of reading the file again.
+  texture->track_load(zerv::api::Promise::create(
+      [weak, service, id, view](const zerv::api::PromiseCallback& resolve,
+                                const zerv::api::PromiseCallback& reject) {
+        auto fail = [weak, id, reject](const rt::Value& reason) {
+          report(id, reason_text(reason));
+          if (auto t = weak.lock()) t->set_state(vesk::ResourceState::failed);
+          reject(reason);
+        };
+        if (!service) return fail(rt::Value("no asset service to decode the image"));
+        zerv::system::assets::AssetImage::load_from_bytes(service, id, view)
+            ->then(
+                [weak, resolve, fail](const rt::Value& v) {
+                  auto t = weak.lock();
+                  auto image = v.object_as<zerv::system::assets::AssetImage>();
+                  if (!t) return;
+                  try {
+                    if (!image) throw std::runtime_error("no image was decoded");
+                    t->texture = t->create_texture_id();
+                    t->from_asset(*image);
+                  } catch (...) {
+                    return fail(zerv::api::ExceptionValue::current());
+                  }
+                  t->set_state(vesk::ResourceState::loaded);
+                  resolve(rt::Value(std::static_pointer_cast<rt::Object>(t)));
+                },
+                fail);
+      }));
+}
+
+std::string Pack::soundName(const std::string& id) {
+  std::string name = id.substr(id.find_last_of('/') == std::string::npos ? 0 : id.find_last_of('/') + 1);
+  const auto dot = name.find('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+int Pack::soundFormat(const std::string& id) {
+  const std::string ext = extension(id);
+  if (ext == "ogg") return zerv::types::AudioFormatType::ogg;
+  if (ext == "wav") return zerv::types::AudioFormatType::wav;
+  return zerv::types::AudioFormatType::unknown;
+}

@@ -1,0 +1,213 @@
+// The packed asset file: what the builder writes the game reads back exactly, anything else is
+// refused naming the file, and an unpacked pack turns its items into cached resources, fonts
+// after the pictures they draw with.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Vesk.h"
+#include "engine/resources/BytesResource.h"
+#include "engine/resources/ResourceHooks.h"
+#include "engine/resources/Resources.h"
+#include "game/assets/Pack.h"
+#include "game/assets/Packer.h"
+#include "game/model/ParcelManager.h"
+#include "game/utility/GameLog.h"
+#include "platform/assets/AssetBytes.h"
+#include "platform/types/EventTypes.h"
+#include "runtime/Zlib.h"
+#include "tests/game/ModelTestSupport.h"
+
+namespace {
+
+std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+class PackTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> printed;
+  std::vector<std::string> warnings;
+  MemoryDocuments documents;
+
+  void SetUp() override {
+    Packer::print = [this](const std::string& line) { printed.push_back(line); };
+    GameLog::setSink([this](const std::string& line) { warnings.push_back(line); });
+    documents.publish();
+    vesk::ResourceHooks::assets = [this] { return documents.assets; };
+  }
+  void TearDown() override {
+    vesk::ResourceHooks::reset();
+    Packer::reset();
+    GameLog::setSink({});
+    MemoryDocuments::unpublish();
+  }
+
+  // The packed bytes as the preload leaves them: a bytes resource in the cache.
+  void cachePack(const std::string& id, const std::vector<uint8_t>& packed) {
+    zerv::api::buffers::Uint8Array view(static_cast<double>(packed.size()));
+    if (!packed.empty()) std::memcpy(view.data(), packed.data(), packed.size());
+    auto asset = std::make_shared<zerv::system::assets::AssetBytes>(documents.assets, id, view);
+    auto resource = vesk::resource::Resource::create<vesk::resource::BytesResource>(
+        rt::Record::make({{"id", id}, {"system", rt::Value(documents.cache)}, {"asset", rt::Value(asset)}}));
+    resource->set_state(vesk::ResourceState::loaded);
+    documents.cache->add(resource);
+  }
+};
+
+TEST_F(PackTest, WhatIsPackedUnpacksExactlyWithAndWithoutZip) {
+  PackRecord pack;
+  pack.id = "data";
+  pack.items["assets/documents/a.csv"] = bytes("a;b\n");
+  pack.items["assets/textures/packs/x.png"] = {0x89, 'P', 'N', 'G', 0, '\n', 0xFF, '\r', 0};
+  pack.items["assets/empty.txt"] = {};
+  // An id and content that look like the layout's own lines must not confuse the reader.
+  pack.items["assets/9 9\n.txt"] = bytes("12 3\nOSTREVEL-PACK 1\n");
+  for (bool zip : {true, false}) {
+    Packer::use_zip = zip;
+    const auto packed = Packer::compress_pack(pack);
+    const PackRecord back = Packer::uncompress_pack(packed, "data.parcel");
+    EXPECT_EQ(back.id, pack.id) << zip;
+    EXPECT_EQ(back.items, pack.items) << zip;
+    // Deflated data starts with a zlib header; otherwise the layout's first line shows.
+    EXPECT_EQ(packed[0] == 0x78, zip);
+  }
+}
+
+TEST_F(PackTest, PackingAndUnpackingEachPrintOneLineWithCountAndSizes) {
+  PackRecord pack{"data", {{"assets/a.txt", std::vector<uint8_t>(2048, 'a')}}};
+  Packer::uncompress_pack(Packer::compress_pack(pack));
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0].rfind("data: packed 1 items / before:2.", 0), 0u) << printed[0];
+  EXPECT_NE(printed[0].find(" Kb / after:"), std::string::npos) << printed[0];
+  EXPECT_EQ(printed[1].rfind("data: unpacked 1 items / before:", 0), 0u) << printed[1];
+  EXPECT_NE(printed[1].find(" / after:2."), std::string::npos) << printed[1];
+}
+
+TEST_F(PackTest, AMalformedPackIsRefusedNamingTheFileAndTheProblem) {
+  Packer::use_zip = false;
+  const std::string head = "OSTREVEL-PACK 1\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", "not a pack (bad header)"},
+      {"PK\x03\x04 something else", "not a pack (bad header)"},
+      {head + "4 1\ndata", "bad length line of an item"},
+      {head + "4 x\ndata", "bad length line of the pack id"},
+      {head + "99 0\ndata", "the pack id runs past the end of the pack"},
+      {head + "4 1\ndata5 100\nabcdeshort", "item \"abcde\" runs past the end of the pack"},
+      {head + "4 2\ndata1 1\nax1 1\nay", "item \"a\" is packed twice"},
+      {head + "4 0\ndataextra", "bytes after the last item"},
+      {head + "4 1\ndata-1 0\n", "bad length line of an item"},
+      {head + "4 1\ndata99999999999999999999999 0\n", "bad length line of an item"},
+  };
+  for (const auto& [text, problem] : cases) {
+    try {
+      Packer::uncompress_pack(bytes(text), "assets/data.parcel");
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const Packer::PackError& e) {
+      EXPECT_EQ(std::string(e.what()), "assets/data.parcel: " + problem) << text;
+    }
+  }
+  // A zipped pack whose stream is cut short.
+  Packer::use_zip = true;
+  auto packed = Packer::compress_pack(PackRecord{"data", {{"a.txt", bytes("hello")}}});
+  packed.resize(packed.size() / 2);
+  try {
+    Packer::uncompress_pack(packed, "assets/data.parcel");
+    ADD_FAILURE() << "accepted a cut stream";
+  } catch (const Packer::PackError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("assets/data.parcel: ", 0), 0u) << e.what();
+  }
+}
+
+// Records the order in which the creators run instead of making resources.
+class RecordingPack : public Pack {
+ public:
+  using Pack::Pack;
+  std::vector<std::string> calls;
+  void create_font(const std::string& id) override { calls.push_back("font " + id); }
+  void create_text(const std::string& id) override { calls.push_back("text " + id); }
+  void create_json(const std::string& id) override { calls.push_back("json " + id); }
+  void create_sound(const std::string& id) override { calls.push_back("sound " + id); }
+  void create_texture(const std::string& id) override { calls.push_back("texture " + id); }
+};
+
+TEST_F(PackTest, PreloadMakesEachKindByExtensionAndFontsLast) {
+  // "a.fnt" sorts before "a.png" and "b.txt": the font still comes after both.
+  PackRecord pack{"data",
+                  {{"assets/a.fnt", {}},
+                   {"assets/a.png", {}},
+                   {"assets/b.txt", {}},
+                   {"assets/c.json", {}},
+                   {"assets/d.csv", {}},
+                   {"assets/e.jpg", {}},
+                   {"assets/f.ogg", {}},
+                   {"assets/LICENSES.md", {}},
+                   {"assets/noextension", {}}}};
+  cachePack("assets/data.parcel", Packer::compress_pack(pack));
+  RecordingPack unpacked("assets/data.parcel", {}, false);
+  EXPECT_TRUE(unpacked.calls.empty());
+  unpacked.preload();
+  EXPECT_EQ(unpacked.calls,
+            (std::vector<std::string>{"texture assets/a.png", "text assets/b.txt",
+                                      "json assets/c.json", "text assets/d.csv",
+                                      "texture assets/e.jpg", "sound assets/f.ogg",
+                                      "font assets/a.fnt"}));
+}
+
+TEST_F(PackTest, DocumentsOfThePackAreFoundInTheCacheAndABrokenOneIsReportedAndSkipped) {
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{"data",
+                                             {{"assets/documents/x.csv", bytes("a;b")},
+                                              {"assets/documents/v.json", bytes(R"({"k": 2})")},
+                                              {"assets/documents/bad.json", bytes("{nope")}}}));
+  int called = 0;
+  Pack pack("assets/data.parcel", [&called](Pack& p) { called = static_cast<int>(p.pack.items.size()); });
+  EXPECT_EQ(called, 3);
+  auto text = ParcelManager::findText("assets/documents/x.csv");
+  ASSERT_TRUE(text && text->asset);
+  EXPECT_EQ(text->asset->text, "a;b");
+  auto json = ParcelManager::findJson("assets/documents/v.json");
+  ASSERT_TRUE(json && json->asset);
+  EXPECT_EQ(rt::get(json->asset->json, "k").as_int(), 2);
+  EXPECT_EQ(ParcelManager::findJson("assets/documents/bad.json"), nullptr);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("asset pack: assets/documents/bad.json: not valid JSON", 0), 0u)
+      << warnings[0];
+  // A creator for an id the pack lacks does nothing.
+  pack.create_text("assets/documents/none.csv");
+  EXPECT_EQ(ParcelManager::findText("assets/documents/none.csv"), nullptr);
+}
+
+TEST_F(PackTest, APackThatWasNotLoadedOrIsNoPackIsAnErrorNamingIt) {
+  EXPECT_THROW(
+      {
+        try {
+          Pack pack("assets/data.parcel");
+        } catch (const Packer::PackError& e) {
+          EXPECT_STREQ(e.what(), "assets/data.parcel: the asset pack was not loaded");
+          throw;
+        }
+      },
+      Packer::PackError);
+  cachePack("assets/data.parcel", bytes("garbage"));
+  EXPECT_THROW(Pack pack("assets/data.parcel"), Packer::PackError);
+}
+
+TEST(PackSounds, NamesAndFormatsComeFromTheFileName) {
+  const struct {
+    const char* id;
+    const char* name;
+    int format;
+  } cases[] = {
+      {"assets/sounds/erase.wav", "erase", zerv::types::AudioFormatType::wav},
+      {"assets/music/dunmarra_menu-loop.ogg", "dunmarra_menu-loop", zerv::types::AudioFormatType::ogg},
+      {"assets/music/x.pcm", "x", zerv::types::AudioFormatType::unknown},
+      {"paper-sound_2.wav", "paper-sound_2", zerv::types::AudioFormatType::wav},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Pack::soundName(c.id), c.name) << c.id;
+    EXPECT_EQ(Pack::soundFormat(c.id), c.format) << c.id;
+  }
+}
+
+}  // namespace
