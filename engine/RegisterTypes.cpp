@@ -1,5 +1,6 @@
 #include "engine/RegisterTypes.h"
 
+#include "engine/components/SpriteAnimation.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Core.h"
 #include "engine/core/Cursor.h"
@@ -20,12 +21,15 @@
 #include "engine/core/Timer.h"
 #include "engine/core/Vesk.h"
 #include "engine/debug/RegisterTypes.h"
+#include "engine/resources/ParcelProgress.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Components.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/RegisterTypes.h"
 #include "engine/utils/RegisterTypes.h"
+#include "engine/visuals/Camera.h"
+#include "engine/visuals/SizeMode.h"
 #include "engine/visuals/Draw.h"
 #include "engine/visuals/NineSlice.h"
 #include "engine/visuals/Sprite.h"
@@ -74,6 +78,10 @@ void register_types() {
   registry.add(Entity::type_table());
   registry.add(Scene::type_table());
   registry.add(components::sprite::SpriteAnimationData::type_table());
+  registry.add(size_mode_info());
+  registry.add(Camera::type_table());
+  registry.add(components::sprite::SpriteAnimation::type_table());
+  registry.add(ParcelProgress::type_table());
   registry.add(Draw::type_table());
   registry.add(Visual::type_table());
   registry.add(Sprite::type_table());

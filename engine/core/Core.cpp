@@ -18,6 +18,7 @@
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/visuals/Camera.h"
 #include "engine/tween/Actuate.h"
 #include "engine/tween/TweenHooks.h"
 #include "engine/tween/actuators/SimpleActuator.h"
@@ -31,8 +32,10 @@
 #include "platform/windowing/Window.h"
 #include "platform/assets/AssetImage.h"
 #include "renderer/core/BuiltinResources.h"
+#include "renderer/core/Renderer.h"
 #include "renderer/core/RendererHooks.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Camera.h"
 #include "renderer/spatial/SpatialHooks.h"
 #include "runtime/CallStack.h"
 #include "runtime/Json.h"
@@ -76,6 +79,11 @@ CoreServices CoreServices::defaults() {
   s.utils = [](Core& c) { return std::make_shared<utils::Utils>(&c); };
   s.resources = [](Core&) { return std::make_shared<Resources>(); };
   s.scene = [](Core&, const std::string& name) { return Scene::create(name); };
+  s.camera = [](calvane::Renderer& r) {
+    return Entity::create<Camera>(
+        rt::Record::make({{"name", "default camera"}, {"view", rt::Value(r.camera)}}));
+  };
+  s.scene_add = [](Scene& scene, const std::shared_ptr<Camera>& camera) { scene.add(camera); };
   s.builtin = [](const std::string& name) { return calvane::BuiltinResources::text(name); };
   s.decode_image = [](Core& c, const std::string& bytes, std::function<void(rt::Value)> then) {
     auto assets = c.app ? c.app->assets : nullptr;

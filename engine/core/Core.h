@@ -41,9 +41,9 @@ class Utils;
 class Core;
 
 // How the core makes each service. The defaults make the engine's own; tests put spies in
-// their place. The slots of subsystems that are not part of this build yet (renderer, camera,
-// scene) stay empty, and the core skips what an empty slot would have made. The
-// built-in resources come from the renderer's compiled-in table.
+// their place. The slots of subsystems that are not part of this build yet stay empty, and the
+// core skips what an empty slot would have made. The built-in resources come from the
+// renderer's compiled-in table.
 struct CoreServices {
   std::function<std::shared_ptr<Debug>(Core&)> debug;
   std::function<std::shared_ptr<IO>(Core&)> io;

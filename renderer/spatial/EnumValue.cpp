@@ -9,7 +9,7 @@
 namespace calvane {
 
 namespace {
-using Values = std::vector<std::shared_ptr<EnumValue>>;
+using Values = EnumValues;
 
 const Values& projection_values() {
   static const Values values{std::make_shared<EnumValue>("ProjectionType", 0, "ortho"),
@@ -23,7 +23,9 @@ const Values& fov_values() {
   return values;
 }
 
-std::optional<int> index_of(const rt::Value& v, const Values& values) {
+}  // namespace
+
+std::optional<int> enum_index_of(const rt::Value& v, const Values& values) {
   if (auto e = v.object_as<EnumValue>()) {
     if (e->type_name == values.front()->type_name) return e->index;
     return std::nullopt;
@@ -35,7 +37,7 @@ std::optional<int> index_of(const rt::Value& v, const Values& values) {
   return std::nullopt;
 }
 
-rt::TypeInfo build_table(const char* dotted, const Values& values) {
+rt::TypeInfo enum_type_table(const char* dotted, const Values& values) {
   rt::TypeBuilder<EnumValue> b(dotted);
   b.factory([&values](const rt::Args& a) -> rt::ObjectPtr {
     const rt::Value& name = rt::arg(a, 0);
@@ -53,7 +55,6 @@ rt::TypeInfo build_table(const char* dotted, const Values& values) {
       .method("toString", [](EnumValue& e, const rt::Args&) { return rt::Value(e.toString()); });
   return b.build();
 }
-}  // namespace
 
 rt::Value enum_value(ProjectionType v) {
   return rt::Value(projection_values()[static_cast<int>(v)]);
@@ -63,20 +64,20 @@ rt::Value enum_value(FOVType v) {
 }
 
 std::optional<ProjectionType> projection_type_of(const rt::Value& v) {
-  auto i = index_of(v, projection_values());
+  auto i = enum_index_of(v, projection_values());
   return i ? std::optional(static_cast<ProjectionType>(*i)) : std::nullopt;
 }
 std::optional<FOVType> fov_type_of(const rt::Value& v) {
-  auto i = index_of(v, fov_values());
+  auto i = enum_index_of(v, fov_values());
   return i ? std::optional(static_cast<FOVType>(*i)) : std::nullopt;
 }
 
 const rt::TypeInfo& projection_type_info() {
-  static const rt::TypeInfo table = build_table("calvane.ProjectionType", projection_values());
+  static const rt::TypeInfo table = enum_type_table("calvane.ProjectionType", projection_values());
   return table;
 }
 const rt::TypeInfo& fov_type_info() {
-  static const rt::TypeInfo table = build_table("calvane.FOVType", fov_values());
+  static const rt::TypeInfo table = enum_type_table("calvane.FOVType", fov_values());
   return table;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/tween/Actuate.h"
 #include "engine/tween/actuators/SimpleActuator.h"
 #include "engine/utils/Utils.h"
+#include "engine/scene/Scene.h"
+#include "engine/visuals/Camera.h"
 #include "engine/visuals/Draw.h"
 #include "game/Program.h"
 #include "game/model/Journalist.h"
@@ -31,6 +33,8 @@
 #include "renderer/math/Color.h"
 #include "renderer/math/MathHooks.h"
 #include "renderer/math/Rectangle.h"
+#include "renderer/math/Vector.h"
+#include "renderer/core/Renderer.h"
 #include "renderer/spatial/Camera.h"
 #include "renderer/spatial/SpatialHooks.h"
 
@@ -59,6 +63,9 @@ struct Seen {
   bool font_found = false;
   int font_state = -1, page_filter_min = -1, page_filter_mag = -1;
   bool texture_is_page = false;
+  std::string camera_name;
+  bool camera_views_through_renderer = false, camera_in_default_scene = false;
+  bool camera_updated = false;
   bool draw_of_core = false, shape_in_default_batcher = false;
 };
 
@@ -92,6 +99,14 @@ class Probe : public vesk::Game {
       _seen.stack = vesk::Vesk::utils->stacktrace(1000);
       _seen.renderer = vesk::Vesk::renderer != nullptr;
       _seen.scene = vesk::Vesk::scene != nullptr;
+      if (auto camera = vesk::Vesk::camera) {
+        _seen.camera_name = camera->name;
+        _seen.camera_views_through_renderer = camera->view == vesk::Vesk::renderer->camera;
+        _seen.camera_in_default_scene = camera->get_scene() == vesk::Vesk::scene &&
+                                        vesk::Vesk::scene->get("default camera") == camera;
+        // Handed to the renderer's camera by the camera's update in the scene's frame.
+        camera->set_pos(calvane::Vector::create(3, 4));
+      }
       if (auto draw = vesk::Vesk::draw) {
         _seen.draw_of_core = draw->core == vesk::Vesk::core.get();
         auto shape = draw->box(rt::Record::make({{"w", 4}, {"h", 4}}));
@@ -126,6 +141,8 @@ class Probe : public vesk::Game {
       return;
     }
     ++_seen.frames;
+    if (auto camera = vesk::Vesk::camera)
+      _seen.camera_updated = _seen.camera_updated || camera->view->get_pos()->x == 3;
     _seen.x.push_back(_target->get("x").to_number());
     _seen.red_after = _colour->r;
     const bool done = _seen.x.back() >= 10 && _colour->r >= 1;
@@ -212,6 +229,13 @@ TEST_F(RealStartup, APreloadedFontIsFoundWithItsPageFilteredNearest) {
   EXPECT_EQ(seen.page_filter_min, calvane::FilterType::nearest);
   EXPECT_EQ(seen.page_filter_mag, calvane::FilterType::nearest);
   EXPECT_TRUE(seen.texture_is_page);
+}
+
+TEST_F(RealStartup, TheDefaultCameraViewsThroughTheRenderersCameraInTheDefaultScene) {
+  EXPECT_EQ(seen.camera_name, "default camera");
+  EXPECT_TRUE(seen.camera_views_through_renderer);
+  EXPECT_TRUE(seen.camera_in_default_scene);
+  EXPECT_TRUE(seen.camera_updated) << "the scene's frame never updated the camera";
 }
 
 TEST_F(RealStartup, TheDrawingFactoryIsPublishedAndDrawsIntoTheDefaultBatcher) {
