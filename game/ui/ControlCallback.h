@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Ev.h"
 #include "runtime/Value.h"
 
 namespace ui {
@@ -27,6 +28,48 @@ template <typename T>
 ControlCallback<T> callbackFromValue(const rt::Value& value) {
   if (!value.is_function()) return {};
   return [value](const std::shared_ptr<T>& control) { value.call({rt::Value(control)}); };
+}
+
+// The pointer tracking of the controls that hear the engine's mouse events themselves. A control
+// C has `m_inside` and the callbacks `m_onEnter` and `m_onExit`, and C's callbacks receive a C.
+
+// The control's own hooks are the handlers: the entity's forwarder calls them, so nothing is
+// added to the entity's emitter and each hook runs once per event.
+template <typename C>
+void listenPointer(C& control) {
+  control._listen(vesk::Ev::mousedown, nullptr, true);
+  control._listen(vesk::Ev::mousemove, nullptr, true);
+  control._listen(vesk::Ev::mouseup, nullptr, true);
+}
+
+template <typename C>
+void unlistenPointer(C& control) {
+  control._unlisten(vesk::Ev::mousedown, nullptr, true);
+  control._unlisten(vesk::Ev::mousemove, nullptr, true);
+  control._unlisten(vesk::Ev::mouseup, nullptr, true);
+}
+
+template <typename C>
+void notifyControl(C& control, const ControlCallback<C>& callback) {
+  if (callback) callback(std::static_pointer_cast<C>(control.shared_from_this()));
+}
+
+// Only a movement enters or leaves, with the pointer tested where that movement put it.
+template <typename C>
+void pointerMoved(C& control, bool inside) {
+  if (inside && !control.m_inside) {
+    control.m_inside = true;
+    notifyControl(control, control.m_onEnter);
+  } else if (!inside && control.m_inside) {
+    control.m_inside = false;
+    notifyControl(control, control.m_onExit);
+  }
+}
+
+// A press or a release counts while the pointer was last seen inside.
+template <typename C>
+void pointerPressed(C& control, const ControlCallback<C>& callback) {
+  if (control.m_inside) notifyControl(control, callback);
 }
 
 }  // namespace ui

@@ -1,6 +1,5 @@
 #include "game/ui/GeomButton.h"
 
-#include "engine/core/Ev.h"
 #include "engine/core/Vesk.h"
 #include "engine/utils/Utils.h"
 #include "renderer/math/Vector.h"
@@ -16,24 +15,16 @@ void GeomButton::construct(const rt::RecordPtr& options) {
 
 void GeomButton::init() {
   vesk::Entity::init();
-  _listen(vesk::Ev::mousedown, nullptr, true);
-  _listen(vesk::Ev::mousemove, nullptr, true);
-  _listen(vesk::Ev::mouseup, nullptr, true);
+  listenPointer(*this);
 }
 
 void GeomButton::ondestroy() {
-  _unlisten(vesk::Ev::mousedown, nullptr, true);
-  _unlisten(vesk::Ev::mousemove, nullptr, true);
-  _unlisten(vesk::Ev::mouseup, nullptr, true);
+  unlistenPointer(*this);
 }
 
 void GeomButton::destroy(bool from_parent) {
   if (m_geom) m_geom->drop();
   vesk::Entity::destroy(from_parent);
-}
-
-void GeomButton::notify(const Callback& callback) {
-  if (callback) callback(std::static_pointer_cast<GeomButton>(shared_from_this()));
 }
 
 bool GeomButton::hit(const std::shared_ptr<vesk::MouseEvent>& event) const {
@@ -43,22 +34,15 @@ bool GeomButton::hit(const std::shared_ptr<vesk::MouseEvent>& event) const {
 }
 
 void GeomButton::onmousemove(const std::shared_ptr<vesk::MouseEvent>& event) {
-  const bool inside = hit(event);
-  if (inside && !m_inside) {
-    m_inside = true;
-    notify(m_onEnter);
-  } else if (!inside && m_inside) {
-    m_inside = false;
-    notify(m_onExit);
-  }
+  pointerMoved(*this, hit(event));
 }
 
 void GeomButton::onmousedown(const std::shared_ptr<vesk::MouseEvent>&) {
-  if (m_inside) notify(m_onDown);
+  pointerPressed(*this, m_onDown);
 }
 
 void GeomButton::onmouseup(const std::shared_ptr<vesk::MouseEvent>&) {
-  if (m_inside) notify(m_onUp);
+  pointerPressed(*this, m_onUp);
 }
 
 const rt::TypeInfo& GeomButton::classInfo() {

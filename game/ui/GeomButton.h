@@ -50,7 +50,6 @@ class GeomButton : public vesk::Entity {
   static const rt::TypeInfo& classInfo();
 
  private:
-  void notify(const Callback& callback);
   bool hit(const std::shared_ptr<vesk::MouseEvent>& event) const;
 };
 

@@ -1,6 +1,5 @@
 #include "game/ui/UIControl.h"
 
-#include "engine/core/Ev.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Reflect.h"
@@ -19,41 +18,28 @@ void UIControl::ondestroy() {
   unlistenMouse();
 }
 
-// The control's own hooks are the handlers: the entity's forwarder calls them, so nothing is
-// added to the entity's emitter and each hook runs once per event.
 void UIControl::listenMouse() {
-  _listen(vesk::Ev::mousedown, nullptr, true);
-  _listen(vesk::Ev::mousemove, nullptr, true);
-  _listen(vesk::Ev::mouseup, nullptr, true);
+  listenPointer(*this);
 }
 
 void UIControl::unlistenMouse() {
-  _unlisten(vesk::Ev::mousedown, nullptr, true);
-  _unlisten(vesk::Ev::mousemove, nullptr, true);
-  _unlisten(vesk::Ev::mouseup, nullptr, true);
+  unlistenPointer(*this);
 }
 
 void UIControl::notify(const Callback& callback) {
-  if (callback) callback(std::static_pointer_cast<UIControl>(shared_from_this()));
+  notifyControl(*this, callback);
 }
 
 void UIControl::onmousemove(const std::shared_ptr<vesk::MouseEvent>& event) {
-  const bool inside = m_bounds && event && event->pos && m_bounds->point_inside(*event->pos);
-  if (inside && !m_inside) {
-    m_inside = true;
-    notify(m_onEnter);
-  } else if (!inside && m_inside) {
-    m_inside = false;
-    notify(m_onExit);
-  }
+  pointerMoved(*this, m_bounds && event && event->pos && m_bounds->point_inside(*event->pos));
 }
 
 void UIControl::onmousedown(const std::shared_ptr<vesk::MouseEvent>&) {
-  if (m_inside) notify(m_onDown);
+  pointerPressed(*this, m_onDown);
 }
 
 void UIControl::onmouseup(const std::shared_ptr<vesk::MouseEvent>&) {
-  if (m_inside) notify(m_onUp);
+  pointerPressed(*this, m_onUp);
 }
 
 const rt::TypeInfo& UIControl::classInfo() {

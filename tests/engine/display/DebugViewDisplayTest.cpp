@@ -2,52 +2,32 @@
 // window and a profiler row, checked pixel by pixel against the colours they are drawn in.
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "engine/core/Screen.h"
 #include "engine/debug/Inspector.h"
 #include "engine/debug/ProfilerDebugView.h"
 #include "engine/scene/Scene.h"
 #include "engine/visuals/Sprite.h"
-#include "platform/api/buffers/Uint8Array.h"
-#include "platform/gl/GL_FFI.h"
-#include "renderer/core/Batcher.h"
-#include "renderer/core/RenderState.h"
-#include "renderer/core/Renderer.h"
-#include "renderer/core/RendererHooks.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
-#include "renderer/spatial/SpatialHooks.h"
 #include "tests/engine/CoreFixture.h"
-#include "tests/support/DisplayWindow.h"
+#include "tests/engine/display/RendererOnWindow.h"
 #include "tests/support/PlatformClock.h"
 
-using GL = zerv::modules::opengl::native::GL_FFI;
 using vesk::debug::ProfilerDebugView;
 
 namespace {
 
 constexpr int W = 320;
 constexpr int H = 240;
-using Pixel = std::array<int, 3>;
+using engine_gl::Pixel;
 
-class ConsoleOnGl : public HeadlessCore {
+class ConsoleOnGl : public engine_gl::RendererOnWindowOf<W, H, HeadlessCore> {
  protected:
-  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
-  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
-
   void SetUp() override {
     HeadlessCore::SetUp();
     start();
     testsupport::install_platform_clock();
-    calvane::RenderState::reset_statics();
-    calvane::SpatialHooks::screen_size = [] { return calvane::ScreenSize{W, H}; };
-    renderer = calvane::Renderer::create({}, nullptr);
-    calvane::RendererHooks::renderer = [this] { return renderer; };
-    calvane::RendererHooks::state = [this] { return renderer->state; };
-    renderer->init();
-    renderer->clear_color = calvane::Color::create(0, 0, 0, 1);
-    vesk::Vesk::renderer = renderer;
+    install_renderer();
     core->screen->internal_resized(W, H);
     debug = vesk::Vesk::debug;
     debug->padding = calvane::Vector::create(8, 8);
@@ -56,23 +36,11 @@ class ConsoleOnGl : public HeadlessCore {
   }
 
   void TearDown() override {
-    EXPECT_EQ(GL::getError(), GL::NO_ERROR);
+    expect_no_gl_error();
     ProfilerDebugView::reset();
     debug->batcher = nullptr;
     debug = nullptr;
-    vesk::Vesk::renderer = nullptr;
-    renderer.reset();
-    calvane::RendererHooks::reset();
-    calvane::SpatialHooks::reset();
-    calvane::RenderState::reset_statics();
-    HeadlessCore::TearDown();
-  }
-
-  // Red, green and blue at (x, y) from the top left of the window.
-  static Pixel pixel(int x, int y) {
-    zerv::api::buffers::Uint8Array px(4);
-    GL::readPixels(x, H - 1 - y, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, px);
-    return {int(px[0]), int(px[1]), int(px[2])};
+    RendererOnWindowOf::TearDown();
   }
 
   static void expect_colour(int x, int y, int rgb, const char* what) {
@@ -82,7 +50,6 @@ class ConsoleOnGl : public HeadlessCore {
     EXPECT_NEAR(p[2], rgb & 0xff, 2) << what;
   }
 
-  calvane::RendererPtr renderer;
   std::shared_ptr<vesk::Debug> debug;
 };
 

@@ -10,19 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/Vesk.h"
 #include "engine/visuals/Draw.h"
 #include "engine/visuals/Text.h"
-#include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/api/buffers/Uint8Array.h"
-#include "platform/gl/GL_FFI.h"
-#include "platform/native/NativeEntryPoints.h"
-#include "platform/native/NativeImageDecoder.h"
-#include "renderer/core/Batcher.h"
 #include "renderer/core/BitmapFont.h"
-#include "renderer/core/RenderState.h"
-#include "renderer/core/Renderer.h"
-#include "renderer/core/RendererHooks.h"
 #include "renderer/core/Texture.h"
 #include "renderer/geometry/Geometry.h"
 #include "renderer/geometry/LineGeometry.h"
@@ -30,73 +21,30 @@
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
-#include "renderer/spatial/SpatialHooks.h"
-#include "tests/support/DisplayWindow.h"
+#include "tests/engine/display/RendererOnWindow.h"
 #include "tests/support/SourceFiles.h"
 
-using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::Color;
 using calvane::Vector;
 using vesk::Vesk;
 
 namespace {
 
-constexpr int W = 320;
-constexpr int H = 200;
-using Pixel = std::array<int, 3>;
+using engine_gl::H;
+using engine_gl::Pixel;
+using engine_gl::W;
 using Screen = std::vector<uint8_t>;
 
 using testsupport::read_file;
 using testsupport::source_path;
 
-// A page texture from a PNG of the source tree, filtered nearest as the game's fonts are.
-calvane::TexturePtr page(const std::string& relative) {
-  rt::Value image = zerv::native::NativeImageDecoder::load_file(source_path(relative), 4);
-  EXPECT_TRUE(image.is_record()) << relative;
-  const rt::RecordPtr& r = image.as_record();
-  auto data = r->get("data").object_as<zerv::api::buffers::ArrayBuffer>();
-  return calvane::Texture::create(
-      rt::Record::make({{"id", relative},
-                        {"width", r->get("width")},
-                        {"height", r->get("height")},
-                        {"filter_min", 9728},
-                        {"filter_mag", 9728},
-                        {"pixels", rt::Value(zerv::api::buffers::Uint8Array(data).view())}}));
-}
-
-class EngineOnGl : public ::testing::Test {
+class EngineOnGl : public engine_gl::RendererOnWindow {
  protected:
-  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
-  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
-  void SetUp() override {
-    zerv::native::NativeEntryPoints::add("zerv_timestamp", 0,
-                                         [this](const rt::Args&) { return rt::Value(++clock); });
-    calvane::RenderState::reset_statics();
-    calvane::SpatialHooks::screen_size = [] { return calvane::ScreenSize{W, H}; };
-    calvane::RendererHooks::renderer = [] { return Vesk::renderer; };
-    calvane::RendererHooks::state = []() -> std::shared_ptr<calvane::RenderState> {
-      return Vesk::renderer ? Vesk::renderer->state : nullptr;
-    };
-    Vesk::renderer = calvane::Renderer::create({}, nullptr);
-    Vesk::renderer->init();
-    Vesk::renderer->clear_color = Color::create(0, 0, 0, 1);
-  }
   void TearDown() override {
-    EXPECT_EQ(GL::getError(), GL::NO_ERROR);
-    Vesk::renderer->batchers.clear();
-    Vesk::reset();
-    calvane::RenderState::reset_statics();
-    calvane::RendererHooks::reset();
-    calvane::SpatialHooks::reset();
-    zerv::native::NativeEntryPoints::reset();
+    expect_no_gl_error();
+    engine_gl::RendererOnWindow::TearDown();
   }
 
-  // Pixel at (x, y) from the top left of the window.
-  static Pixel pixel(int x, int y) {
-    zerv::api::buffers::Uint8Array px(4);
-    GL::readPixels(x, H - 1 - y, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, px);
-    return {int(px[0]), int(px[1]), int(px[2])};
-  }
   static void expect_near(const Pixel& got, const Pixel& want, const char* where) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << where << " channel " << i;
   }
@@ -111,14 +59,6 @@ class EngineOnGl : public ::testing::Test {
     for (int y = y0; y <= y1; ++y)
       if (pixel(x, y) == want) return true;
     return false;
-  }
-  // Every pixel of the window, bottom row first.
-  static Screen screen() {
-    zerv::api::buffers::Uint8Array px(W * H * 4);
-    GL::readPixels(0, 0, W, H, GL::RGBA, GL::UNSIGNED_BYTE, px);
-    Screen out(W * H * 4);
-    for (int i = 0; i < W * H * 4; ++i) out[i] = uint8_t(px[i]);
-    return out;
   }
   // How many pixels of the rectangle (top-left origin, whole pixels it touches) are not black.
   static int lit(const Screen& s, const calvane::Rectangle& r) {
@@ -159,7 +99,6 @@ class EngineOnGl : public ::testing::Test {
   }
 
   vesk::Draw draw;
-  double clock = 0;
 };
 
 TEST_F(EngineOnGl, ABoxAndASolidPolygonFillTheirAreas) {
@@ -227,7 +166,7 @@ TEST_F(EngineOnGl, ATextDrawsInsideItsBoundsInItsColourAndFollowsItsEntity) {
   auto font = calvane::BitmapFont::create(
       rt::Record::make({{"id", "assets/fonts/dunmarraheadline.fnt"},
                         {"font_data", read_file(source_path("assets/fonts/dunmarraheadline.fnt"))}}));
-  font->apply_pages({page("assets/fonts/dunmarraheadline.png")});
+  font->apply_pages({engine_gl::png_texture("assets/fonts/dunmarraheadline.png")});
   auto text = vesk::Entity::create<vesk::Text>(
       rt::Record::make({{"text", "OSTREVEL"},
                         {"font", rt::Value(font)},
@@ -239,7 +178,7 @@ TEST_F(EngineOnGl, ATextDrawsInsideItsBoundsInItsColourAndFollowsItsEntity) {
   ASSERT_GT(first->w, 100);
   EXPECT_EQ(first->x + first->w, 300) << "right-aligned at the entity's position";
   Vesk::renderer->process();
-  auto s = screen();
+  auto s = frame();
   EXPECT_GT(lit(s, *first), 200);
   EXPECT_EQ(lit(s, everywhere()) - lit(s, *grown(*first, 2)), 0) << "ink outside the text";
   const auto [x, y] = brightest(s, *first);
@@ -250,12 +189,12 @@ TEST_F(EngineOnGl, ATextDrawsInsideItsBoundsInItsColourAndFollowsItsEntity) {
   const auto moved = copy(*text->text_bounds);
   EXPECT_EQ(moved->x + moved->w, 250);
   Vesk::renderer->process();
-  s = screen();
+  s = frame();
   EXPECT_GT(lit(s, *moved), 200);
   EXPECT_EQ(lit(s, everywhere()) - lit(s, *grown(*moved, 2)), 0) << "ink left behind";
   text->destroy();
   Vesk::renderer->process();
-  EXPECT_EQ(lit(screen(), everywhere()), 0) << "a destroyed text leaves the screen";
+  EXPECT_EQ(lit(frame(), everywhere()), 0) << "a destroyed text leaves the screen";
 }
 
 }  // namespace

@@ -7,63 +7,21 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Vesk.h"
 #include "engine/visuals/NineSlice.h"
 #include "engine/visuals/Sprite.h"
 #include "platform/api/buffers/Uint8Array.h"
-#include "platform/gl/GL_FFI.h"
-#include "platform/native/NativeEntryPoints.h"
-#include "renderer/core/Batcher.h"
-#include "renderer/core/RenderState.h"
-#include "renderer/core/Renderer.h"
-#include "renderer/core/RendererHooks.h"
 #include "renderer/core/Texture.h"
-#include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
-#include "renderer/spatial/SpatialHooks.h"
-#include "tests/support/DisplayWindow.h"
+#include "tests/engine/display/RendererOnWindow.h"
 
-using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::Vector;
 using vesk::Entity;
+using namespace engine_gl;
 
 namespace {
 
-constexpr int W = 320;
-constexpr int H = 200;
-using Pixel = std::array<int, 3>;
-
-const Pixel red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
-
-class VisualsOnGl : public ::testing::Test {
+class VisualsOnGl : public RendererOnWindow {
  protected:
-  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
-  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
-  void SetUp() override {
-    zerv::native::NativeEntryPoints::add("zerv_timestamp", 0,
-                                         [this](const rt::Args&) { return rt::Value(++clock); });
-    calvane::RenderState::bound_texture_2D = nullptr;
-    calvane::RenderState::bound_texture_cube = nullptr;
-    calvane::SpatialHooks::screen_size = [] { return calvane::ScreenSize{W, H}; };
-    calvane::RendererHooks::renderer = [this] { return renderer; };
-    calvane::RendererHooks::state = [this]() -> std::shared_ptr<calvane::RenderState> {
-      return renderer ? renderer->state : nullptr;
-    };
-    renderer = calvane::Renderer::create({}, nullptr);
-    renderer->init();
-    renderer->clear_color = calvane::Color::create(0, 0, 0, 1);
-    vesk::Vesk::renderer = renderer;
-  }
-  void TearDown() override {
-    vesk::Vesk::reset();
-    renderer->batchers.clear();
-    renderer = nullptr;
-    calvane::RenderState::bound_texture_2D = nullptr;
-    calvane::RendererHooks::reset();
-    calvane::SpatialHooks::reset();
-    zerv::native::NativeEntryPoints::reset();
-  }
-
   // A texture of `side` by `side` blocks, each `block` pixels square, coloured row by row from
   // `colours`; nearest filtering keeps block edges sharp.
   static calvane::TexturePtr blocks(int side, int block, const std::vector<Pixel>& colours) {
@@ -84,20 +42,7 @@ class VisualsOnGl : public ::testing::Test {
                                                       {"pixels", rt::Value(px.view())}}));
   }
 
-  // The pixel at (x, y) counted from the top left, as drawn by the last frame.
-  static Pixel pixel(int x, int y) {
-    zerv::api::buffers::Uint8Array px(4);
-    GL::readPixels(x, H - 1 - y, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, px);
-    return {px[0], px[1], px[2]};
-  }
-  static void expect_at(int x, int y, const Pixel& want) {
-    const Pixel got = pixel(x, y);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_NEAR(got[i], want[i], 3) << "channel " << i << " at " << x << "," << y;
-  }
-
-  calvane::RendererPtr renderer;
-  double clock = 0;
+  static void expect_at(int x, int y, const Pixel& want) { expect_pixels({{{x, y}, want}}); }
 };
 
 TEST_F(VisualsOnGl, ASpriteIsCentredOnItsPositionMirrorsAndMoves) {

@@ -13,94 +13,46 @@
 #include "game/ui/FillBar.h"
 #include "game/ui/TextButton.h"
 #include "game/utility/Resolution.h"
-#include "platform/api/buffers/ArrayBuffer.h"
-#include "platform/api/buffers/Uint8Array.h"
-#include "platform/gl/GL_FFI.h"
-#include "platform/native/NativeEntryPoints.h"
-#include "platform/native/NativeImageDecoder.h"
 #include "renderer/core/BitmapFont.h"
-#include "renderer/core/RenderState.h"
-#include "renderer/core/Renderer.h"
-#include "renderer/core/RendererHooks.h"
 #include "renderer/core/Texture.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
-#include "renderer/spatial/SpatialHooks.h"
 #include "runtime/Json.h"
-#include "tests/support/DisplayWindow.h"
+#include "tests/engine/display/RendererOnWindow.h"
 #include "tests/support/SourceFiles.h"
 
-using GL = zerv::modules::opengl::native::GL_FFI;
 using calvane::Vector;
 using vesk::Vesk;
 
 namespace {
 
-constexpr int W = 320;
-constexpr int H = 200;
-using Rgb = std::array<int, 3>;
+using engine_gl::H;
+using engine_gl::W;
+using Rgb = engine_gl::Pixel;
 
 // The bar atlas's colours: its border and the body of its middle rows.
 constexpr Rgb BORDER = {112, 106, 82};
 constexpr Rgb BODY = {228, 226, 213};
 constexpr Rgb NOTHING = {0, 0, 0};
 
-calvane::TexturePtr atlasTexture(const std::string& relative) {
-  rt::Value image =
-      zerv::native::NativeImageDecoder::load_file(testsupport::source_path(relative), 4);
-  EXPECT_TRUE(image.is_record()) << relative;
-  const rt::RecordPtr& r = image.as_record();
-  auto data = r->get("data").object_as<zerv::api::buffers::ArrayBuffer>();
-  return calvane::Texture::create(
-      rt::Record::make({{"id", relative},
-                        {"width", r->get("width")},
-                        {"height", r->get("height")},
-                        {"filter_min", 9728},
-                        {"filter_mag", 9728},
-                        {"pixels", rt::Value(zerv::api::buffers::Uint8Array(data).view())}}));
-}
-
-class ControlsOnGl : public ::testing::Test {
+class ControlsOnGl : public engine_gl::RendererOnWindow {
  protected:
-  static void SetUpTestSuite() { testsupport::DisplayWindow::open(W, H); }
-  static void TearDownTestSuite() { testsupport::DisplayWindow::close(); }
   void SetUp() override {
-    zerv::native::NativeEntryPoints::add("zerv_timestamp", 0,
-                                         [this](const rt::Args&) { return rt::Value(++clock); });
-    calvane::RenderState::reset_statics();
-    calvane::SpatialHooks::screen_size = [] { return calvane::ScreenSize{W, H}; };
-    calvane::RendererHooks::renderer = [] { return Vesk::renderer; };
-    calvane::RendererHooks::state = []() -> std::shared_ptr<calvane::RenderState> {
-      return Vesk::renderer ? Vesk::renderer->state : nullptr;
-    };
-    Vesk::renderer = calvane::Renderer::create({}, nullptr);
-    Vesk::renderer->init();
-    Vesk::renderer->clear_color = calvane::Color::create(0, 0, 0, 1);
+    engine_gl::RendererOnWindow::SetUp();
     Vesk::scene = vesk::Scene::create("controls");
     utility::Resolution::initialize(Vector::create(W, H), Vector::create(W, H));
   }
   void TearDown() override {
-    EXPECT_EQ(GL::getError(), GL::NO_ERROR);
+    expect_no_gl_error();
     Vesk::scene->empty();
-    Vesk::renderer->batchers.clear();
-    Vesk::reset();
     utility::Resolution::Drop();
-    calvane::RenderState::reset_statics();
-    calvane::RendererHooks::reset();
-    calvane::SpatialHooks::reset();
-    zerv::native::NativeEntryPoints::reset();
+    engine_gl::RendererOnWindow::TearDown();
   }
 
-  static Rgb pixel(int x, int y) {
-    zerv::api::buffers::Uint8Array px(4);
-    GL::readPixels(x, H - 1 - y, 1, 1, GL::RGBA, GL::UNSIGNED_BYTE, px);
-    return {int(px[0]), int(px[1]), int(px[2])};
-  }
   // Whether any pixel of the rectangle (or, with `outside`, of the window outside it) is lit.
   static int litPixels(const calvane::Rectangle& r, bool outside) {
-    zerv::api::buffers::Uint8Array px(W * H * 4);
-    GL::readPixels(0, 0, W, H, GL::RGBA, GL::UNSIGNED_BYTE, px);
+    const auto px = frame();
     int n = 0;
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
@@ -111,8 +63,6 @@ class ControlsOnGl : public ::testing::Test {
       }
     return n;
   }
-
-  double clock = 0;
 };
 
 TEST_F(ControlsOnGl, AFillBarCoversItsFilledWidthInTheAtlasColours) {
@@ -121,7 +71,7 @@ TEST_F(ControlsOnGl, AFillBarCoversItsFilledWidthInTheAtlasColours) {
   auto atlas = vesk::importers::texturepacker::TexturePackerJSON::parse(rt::json_parse(json));
   ASSERT_TRUE(atlas);
   auto skin = std::make_shared<ui::FillBarSkin>();
-  skin->texture = atlasTexture("assets/textures/packs/bar_small_normal.png");
+  skin->texture = engine_gl::png_texture("assets/textures/packs/bar_small_normal.png");
   skin->start = ui::frameRecord(atlas->frame("start"));
   skin->mid = ui::frameRecord(atlas->frame("mid"));
   skin->end = ui::frameRecord(atlas->frame("end"));
@@ -150,7 +100,7 @@ TEST_F(ControlsOnGl, ATextButtonsLabelLiesInItsHitRectangle) {
       {{"id", "assets/fonts/dunmarra_2.fnt"},
        {"font_data",
         testsupport::read_file(testsupport::source_path("assets/fonts/dunmarra_2.fnt"))}}));
-  font->apply_pages({atlasTexture("assets/fonts/dunmarra_2.png")});
+  font->apply_pages({engine_gl::png_texture("assets/fonts/dunmarra_2.png")});
   auto button = vesk::Entity::create<ui::TextButton>(
       rt::Record::make({{"name", "resolution_btn"},
                         {"name_unique", true},
