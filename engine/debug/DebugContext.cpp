@@ -77,14 +77,14 @@ calvane::ColorPtr rgb(int value, double alpha) {
   return c;
 }
 
-calvane::VectorPtr inspector_pos() {
-  auto inspector = debug_inspector();
-  return inspector && inspector->pos ? inspector->pos : calvane::Vector::create();
+calvane::VectorPtr console_window_pos() {
+  auto window = debug_inspector();
+  return window && window->pos ? window->pos : calvane::Vector::create();
 }
 
-calvane::VectorPtr inspector_size() {
-  auto inspector = debug_inspector();
-  return inspector && inspector->size ? inspector->size : calvane::Vector::create();
+calvane::VectorPtr console_window_size() {
+  auto window = debug_inspector();
+  return window && window->size ? window->size : calvane::Vector::create();
 }
 
 }  // namespace vesk::debug

@@ -28,9 +28,9 @@ int screen_h();
 calvane::VectorPtr console_padding();
 std::shared_ptr<calvane::Batcher> debug_batcher();
 std::shared_ptr<Inspector> debug_inspector();
-// The inspector's position and size; (0, 0) without an inspector.
-calvane::VectorPtr inspector_pos();
-calvane::VectorPtr inspector_size();
+// The console window's position and size; (0, 0) without one.
+calvane::VectorPtr console_window_pos();
+calvane::VectorPtr console_window_size();
 std::shared_ptr<calvane::BitmapFont> default_font();
 std::shared_ptr<calvane::Batcher> default_batcher();
 // The engine's drawing service; throws std::logic_error when the engine has none.

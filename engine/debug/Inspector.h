@@ -4,7 +4,7 @@
 // views fit and clip their texts to its position and size.
 //
 // The window is built by the first `refresh` (or `show`), never by the constructor, so a new
-// inspector only stores where the window will go. The window and its texts join no scene; they
+// one only stores where the window will go. The window and its texts join no scene; they
 // are drawn in `_batcher`.
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/debug/DebugContext.h"
-#include "engine/debug/InspectorList.h"
+#include "engine/debug/ConsoleList.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Components.h"
 #include "engine/scene/Entity.h"
@@ -111,7 +111,7 @@ void SceneDebugView::onwindowsized(const rt::RecordPtr&) {
 }
 
 void SceneDebugView::resize() {
-  auto clip = inspector_clip_rect(margin);
+  auto clip = list_clip_rect(margin);
   if (!items_list) return;
   auto p = console_padding();
   items_list->set_pos(calvane::Vector::create(p->x + margin, p->y + 1.5 * margin));

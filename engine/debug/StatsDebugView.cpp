@@ -6,7 +6,7 @@
 #include "engine/core/HeldHandler.h"
 #include "engine/core/Vesk.h"
 #include "engine/debug/DebugContext.h"
-#include "engine/debug/InspectorList.h"
+#include "engine/debug/ConsoleList.h"
 #include "engine/resources/ResourceStats.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Actuate.h"
@@ -259,9 +259,9 @@ void StatsDebugView::refresh() {
 void StatsDebugView::resize() {
   if (!render_stats_text || !resource_list_text) return;
   const double m = margin;
-  auto clip = inspector_clip_rect(m);
+  auto clip = list_clip_rect(m);
   auto p = console_padding();
-  const double width = inspector_size()->x;
+  const double width = console_window_size()->x;
   resource_list_text->set_pos(calvane::Vector::create(p->x + width - m, p->y + 1.5 * m));
   resource_list_text->set_clip_rect(clip);
   render_stats_text->set_pos(calvane::Vector::create(p->x + m, p->y + 1.5 * m));

@@ -25,7 +25,7 @@ calvane::BatcherPtr defaultBatcher() {
 rt::RecordPtr pieceOptions(const std::string& name, const calvane::TexturePtr& texture,
                            const rt::Value& frame, const calvane::VectorPtr& pos,
                            const calvane::VectorPtr& origin, double depth) {
-  const FrameParts f = readFrame(frame);
+  const AtlasFrame f = readFrame(frame);
   return rt::Record::make({{"name", name},
                            {"name_unique", true},
                            {"texture", texture},

@@ -9,8 +9,8 @@
 
 namespace ui {
 
-FrameParts readFrame(const rt::Value& frame) {
-  FrameParts out;
+AtlasFrame readFrame(const rt::Value& frame) {
+  AtlasFrame out;
   if (frame.is_null()) return out;
   if (auto uv = rt::get(frame, "uv").object_as<calvane::Rectangle>()) {
     out.x = uv->x;

@@ -13,11 +13,11 @@ namespace ui {
 
 // An atlas frame as the controls read it: its rectangle in the texture (texture pixels) and
 // its size in pixels; a missing `uv` or `size`, or a component of them, reads as 0.
-struct FrameParts {
+struct AtlasFrame {
   double x = 0, y = 0, w = 0, h = 0;
   double width = 0, height = 0;
 };
-FrameParts readFrame(const rt::Value& frame);
+AtlasFrame readFrame(const rt::Value& frame);
 
 // The record { uv, size } the controls take for an atlas frame (null for a null frame).
 rt::RecordPtr frameRecord(const vesk::importers::texturepacker::TexturePackerFramePtr& frame);

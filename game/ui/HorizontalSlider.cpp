@@ -27,7 +27,7 @@ void HorizontalSlider::construct(const rt::RecordPtr& options) {
   if (!skin) controlError("HorizontalSlider", "Skin is null");
   if (!skin->fillBarTexture) controlError("HorizontalSlider", "Texture is null");
   if (options->get("depth").is_null()) options->set("depth", 0);
-  const FrameParts knobFrame = readFrame(skin->slider);
+  const AtlasFrame knobFrame = readFrame(skin->slider);
   options->set("maxWidth", options->get("maxWidth").to_number() - (knobFrame.width + 2));
   repeatTexture(skin->fillBarTexture);
   m_options = options;

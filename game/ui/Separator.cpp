@@ -15,7 +15,7 @@ void Separator::construct(const rt::RecordPtr& options) {
   if (options->get("depth").is_null()) options->set("depth", 0);
   if (options->get("size").is_null()) options->set("size", calvane::Vector::create(0, 0));
 
-  const FrameParts frame = readFrame(options->get("frame"));
+  const AtlasFrame frame = readFrame(options->get("frame"));
   auto sliceOptions = rt::Record::make({{"texture", options->get("texture")},
                                         {"left", options->get("left")},
                                         {"top", options->get("top")},

@@ -81,7 +81,7 @@ bool SoftNumericKeyboard::create() {
   texture->set_filter_mag(GL_NEAREST);
 
   m_buttons.clear();
-  const FrameParts bg = readFrame(bgFrame);
+  const AtlasFrame bg = readFrame(bgFrame);
   auto ratio = utility::Resolution::get_ratio();
   auto bgOptions = pieceOptions("soft_keyboard_bg", texture, bgFrame,
                                 utility::Resolution::PercentageToPos(100, 100),
@@ -97,7 +97,7 @@ bool SoftNumericKeyboard::create() {
       std::static_pointer_cast<SoftNumericKeyboard>(shared_from_this());
   for (int i = 1; i <= KEY_COUNT; ++i) {
     auto keyFrame = frame(std::to_string(i));
-    const FrameParts key = readFrame(keyFrame);
+    const AtlasFrame key = readFrame(keyFrame);
     double x = 0, y = 0;
     if (i <= 5) {
       x = key.width * (i - 1);

@@ -25,7 +25,7 @@ void Window::construct(const rt::RecordPtr& options) {
   if (options->get("texture").is_null()) controlError("Window", "Texture is null");
   if (options->get("frame").is_null()) controlError("Window", "Frame is null");
 
-  const FrameParts frame = readFrame(options->get("frame"));
+  const AtlasFrame frame = readFrame(options->get("frame"));
   m_nineSlice =
       vesk::Entity::create<vesk::NineSlice>(rt::Record::make({{"texture", options->get("texture")},
                                                               {"left", options->get("left")},

@@ -1,6 +1,6 @@
 #pragma once
 // The placing and scrolling that the statistics and scenes views share for a list text shown
-// inside the inspector: clipped to the window below its title, and scrolled by the wheel (or a
+// inside the console window: clipped to it below its title, and scrolled by the wheel (or a
 // tween) between its top position and the lowest one that still shows its end.
 #include "renderer/math/Forward.h"
 
@@ -10,8 +10,8 @@ class Text;
 
 namespace vesk::debug {
 
-// The rectangle inside the inspector that a list is clipped to.
-calvane::RectanglePtr inspector_clip_rect(double margin);
+// The rectangle inside the console window that a list is clipped to.
+calvane::RectanglePtr list_clip_rect(double margin);
 
 // The list's top position, the lowest one that still shows its end (equal when it fits), and
 // how much taller than the window it is.

@@ -1,4 +1,4 @@
-#include "engine/debug/InspectorList.h"
+#include "engine/debug/ConsoleList.h"
 
 #include "engine/debug/DebugContext.h"
 #include "engine/visuals/Text.h"
@@ -7,15 +7,15 @@
 
 namespace vesk::debug {
 
-calvane::RectanglePtr inspector_clip_rect(double m) {
-  auto ip = inspector_pos();
-  auto is = inspector_size();
+calvane::RectanglePtr list_clip_rect(double m) {
+  auto ip = console_window_pos();
+  auto is = console_window_size();
   return calvane::Rectangle::create(ip->x + 0.5 * m, ip->y + 1.5 * m, is->x - m, is->y - 2.5 * m);
 }
 
 ScrollRange scroll_range(Text& list, double m) {
   ScrollRange r;
-  r.overflow = (list.text_bounds ? list.text_bounds->h : 0) - (inspector_size()->y - m);
+  r.overflow = (list.text_bounds ? list.text_bounds->h : 0) - (console_window_size()->y - m);
   r.top = console_padding()->y + 1.5 * m;
   r.lowest = r.overflow > 0 ? r.top - (r.overflow + 2 * m) : r.top;
   return r;
