@@ -5,6 +5,9 @@
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
 #include "game/components/RegisterComponentTypes.h"
+#include "game/desk/RegisterDeskTypes.h"
+#include "game/distribution/RegisterDistributionTypes.h"
+#include "game/layout/RegisterLayoutTypes.h"
 #include "game/model/RegisterModelTypes.h"
 #include "game/ui/RegisterUITypes.h"
 #include "game/utility/MouseEventHandler.h"
@@ -20,6 +23,9 @@ void Program::register_types() {
   registerModelTypes();
   registerComponentTypes();
   registerUITypes();
+  registerDeskTypes();
+  registerLayoutTypes();
+  registerDistributionTypes();
 }
 
 void Program::run(const MakeGame& make_game) {

@@ -25,6 +25,8 @@ class ArticleFolder {
   virtual ~ArticleFolder() = default;
   // Takes an article entity back into the folder.
   virtual void returnArticle(const std::shared_ptr<vesk::Entity>& article) = 0;
+  virtual bool isOpen() = 0;
+  virtual void closeFolder() = 0;
 };
 
 // The desk mat ("DeskMat" of "deskmat").
@@ -50,8 +52,8 @@ class LayoutPages {
   virtual ~LayoutPages() = default;
   // 1-based.
   virtual int get_currentPage() = 0;
-  // The article index held by entry `entry` (0-based) of the paper's pages; 0 when it holds
-  // none.
+  // The article index held by entry `entry` (0-based) of the paper's pages; -1 when it holds
+  // none or there is no such entry.
   virtual int pageArticleIndex(int entry) = 0;
   virtual void clearCurrentPageData() = 0;
 };

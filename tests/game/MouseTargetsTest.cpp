@@ -18,6 +18,7 @@
 #include "renderer/geometry/QuadGeometry.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/spatial/Transform.h"
+#include "tests/game/DeskFakes.h"
 #include "tests/game/ModelTestSupport.h"
 #include "tests/game/MouseTestSupport.h"
 
@@ -28,6 +29,7 @@ using components::ObjectIdentifier;
 using components::ReturnToOriginDrop;
 using components::SpriteCursor;
 using Log = std::vector<std::string>;
+using namespace desk_fakes;
 
 const char* const CURSOR_EVENTS[] = {"cursor.paper",     "cursor.handbook",  "cursor.report",
                                      "cursor.checkbook", "cursor.employees", "cursor.letter",
@@ -382,54 +384,6 @@ TEST_F(DragCursor, AFrameTheAtlasLacksIsLoggedOnceAndChangesNothing) {
 }
 
 // ---- return to origin ----
-
-class FakeFolder : public vesk::Component, public components::ArticleFolder {
- public:
-  explicit FakeFolder(Log* told)
-      : vesk::Component(rt::Record::make({{"name", "ArticleDeskFolder"}})), told(told) {}
-  Log* told;
-  void returnArticle(const std::shared_ptr<vesk::Entity>& article) override {
-    told->push_back("folder:" + article->name);
-  }
-};
-
-class FakeDeskMat : public vesk::Component, public components::ArticleDeskMat {
- public:
-  FakeDeskMat() : vesk::Component(rt::Record::make({{"name", "DeskMat"}})) {}
-  int get_LastArticleIndex() override { return 4; }
-};
-
-class FakeTray : public vesk::Component, public components::LetterTrayQueue {
- public:
-  FakeTray() : vesk::Component(rt::Record::make({{"name", "LetterTray"}})) {}
-  std::vector<std::shared_ptr<vesk::Entity>> queue;
-  bool isEmpty() override { return queue.empty(); }
-  std::shared_ptr<vesk::Entity> pop() override {
-    if (queue.empty()) return nullptr;
-    auto last = queue.back();
-    queue.pop_back();
-    return last;
-  }
-};
-
-class FakeJournalistFolder : public vesk::Component, public components::JournalistArticleFolder {
- public:
-  FakeJournalistFolder() : vesk::Component(rt::Record::make({{"name", "JournalistFolder"}})) {}
-  bool hasArticle = true;
-  int getJournalistID() override { return 2; }
-  bool get_hasArticle() override { return hasArticle; }
-  bool set_hasArticle(bool value) override { return hasArticle = value; }
-};
-
-class FakeLayout : public vesk::Component, public components::LayoutPages {
- public:
-  explicit FakeLayout(Log* told)
-      : vesk::Component(rt::Record::make({{"name", "LayoutPaper"}})), told(told) {}
-  Log* told;
-  int get_currentPage() override { return 2; }
-  int pageArticleIndex(int entry) override { return entry == 1 ? 5 : 0; }
-  void clearCurrentPageData() override { told->push_back("clear page"); }
-};
 
 class ReturnToOrigin : public MouseTargets {
  public:

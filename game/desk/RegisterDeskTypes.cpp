@@ -1,0 +1,7 @@
+#include "game/desk/RegisterDeskTypes.h"
+
+#include "runtime/Reflect.h"
+
+void registerDeskTypes() {
+  [[maybe_unused]] auto& registry = rt::ClassRegistry::instance();
+}

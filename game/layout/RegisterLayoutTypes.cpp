@@ -1,0 +1,7 @@
+#include "game/layout/RegisterLayoutTypes.h"
+
+#include "runtime/Reflect.h"
+
+void registerLayoutTypes() {
+  [[maybe_unused]] auto& registry = rt::ClassRegistry::instance();
+}
