@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Number.h"
+
 namespace rt {
 
 namespace {
@@ -144,6 +146,26 @@ std::string json_stringify(const Value& value, int indent) {
   std::string out;
   write(out, value, indent, 0);
   return out;
+}
+
+std::optional<std::string> plain_text(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null:
+      return "null";
+    case Value::Kind::Bool:
+      return v.as_bool() ? "true" : "false";
+    case Value::Kind::Int:
+      return std::to_string(v.as_int());
+    case Value::Kind::Double:
+      return number_to_string(v.as_number());
+    case Value::Kind::String:
+      return v.as_string();
+    case Value::Kind::Array:
+    case Value::Kind::Record:
+      return json_stringify(v);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 // JSON in and out of rt::Value through nlohmann-json. Objects become insertion-ordered
 // records; integers that fit 32 bits stay ints, every other number is a double.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,5 +31,10 @@ Value json_parse(std::string_view text);
 // Throws JsonError when the value nests deeper than kJsonMaxDepth (a record that holds
 // itself does).
 std::string json_stringify(const Value& value, int indent = 0);
+
+// The text a log or a printed value shows for a plain value: null, true/false, the number,
+// the string itself, arrays and records as compact JSON. Nothing for objects and functions,
+// whose text is the caller's to choose.
+std::optional<std::string> plain_text(const Value& value);
 
 }  // namespace rt

@@ -11,7 +11,6 @@
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Json.h"
-#include "runtime/Number.h"
 
 namespace vesk::debug {
 
@@ -47,23 +46,7 @@ std::shared_ptr<calvane::Batcher> default_batcher() {
 }
 
 std::string value_text(const rt::Value& v) {
-  switch (v.kind()) {
-    case rt::Value::Kind::Null:
-      return "null";
-    case rt::Value::Kind::Bool:
-      return v.as_bool() ? "true" : "false";
-    case rt::Value::Kind::Int:
-      return std::to_string(v.as_int());
-    case rt::Value::Kind::Double:
-      return rt::number_to_string(v.as_number());
-    case rt::Value::Kind::String:
-      return v.as_string();
-    case rt::Value::Kind::Array:
-    case rt::Value::Kind::Record:
-      return rt::json_stringify(v);
-    default:
-      return "[object]";
-  }
+  return rt::plain_text(v).value_or("[object]");
 }
 
 Draw& drawing() {

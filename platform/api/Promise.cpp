@@ -7,32 +7,14 @@
 #include "platform/api/PromiseError.h"
 #include "platform/api/buffers/ArrayBufferView.h"
 #include "runtime/Json.h"
-#include "runtime/Number.h"
 
 namespace zerv::api {
 
 namespace {
 
 std::string value_text(const rt::Value& v) {
-  switch (v.kind()) {
-    case rt::Value::Kind::Null:
-      return "null";
-    case rt::Value::Kind::Bool:
-      return v.as_bool() ? "true" : "false";
-    case rt::Value::Kind::Int:
-      return std::to_string(v.as_int());
-    case rt::Value::Kind::Double:
-      return rt::number_to_string(v.as_number());
-    case rt::Value::Kind::String:
-      return v.as_string();
-    case rt::Value::Kind::Array:
-    case rt::Value::Kind::Record:
-      return rt::json_stringify(v);
-    case rt::Value::Kind::Function:
-      return "function";
-    case rt::Value::Kind::Object:
-      break;
-  }
+  if (auto text = rt::plain_text(v)) return *text;
+  if (v.kind() == rt::Value::Kind::Function) return "function";
   if (auto p = v.object_as<Promise>()) return p->toString();
   if (auto e = v.object_as<ExceptionValue>()) return e->toString();
   if (auto b = v.object_as<buffers::ArrayBufferView>()) return b->toString();

@@ -85,3 +85,19 @@ TEST(Json, InvalidUtf8IsWrittenAsReplacementCharacters) {
             "a\xEF\xBF\xBD"
             "b\xEF\xBF\xBD");
 }
+
+TEST(PlainText, PlainValuesHaveTheirTextAndObjectsNone) {
+  struct Case {
+    Value value;
+    std::optional<std::string> text;
+  } cases[] = {
+      {Value(), "null"},
+      {Value(true), "true"},
+      {Value(7), "7"},
+      {Value(2.5), "2.5"},
+      {Value(std::string("words")), "words"},
+      {rt::json_parse("[1,{\"a\":null}]"), "[1,{\"a\":null}]"},
+      {Value(rt::Function([](const rt::Args&) { return Value(); })), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::plain_text(c.value), c.text);
+}
