@@ -21,7 +21,6 @@
 #include "game/utility/GameLog.h"
 #include "game/utility/MouseEventHandler.h"
 #include "game/utility/Resolution.h"
-#include "platform/input/Keycodes.h"
 #include "platform/timer/Timer.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
@@ -275,20 +274,18 @@ void CoffeeState::update(double dt) {
 }
 
 void CoffeeState::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
-  if (event && event->button == vesk::MouseButton::left && m_currentMouseTime <= 0)
-    m_mouseDown = true;
+  acceptPress(event, m_currentMouseTime, m_mouseDown);
 }
 
 void CoffeeState::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {
-  if (!event || event->button != vesk::MouseButton::left || !m_mouseDown) return;
-  m_mouseDown = false;
+  if (!acceptRelease(event, m_mouseDown)) return;
   m_currentMouseTime = m_mouseCooldown;
   nextDialog();
 }
 
 void CoffeeState::onkeyup(const std::shared_ptr<vesk::KeyEvent>& event) {
-  if (!event || event->keycode != zerv::system::input::Keycodes::f12) return;
-  handOver(HandOver::make("MenuState", ParcelManager::MENU_BUNDLE));
+  if (!isF12(event)) return;
+  handOverToMenu();
   stopTimer();
 }
 

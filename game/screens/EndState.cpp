@@ -76,7 +76,7 @@ bool EndState::checkWinConditions() {
 
 void EndState::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {
   if (m_freezeTime > 0) return;
-  handOver(HandOver::make("MenuState", ParcelManager::MENU_BUNDLE));
+  handOverToMenu();
 }
 
 }  // namespace screenstates

@@ -12,7 +12,6 @@
 #include "game/screens/ScreenSprites.h"
 #include "game/utility/Jukebox.h"
 #include "game/utility/Resolution.h"
-#include "platform/input/Keycodes.h"
 #include "renderer/math/Vector.h"
 #include "runtime/Random.h"
 
@@ -112,18 +111,15 @@ int IntroState::generateRandomValue(int max, int shift) {
 }
 
 void IntroState::onkeyup(const std::shared_ptr<vesk::KeyEvent>& event) {
-  if (!event || event->keycode != zerv::system::input::Keycodes::f12) return;
-  handOver(HandOver::make("MenuState", ParcelManager::MENU_BUNDLE));
+  if (isF12(event)) handOverToMenu();
 }
 
 void IntroState::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
-  if (event && event->button == vesk::MouseButton::left && m_currentMouseCooldown <= 0)
-    m_mouseDown = true;
+  acceptPress(event, m_currentMouseCooldown, m_mouseDown);
 }
 
 void IntroState::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {
-  if (!m_mouseDown || !event || event->button != vesk::MouseButton::left) return;
-  m_mouseDown = false;
+  if (!acceptRelease(event, m_mouseDown)) return;
   if (m_actionList.get_size() != 0) {
     m_actionList.triggerNextAction();
     m_currentMouseCooldown = m_mouseCooldown;

@@ -5,7 +5,11 @@
 #include "engine/core/Vesk.h"
 #include "engine/tween/Actuate.h"
 #include "engine/visuals/Visual.h"
+#include "engine/core/InputEvents.h"
+#include "engine/core/InputTypes.h"
 #include "game/model/GlobalVars.h"
+#include "game/screens/HandOver.h"
+#include "platform/input/Keycodes.h"
 #include "platform/timer/Timer.h"
 #include "renderer/math/Color.h"
 
@@ -64,6 +68,25 @@ void ScreenState::stopOwned() {
 
 void ScreenState::handOver(const rt::Value& record) {
   if (auto machine = m_machine.lock()) machine->set("LoadingState", record);
+}
+
+void ScreenState::handOverToMenu() {
+  handOver(HandOver::make("MenuState", ParcelManager::MENU_BUNDLE));
+}
+
+bool ScreenState::isF12(const std::shared_ptr<vesk::KeyEvent>& event) {
+  return event && event->keycode == zerv::system::input::Keycodes::f12;
+}
+
+void ScreenState::acceptPress(const std::shared_ptr<vesk::MouseEvent>& event,
+                              double cooldownLeft, bool& mouseDown) {
+  if (event && event->button == vesk::MouseButton::left && cooldownLeft <= 0) mouseDown = true;
+}
+
+bool ScreenState::acceptRelease(const std::shared_ptr<vesk::MouseEvent>& event, bool& mouseDown) {
+  if (!mouseDown || !event || event->button != vesk::MouseButton::left) return false;
+  mouseDown = false;
+  return true;
 }
 
 }  // namespace screenstates

@@ -52,6 +52,15 @@ class ScreenState : public vesk::State {
   std::weak_ptr<vesk::States> m_machine;
   // Sets the machine to the loading screen with `handOver`; nothing without a machine.
   void handOver(const rt::Value& handOver);
+  // Back to the menu through the loading screen, with no payload (F12, the end screen).
+  void handOverToMenu();
+  static bool isF12(const std::shared_ptr<vesk::KeyEvent>& event);
+  // The picture screens' click: a left press counts only once `cooldownLeft` is over, and
+  // the left release after it is the click.
+  static void acceptPress(const std::shared_ptr<vesk::MouseEvent>& event, double cooldownLeft,
+                          bool& mouseDown);
+  // True (and disarmed) for a left release after an armed press.
+  static bool acceptRelease(const std::shared_ptr<vesk::MouseEvent>& event, bool& mouseDown);
 
  private:
   // Weak: a finished tween or timer is dropped by its engine.

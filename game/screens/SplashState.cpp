@@ -85,14 +85,11 @@ void SplashState::update(double dt) {
 void SplashState::onkeyup(const std::shared_ptr<vesk::KeyEvent>& event) { advance(); }
 
 void SplashState::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
-  if (event && event->button == vesk::MouseButton::left && m_currentMouseCooldown <= 0)
-    m_mouseDown = true;
+  acceptPress(event, m_currentMouseCooldown, m_mouseDown);
 }
 
 void SplashState::onmouseup(const std::shared_ptr<vesk::MouseEvent>& event) {
-  if (!m_mouseDown || !event || event->button != vesk::MouseButton::left) return;
-  m_mouseDown = false;
-  advance();
+  if (acceptRelease(event, m_mouseDown)) advance();
 }
 
 void SplashState::endWeek() {
