@@ -1,8 +1,9 @@
 #pragma once
-// The picture screens on a headless engine: a 960 by 540 window (ratio 2), a machine whose
-// "LoadingState" only records the hand-overs it is given, and a clock the test moves, stepping
-// tweens, platform timers and the screen under test together. No atlas is loaded, so the
-// screens' sprites are empty; what the tests read is timing, choices and hand-overs.
+// The picture screens on a headless engine: the layout scaled to 960 by 540 (ratio 2), a
+// machine whose "LoadingState" only records the hand-overs it is given, and a clock the test
+// moves, stepping tweens, platform timers and the screen under test together. No atlas is
+// loaded, so the screens' sprites are empty; what the tests read is timing, choices and
+// hand-overs.
 #include <gtest/gtest.h>
 
 #include <memory>
