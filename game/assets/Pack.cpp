@@ -1,5 +1,6 @@
 #include "game/assets/Pack.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -10,6 +11,7 @@
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextResource.h"
+#include "game/model/ParcelManager.h"
 #include "game/utility/GameLog.h"
 #include "platform/api/ExceptionValue.h"
 #include "platform/api/Promise.h"
@@ -156,7 +158,29 @@ void Pack::create_font(const std::string& id) {
 void Pack::create_sound(const std::string& id) {
   const auto* bytes = item(id);
   if (!bytes || !vesk::Vesk::audio) return;
-  vesk::Vesk::audio->create_from_bytes(soundName(id), view_of(*bytes), soundFormat(id));
+  for (const auto& name : soundNames(id))
+    vesk::Vesk::audio->create_from_bytes(name, view_of(*bytes), soundFormat(id));
+}
+
+std::vector<std::string> Pack::soundNames(const std::string& id) {
+  std::vector<std::string> names{soundName(id)};
+  for (const std::string* list :
+       {&ParcelManager::DESK_LOAD_LIST, &ParcelManager::LOADING_LOAD_LIST,
+        &ParcelManager::MENU_LOAD_LIST, &ParcelManager::PRINT_LOAD_LIST,
+        &ParcelManager::COFFEE_BREAK_LOAD_LIST, &ParcelManager::INTRO_LOAD_LIST,
+        &ParcelManager::SPLASH_LOAD_LIST, &ParcelManager::END_LOAD_LIST}) {
+    // Some screens load nothing of their own; their list is empty.
+    if (list->empty()) continue;
+    const rt::Value sounds = rt::get(rt::json_parse(*list), "sounds");
+    if (!sounds.is_array()) continue;
+    for (const auto& entry : *sounds.as_array()) {
+      const rt::Value listed = rt::get(entry, "id"), name = rt::get(entry, "name");
+      if (!listed.is_string() || listed.as_string() != id || !name.is_string()) continue;
+      if (std::find(names.begin(), names.end(), name.as_string()) == names.end())
+        names.push_back(name.as_string());
+    }
+  }
+  return names;
 }
 
 void Pack::create_texture(const std::string& id) {

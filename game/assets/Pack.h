@@ -35,6 +35,10 @@ class Pack : public rt::Object {
   // extension.
   static std::string soundName(const std::string& id);
   static int soundFormat(const std::string& id);
+  // Every name the sound of that id is registered under: its file name, then each other
+  // name a screen's load list gives it ("menu_music" for the menu's loop), which is the name
+  // the screens play it by.
+  static std::vector<std::string> soundNames(const std::string& id);
 
  private:
   const std::vector<uint8_t>* item(const std::string& id) const;

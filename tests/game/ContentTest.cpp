@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/assets/Pack.h"
 #include "game/model/ArticleCSVImporter.h"
 #include "game/model/DialogCSVImporter.h"
 #include "game/model/JournalistCSVImporter.h"
@@ -302,6 +303,25 @@ TEST_F(Content, EverySoundEventHasAShippedSound) {
     EXPECT_TRUE(data->volume > 0.0 && data->volume <= 1.0) << event;
   }
   EXPECT_EQ(named, events);
+}
+
+// Every sound the game plays by name, event sounds and music tracks alike, is registered
+// under that name when the pack of shipped files is unpacked.
+TEST_F(Content, EverySoundPlayedByNameIsRegisteredFromAShippedFile) {
+  const std::filesystem::path root = sourceDir();
+  std::set<std::string> registered;
+  for (const char* folder : {"sounds", "music"})
+    for (const auto& entry : std::filesystem::directory_iterator(root / "assets" / folder)) {
+      const std::string id = std::filesystem::relative(entry.path(), root).generic_string();
+      for (const auto& name : Pack::soundNames(id)) registered.insert(name);
+    }
+  std::set<std::string> played = {"menu_music", "projector"};
+  for (const auto& [event, data] : importers::SoundCSVImporter::LoadFromCSV(kSounds))
+    played.insert(data->sound);
+  for (const auto& name : played) EXPECT_TRUE(registered.count(name)) << name;
+  // The menu's loop is played by the name its load list gives it, not its file's.
+  EXPECT_EQ(Pack::soundNames("assets/music/dunmarra_menu-loop.ogg"),
+            (std::vector<std::string>{"dunmarra_menu-loop", "menu_music"}));
 }
 
 TEST_F(Content, TuningVariablesHoldAllTwelveKeys) {
