@@ -1,5 +1,6 @@
 #include "game/components/RegisterComponentTypes.h"
 
+#include "game/components/MapNote.h"
 #include "game/components/MessagePrompt.h"
 #include "game/components/MouseEvents.h"
 #include "game/components/ObjectIdentifier.h"
@@ -11,6 +12,7 @@
 #include "game/components/ShowHideAudioPlayer.h"
 #include "game/components/SpriteCursor.h"
 #include "game/components/Tooltip.h"
+#include "game/components/TutorialOverlay.h"
 #include "game/components/TweenMap.h"
 #include "runtime/Reflect.h"
 
@@ -22,6 +24,7 @@ void registerComponentTypes() {
         &components::ObjectTween::classInfo(), &components::MessagePrompt::classInfo(),
         &components::TweenMap::classInfo(), &components::ShowHideAudioPlayer::classInfo(),
         &components::RepBar::classInfo(), &components::OpinionWindow::classInfo(),
-        &components::desk::OpinionSmall::classInfo(), &components::Tooltip::classInfo()})
+        &components::desk::OpinionSmall::classInfo(), &components::Tooltip::classInfo(),
+        &components::TutorialOverlay::classInfo(), &components::MapNote::classInfo()})
     registry.add(*info);
 }
