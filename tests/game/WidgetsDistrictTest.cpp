@@ -4,7 +4,13 @@
 #include "WidgetsSupport.h"
 #include "engine/tween/Actuate.h"
 #include "engine/tween/actuators/SimpleActuator.h"
+#include "engine/core/Core.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/Screen.h"
 #include "game/distribution/DistrictOpinionBars.h"
+#include "game/distribution/SalesDistrictPanel.h"
+#include "game/ui/ControlSupport.h"
+#include "renderer/spatial/Spatial.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/spatial/Transform.h"
 
@@ -149,6 +155,131 @@ TEST_F(DistrictOpinionTest, AnInstantFillHidesTheTextsButLeavesAnEarlierGainBar)
   EXPECT_FALSE(bars->m_deltaOpText->visible);
   EXPECT_FALSE(bars->m_deltaOpText->get_active());
   EXPECT_DOUBLE_EQ(bars->m_popBar->get_fillPercentage(), 0.7);
+}
+
+}  // namespace
+
+namespace {
+
+using components::distribution::SalesDistrict;
+
+class SalesDistrictTest : public UITest {
+ public:
+  std::shared_ptr<vesk::Core> core;
+  vesk::SpritePtr background;
+  std::shared_ptr<SalesDistrict> panel;
+  static constexpr double W = 200;
+
+  void SetUp() override {
+    UITest::SetUp();
+    core = vesk::Core::create(nullptr, nullptr);
+    core->screen = vesk::Screen::create(core.get(), 960, 540);
+    widgets_support::installAtlas("desk", 512, 512,
+                                  {{"non_distributed_bar", 0, 0, W, 30},
+                                   {"distributed_bar", 0, 40, W, 30},
+                                   {"sold_bar", 0, 80, W, 30},
+                                   {"bar_edge", 300, 0, 2, 30},
+                                   {"sold", 310, 0, 12, 10},
+                                   {"distributed", 330, 0, 14, 10}});
+    widgets_support::installBarAtlas("bar_small_normal");
+    background = widgets_support::sprite("sales_background", 400, 300);
+    background->set_depth(20);
+    panel = SalesDistrict::make(background);
+  }
+  void TearDown() override {
+    ParcelManager::CREATED_BUNDLES.clear();
+    core->ondestroy();
+    core = nullptr;
+    UITest::TearDown();
+  }
+  void pointer(double x, double y) { core->screen->cursor->pos = Vector::create(x, y); }
+};
+
+TEST_F(SalesDistrictTest, BuiltWithItsBarsEdgesFlagsAndFullFillBars) {
+  EXPECT_EQ(panel->get_pos()->x, 89);
+  EXPECT_EQ(panel->get_pos()->y, 28);
+  EXPECT_EQ(panel->depth, 15);
+  EXPECT_EQ(panel->transform->get_parent(), background->transform);
+  EXPECT_EQ(panel->m_sold->size->x, 40);  // 0.2 of the width
+  EXPECT_EQ(panel->m_sold->uv->w, 40);
+  EXPECT_EQ(panel->m_distributed->size->x, W);
+  EXPECT_EQ(panel->m_soldEdge->get_pos()->x, 40);
+  EXPECT_EQ(panel->m_soldFlag->get_pos()->y, 22);
+  EXPECT_EQ(panel->m_soldFlag->transform->get_parent(), panel->m_sold->transform);
+  EXPECT_EQ(panel->m_distributedFlag->get_origin()->y, 10);
+  EXPECT_EQ(panel->m_distributedFlag->depth, 30);
+  EXPECT_EQ(panel->m_distributedEdge->depth, 15.1);
+  EXPECT_DOUBLE_EQ(panel->get_popularityValue(), 1);
+  EXPECT_EQ(panel->m_opinion->get_pos()->x, 126);
+  EXPECT_EQ(panel->m_popularity->parent.lock(), panel);
+}
+
+TEST_F(SalesDistrictTest, LengthsAreWholePixelsWithHalvesRoundedUpAndNotClamped) {
+  struct Case {
+    double value;
+    double width;
+  };
+  for (Case c : {Case{0, 0}, Case{1, W}, Case{0.0025, 1}, Case{0.0024, 0}, Case{1.5, 300}}) {
+    panel->setSold(c.value);
+    EXPECT_EQ(panel->m_sold->size->x, c.width) << c.value;
+    EXPECT_EQ(panel->m_soldFlag->get_pos()->x, c.width) << c.value;
+    EXPECT_EQ(panel->m_soldEdge->get_pos()->x, c.width) << c.value;
+    EXPECT_DOUBLE_EQ(panel->get_soldValue(), c.width / W) << c.value;
+  }
+  EXPECT_DOUBLE_EQ(panel->set_soldValue(0.0024), 0);
+  EXPECT_DOUBLE_EQ(panel->set_distributedValue(0.0024), 0.0024);
+  EXPECT_EQ(panel->m_distributed->size->x, 0);
+}
+
+TEST_F(SalesDistrictTest, TheFillSettersRoundToHundredthsButThePropertiesDoNot) {
+  panel->setPopularityFill(0.456);
+  EXPECT_DOUBLE_EQ(panel->get_popularityValue(), 0.46);
+  panel->set_popularityValue(0.456);
+  EXPECT_DOUBLE_EQ(panel->get_popularityValue(), 0.456);
+  panel->setOpinionFill(0.123);
+  EXPECT_DOUBLE_EQ(panel->get_opinionValue(), 0.12);
+}
+
+TEST_F(SalesDistrictTest, FlagsFollowThePointerOncePerCrossingWhileActive) {
+  panel->hideFlags();
+  // The panel lies at (89, 28) within a background centred on its own origin.
+  auto world = ui::worldOf(panel->transform);
+  const double x = world->pos->x + 10, y = world->pos->y + 10;
+  panel->set_active(false);
+  pointer(x, y);
+  panel->update(0.016);
+  EXPECT_FALSE(panel->m_soldFlag->visible);
+  panel->set_active(true);
+  panel->update(0.016);
+  EXPECT_TRUE(panel->m_soldFlag->visible);
+  EXPECT_TRUE(panel->m_distributedFlag->visible);
+  panel->hideFlags();  // the display may take them down itself; no second show while inside
+  panel->update(0.016);
+  EXPECT_FALSE(panel->m_soldFlag->visible);
+  pointer(5, 5);
+  panel->update(0.016);
+  EXPECT_FALSE(panel->m_isInside);
+  pointer(x, y);
+  panel->update(0.016);
+  EXPECT_TRUE(panel->m_distributedFlag->visible);
+}
+
+TEST_F(SalesDistrictTest, SynchPosCutsEveryPieceToWholeUnits) {
+  panel->m_sold->get_pos()->set_x(3.7);
+  panel->m_distributedFlag->get_pos()->set_y(-2.5);
+  panel->synchPos();
+  EXPECT_EQ(panel->m_sold->get_pos()->x, 3);
+  EXPECT_EQ(panel->m_distributedFlag->get_pos()->y, -2);
+}
+
+TEST_F(SalesDistrictTest, AFrameMissingFromTheDeskAtlasIsNamed) {
+  widgets_support::installAtlas("desk", 64, 64, {{"non_distributed_bar", 0, 0, 20, 5}});
+  try {
+    SalesDistrict::make(background);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("sold_bar"), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace
