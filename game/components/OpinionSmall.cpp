@@ -1,11 +1,11 @@
 #include "game/components/OpinionSmall.h"
 
-#include "renderer/core/BitmapFont.h"
 #include "engine/visuals/Sprite.h"
 #include "game/components/OpinionBars.h"
 #include "game/model/ParcelManager.h"
 #include "game/model/WeekManager.h"
 #include "game/utility/ReportOnce.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "renderer/core/BitmapFont.h"
-#include "renderer/core/Texture.h"
-#include "engine//resources/TexturePackerData.h"
+#include "engine/resources/TexturePackerData.h"
 #include "game/components/OpinionBars.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/ParcelManager.h"
@@ -13,6 +11,8 @@
 #include "game/ui/ControlSupport.h"
 #include "game/ui/FillBarSkin.h"
 #include "game/utility/Resolution.h"
+#include "renderer/core/BitmapFont.h"
+#include "renderer/core/Texture.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"

@@ -3,9 +3,8 @@
 #include "engine/core/Audio.h"
 #include "engine/core/Vesk.h"
 #include "game/components/Listen.h"
+#include "game/components/ValueText.h"
 #include "game/utility/GameEvents.h"
-#include "runtime/Json.h"
-#include "runtime/Number.h"
 #include "runtime/Reflect.h"
 
 namespace components {
@@ -14,10 +13,7 @@ namespace {
 
 std::optional<std::string> soundName(const rt::Value& v) {
   if (v.is_null()) return std::nullopt;
-  if (v.is_string()) return v.as_string();
-  if (v.is_number()) return rt::number_to_string(v.as_number());
-  if (v.is_bool()) return std::string(v.as_bool() ? "true" : "false");
-  return rt::json_stringify(v);
+  return textOf(v);
 }
 
 rt::Value nameValue(const std::optional<std::string>& name) {

@@ -1,6 +1,5 @@
 #include "game/components/Tooltip.h"
 
-#include "renderer/core/Texture.h"
 #include "engine/core/Core.h"
 #include "engine/core/Cursor.h"
 #include "engine/core/Screen.h"
@@ -8,39 +7,29 @@
 #include "engine/resources/TexturePackerData.h"
 #include "engine/visuals/Text.h"
 #include "game/components/Listen.h"
+#include "game/components/ValueText.h"
 #include "game/model/ParcelManager.h"
 #include "game/ui/ControlSupport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/Resolution.h"
+#include "renderer/core/Texture.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
-#include "runtime/Json.h"
-#include "runtime/Number.h"
 #include "runtime/Reflect.h"
 
 namespace components {
 
 int32_t Tooltip::TOOLTIP_WIDTH = 250;
 
-namespace {
-
-std::string textOf(const rt::Value& v) {
-  if (v.is_null()) return "";
-  if (v.is_string()) return v.as_string();
-  if (v.is_number()) return rt::number_to_string(v.as_number());
-  if (v.is_bool()) return v.as_bool() ? "true" : "false";
-  return rt::json_stringify(v);
-}
-
-}  // namespace
 
 Tooltip::Tooltip(const rt::RecordPtr& options)
     : vesk::Component(rt::Record::make({{"name", NAME}})) {
   m_font = options ? options->get("font").object_as<calvane::BitmapFont>() : nullptr;
   if (!m_font) ui::controlError("Tooltip", "Font is null");
-  m_string = textOf(options->get("text"));
+  const rt::Value given = options->get("text");
+  m_string = given.is_null() ? std::string() : textOf(given);
 
   auto pos = options->get("pos").object_as<calvane::Vector>();
   if (!pos) {

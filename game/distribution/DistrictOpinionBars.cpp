@@ -1,11 +1,11 @@
 #include "game/distribution/DistrictOpinionBars.h"
 
-#include "renderer/core/BitmapFont.h"
 #include "engine/visuals/Visual.h"
 #include "game/components/Listen.h"
 #include "game/components/OpinionBars.h"
 #include "game/model/ParcelManager.h"
 #include "game/utility/GameEvents.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"

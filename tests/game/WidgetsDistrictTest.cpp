@@ -4,9 +4,6 @@
 #include "WidgetsSupport.h"
 #include "engine/tween/Actuate.h"
 #include "engine/tween/actuators/SimpleActuator.h"
-#include "engine/core/Core.h"
-#include "engine/core/Cursor.h"
-#include "engine/core/Screen.h"
 #include "game/distribution/DistrictOpinionBars.h"
 #include "game/distribution/SalesDistrictPanel.h"
 #include "game/ui/ControlSupport.h"
@@ -22,7 +19,7 @@ namespace {
 
 class DistrictOpinionTest : public UITest {
  public:
-  double now = 0;
+  widgets_support::TweenClock clock;
   int completions = 0;
   vesk::SpritePtr district;
   std::shared_ptr<DistrictOpinion> bars;
@@ -42,9 +39,7 @@ class DistrictOpinionTest : public UITest {
 
   void SetUp() override {
     UITest::SetUp();
-    rt::Clock::set_override([this] { return now; });
-    vesk::tween::Actuate::reset();
-    vesk::tween::actuators::SimpleActuator::reset_statics();
+    clock.start();
     district = widgets_support::sprite("district_north", 200, 50);
     district->set_depth(20);
     bars = std::make_shared<DistrictOpinion>("north", skin(), skin(), skin(), skin(), skin(),
@@ -52,14 +47,10 @@ class DistrictOpinionTest : public UITest {
     district->add(bars);
   }
   void TearDown() override {
-    vesk::tween::Actuate::reset();
-    vesk::tween::actuators::SimpleActuator::reset_statics();
+    widgets_support::TweenClock::stop();
     UITest::TearDown();
   }
-  void at(double t) {
-    now = t;
-    vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
-  }
+  void at(double t) { clock.at(t); }
   DistrictOpinion::Done counted() {
     return [this] { ++completions; };
   }
@@ -165,15 +156,14 @@ using components::distribution::SalesDistrict;
 
 class SalesDistrictTest : public UITest {
  public:
-  std::shared_ptr<vesk::Core> core;
+  widgets_support::ScreenCore screen;
   vesk::SpritePtr background;
   std::shared_ptr<SalesDistrict> panel;
   static constexpr double W = 200;
 
   void SetUp() override {
     UITest::SetUp();
-    core = vesk::Core::create(nullptr, nullptr);
-    core->screen = vesk::Screen::create(core.get(), 960, 540);
+    screen.start();
     widgets_support::installAtlas("desk", 512, 512,
                                   {{"non_distributed_bar", 0, 0, W, 30},
                                    {"distributed_bar", 0, 40, W, 30},
@@ -188,11 +178,10 @@ class SalesDistrictTest : public UITest {
   }
   void TearDown() override {
     ParcelManager::CREATED_BUNDLES.clear();
-    core->ondestroy();
-    core = nullptr;
+    screen.stop();
     UITest::TearDown();
   }
-  void pointer(double x, double y) { core->screen->cursor->pos = Vector::create(x, y); }
+  void pointer(double x, double y) { screen.pointer(x, y); }
 };
 
 TEST_F(SalesDistrictTest, BuiltWithItsBarsEdgesFlagsAndFullFillBars) {

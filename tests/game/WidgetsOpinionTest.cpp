@@ -25,16 +25,14 @@ namespace {
 
 class OpinionWindowTest : public UITest {
  public:
-  double now = 0;
+  widgets_support::TweenClock clock;
   int completions = 0;
   std::shared_ptr<vesk::Entity> holder;
   std::shared_ptr<OpinionWindow> window;
 
   void SetUp() override {
     UITest::SetUp();
-    rt::Clock::set_override([this] { return now; });
-    vesk::tween::Actuate::reset();
-    vesk::tween::actuators::SimpleActuator::reset_statics();
+    clock.start();
     utility::Resolution::initialize(Vector::create(480, 270), Vector::create(960, 540));
     Profile::Reset(true);
     GlobalVars::TWEEN_SCALE = 1;
@@ -47,18 +45,14 @@ class OpinionWindowTest : public UITest {
     holder->add(window);
   }
   void TearDown() override {
-    vesk::tween::Actuate::reset();
-    vesk::tween::actuators::SimpleActuator::reset_statics();
+    widgets_support::TweenClock::stop();
     ParcelManager::CREATED_BUNDLES.clear();
     Profile::Reset(true);
     holder = nullptr;
     window = nullptr;
     UITest::TearDown();
   }
-  void at(double t) {
-    now = t;
-    vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
-  }
+  void at(double t) { clock.at(t); }
   void week(double rebelDelta, double loyalistDelta) {
     auto data = std::make_shared<WeeklyData>();
     data->rebelDelta = rebelDelta;
@@ -176,7 +170,7 @@ TEST_F(OpinionWindowTest, TweenInOutCompletesExactlyOnce) {
     SCOPED_TRACE(c.what);
     vesk::tween::Actuate::reset();
     completions = 0;
-    now = 0;
+    clock.now = 0;
     window->setPopFillbar(0.5);
     if (c.week) week(c.rebelDelta, 2);
     else Profile::SetWeeklyData(nullptr);

@@ -2,9 +2,6 @@
 // follows the pointer.
 #include "UITestSupport.h"
 #include "WidgetsSupport.h"
-#include "engine/core/Core.h"
-#include "engine/core/Cursor.h"
-#include "engine/core/Screen.h"
 #include "game/components/MapNote.h"
 #include "game/components/Tooltip.h"
 #include "game/components/TutorialOverlay.h"
@@ -150,24 +147,22 @@ TEST_F(MapNoteTest, OnAnEntityThatIsNoSpriteNothingIsWritten) {
 
 class TooltipTest : public UITest {
  public:
-  std::shared_ptr<vesk::Core> core;
+  widgets_support::ScreenCore screen;
   std::shared_ptr<calvane::BitmapFont> font;
 
   void SetUp() override {
     UITest::SetUp();
-    core = vesk::Core::create(nullptr, nullptr);
-    core->screen = vesk::Screen::create(core.get(), 960, 540);
+    screen.start();
     utility::Resolution::initialize(Vector::create(480, 270), Vector::create(960, 540));
     widgets_support::installAtlas("desk", 256, 256, {{"tooltip", 0, 0, 12, 12}});
     font = calvane::BitmapFont::create(rt::Record::make({{"id", "assets/fonts/test.fnt"}}));
   }
   void TearDown() override {
     ParcelManager::CREATED_BUNDLES.clear();
-    core->ondestroy();
-    core = nullptr;
+    screen.stop();
     UITest::TearDown();
   }
-  void pointer(double x, double y) { core->screen->cursor->pos = Vector::create(x, y); }
+  void pointer(double x, double y) { screen.pointer(x, y); }
   std::shared_ptr<components::Tooltip> tooltip(const rt::RecordPtr& options,
                                                const std::string& entity = "stamp") {
     auto e = vesk::Entity::create(rt::Record::make({{"name", entity}}));

@@ -106,29 +106,23 @@ TEST_F(RepBarTest, ClampKeepsValuesInsideAndWithoutASpriteNothingHappens) {
 
 class TweenMapTest : public UITest {
  public:
-  double now = 0;
+  widgets_support::TweenClock clock;
   std::shared_ptr<vesk::Entity> folder;
   std::shared_ptr<components::TweenMap> map;
 
   void SetUp() override {
     UITest::SetUp();
-    rt::Clock::set_override([this] { return now; });
-    vesk::tween::Actuate::reset();
-    vesk::tween::actuators::SimpleActuator::reset_statics();
+    clock.start();
     folder = vesk::Entity::create(rt::Record::make(
         {{"name", "folder"}, {"pos", rt::Value(Vector::create(10, 20, 5))}}));
     map = std::make_shared<components::TweenMap>();
     folder->add(map);
   }
   void TearDown() override {
-    vesk::tween::Actuate::reset();
-    vesk::tween::actuators::SimpleActuator::reset_statics();
+    widgets_support::TweenClock::stop();
     UITest::TearDown();
   }
-  void at(double t) {
-    now = t;
-    vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
-  }
+  void at(double t) { clock.at(t); }
 };
 
 TEST_F(TweenMapTest, FireSlidesToTheStoredPositionInAFifthOfASecond) {

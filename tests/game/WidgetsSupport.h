@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "engine/core/Audio.h"
+#include "engine/core/Core.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/Screen.h"
+#include "engine/tween/Actuate.h"
+#include "engine/tween/actuators/SimpleActuator.h"
+#include "runtime/Clock.h"
 #include "engine/core/Events.h"
 #include "engine/core/Vesk.h"
 #include "game/ui/FillBar.h"
@@ -42,6 +48,38 @@ inline bool drawn(const std::shared_ptr<ui::FillBar>& bar) {
     if (weak.lock() == vesk::Vesk::renderer->batcher) return true;
   return false;
 }
+
+// The tween engine on a clock the test moves by hand: `start` in SetUp, `stop` in TearDown,
+// `at(t)` runs one update at time t.
+struct TweenClock {
+  double now = 0;
+  void start() {
+    rt::Clock::set_override([this] { return now; });
+    stop();
+  }
+  static void stop() {
+    vesk::tween::Actuate::reset();
+    vesk::tween::actuators::SimpleActuator::reset_statics();
+  }
+  void at(double t) {
+    now = t;
+    vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
+  }
+};
+
+// An engine core with a 960 x 540 screen, for what reads the screen's size and cursor.
+struct ScreenCore {
+  std::shared_ptr<vesk::Core> core;
+  void start() {
+    core = vesk::Core::create(nullptr, nullptr);
+    core->screen = vesk::Screen::create(core.get(), 960, 540);
+  }
+  void stop() {
+    core->ondestroy();
+    core = nullptr;
+  }
+  void pointer(double x, double y) const { core->screen->cursor->pos = calvane::Vector::create(x, y); }
+};
 
 struct FrameSpec {
   std::string name;
