@@ -1,6 +1,7 @@
 #include "game/desk/RegisterDeskTypes.h"
 
 #include "game/desk/Article.h"
+#include "game/desk/JournalistFolders.h"
 #include "game/desk/NoContentPrompt.h"
 #include "game/desk/RefusePrompt.h"
 #include "runtime/Reflect.h"
@@ -9,6 +10,7 @@ void registerDeskTypes() {
   [[maybe_unused]] auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info : {&components::desk::Article::classInfo(),
                                    &components::desk::RefusePrompt::classInfo(),
-                                   &components::desk::NoContentPrompt::classInfo()})
+                                   &components::desk::NoContentPrompt::classInfo(),
+                                   &components::desk::JournalistFolders::classInfo()})
     registry.add(*info);
 }
