@@ -101,7 +101,9 @@ class DeskTest : public UITest {
     documents.text(JournalistManager::DOCUMENT, kStaff);
     documents.text(Sounds::DOCUMENT,
                    "Event ( in-game );Sound;Volume\n"
-                   "pick_up_article_from_desk;pick_up_article_from_desk;1\n");
+                   "pick_up_article_from_desk;pick_up_article_from_desk;1\n"
+                   "put_article_in_employee_folder;put_article_in_employee_folder;1\n"
+                   "hover_over_employees_folder;hover_over_employees_folder;1\n");
     documents.publish();
     vesk::Resources::install_renderer_loaders();
     Sounds::Drop();
