@@ -69,6 +69,7 @@ class ArticleDeskFolder : public vesk::Component,
 
   const std::vector<SpritePtr>& papers() const { return m_articles; }
   SpritePtr openArea() const { return m_folderOpenArea; }
+  SpritePtr smallTab() const { return m_smallFolder; }
   bool inTween() const { return m_isInTween; }
 
   const rt::TypeInfo& type_info() const override;

@@ -103,7 +103,10 @@ class DeskTest : public UITest {
                    "Event ( in-game );Sound;Volume\n"
                    "pick_up_article_from_desk;pick_up_article_from_desk;1\n"
                    "put_article_in_employee_folder;put_article_in_employee_folder;1\n"
-                   "hover_over_employees_folder;hover_over_employees_folder;1\n");
+                   "hover_over_employees_folder;hover_over_employees_folder;1\n"
+                   "hover_over_articles_folder;hover_over_articles_folder;1\n"
+                   "pick_up_article_from_articles_folder;pick_up_article_from_articles_folder;1\n"
+                   "put_article_in_article_folder;put_article_in_article_folder;1\n");
     documents.publish();
     vesk::Resources::install_renderer_loaders();
     Sounds::Drop();
