@@ -59,13 +59,7 @@ void whenDone(const vesk::tween::IGenericActuatorPtr& tween, std::function<void(
 
 double bottom() { return utility::Resolution::PercentageToPos(0, 100)->y; }
 
-AtlasBundlePtr deskPack() {
-  try {
-    return ParcelManager::findTexturePackerBundle("desk");
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(std::string(ArticleDeskFolder::NAME) + ": " + e.what());
-  }
-}
+AtlasBundlePtr deskPack() { return requirePack("desk", ArticleDeskFolder::NAME); }
 
 }  // namespace
 
@@ -206,14 +200,10 @@ void ArticleDeskFolder::createArticles() {
 
 void ArticleDeskFolder::update(double) {
   if (!m_folderArea || !m_folderArea->get_active()) return;
-  auto core = vesk::Vesk::core;
-  if (!core || !core->screen || !core->screen->cursor) return;
-  auto at = core->screen->cursor->get_pos();
+  auto at = pointerPosition();
+  if (!at) return;
   if (!m_open) {
-    auto package = MouseEventHandler::Instance().get_dragDropPackage();
-    auto from = package ? MouseEventHandler::PackageFrom(rt::Value(package)) : nullptr;
-    if (from && from->name.substr(0, from->name.find('_')) != "paper" && from->name != "article")
-      return;
+    if (draggingOtherThanArticle()) return;
     if (m_folderArea->point_inside(*at)) {
       onEnterArea({});
       return;
@@ -382,23 +372,16 @@ void ArticleDeskFolder::onDropLetter(const EntityPtr& from, const EntityPtr&) {
   if (small) utility::fire(small, GameEvents::SHOW, rt::Value(small));
 }
 
-namespace {
-void reappear(const EntityPtr& from) {
-  utility::fire(from, GameEvents::SHOW);
-  setShown(from, true, true);
-}
-}  // namespace
-
-void ArticleDeskFolder::onDropHandbook(const EntityPtr& from, const EntityPtr&) { reappear(from); }
-void ArticleDeskFolder::onDropReport(const EntityPtr& from, const EntityPtr&) { reappear(from); }
+void ArticleDeskFolder::onDropHandbook(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
+void ArticleDeskFolder::onDropReport(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
 void ArticleDeskFolder::onDropCheckbook(const EntityPtr& from, const EntityPtr&) {
-  reappear(from);
+  showAgain(from);
 }
 void ArticleDeskFolder::onDropLayoutPaper(const EntityPtr& from, const EntityPtr&) {
-  reappear(from);
+  showAgain(from);
 }
 void ArticleDeskFolder::onDropEmployees(const EntityPtr& from, const EntityPtr&) {
-  reappear(from);
+  showAgain(from);
 }
 
 void ArticleDeskFolder::ondestroy() {

@@ -2,12 +2,17 @@
 
 #include <stdexcept>
 
+#include "engine/core/Core.h"
+#include "engine/core/Cursor.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
 #include "engine/resources/TexturePackerData.h"
 #include "engine/scene/Entity.h"
 #include "engine/scene/Scene.h"
 #include "engine/visuals/Visual.h"
 #include "game/utility/EntityEvents.h"
+#include "game/utility/GameEvents.h"
+#include "game/utility/MouseEventHandler.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
 
@@ -22,6 +27,14 @@ std::shared_ptr<tp::TexturePackerFrame> requireFrame(const AtlasBundlePtr& pack,
   if (!frame || !frame->uv || !frame->size)
     throw std::runtime_error(owner + ": the atlas has no frame \"" + name + "\"");
   return frame;
+}
+
+AtlasBundlePtr requirePack(const std::string& name, const std::string& owner) {
+  try {
+    return ParcelManager::findTexturePackerBundle(name);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(owner + ": " + e.what());
+  }
 }
 
 void putFrame(const rt::RecordPtr& options, const std::shared_ptr<tp::TexturePackerFrame>& frame) {
@@ -42,6 +55,24 @@ void setShown(const std::shared_ptr<vesk::Entity>& entity, bool visible, bool ac
   if (!entity) return;
   if (auto visual = std::dynamic_pointer_cast<vesk::Visual>(entity)) visual->set_visible(visible);
   entity->set_active(active);
+}
+
+void showAgain(const std::shared_ptr<vesk::Entity>& object) {
+  utility::fire(object, GameEvents::SHOW);
+  setShown(object, true, true);
+}
+
+bool draggingOtherThanArticle() {
+  auto package = MouseEventHandler::Instance().get_dragDropPackage();
+  auto from = package ? MouseEventHandler::PackageFrom(rt::Value(package)) : nullptr;
+  if (!from) return false;
+  return from->name.substr(0, from->name.find('_')) != "paper" && from->name != "article";
+}
+
+std::shared_ptr<calvane::Vector> pointerPosition() {
+  auto core = vesk::Vesk::core;
+  if (!core || !core->screen || !core->screen->cursor) return nullptr;
+  return core->screen->cursor->get_pos();
 }
 
 }  // namespace components::desk

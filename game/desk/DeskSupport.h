@@ -10,6 +10,9 @@
 namespace vesk {
 class Entity;
 }
+namespace calvane {
+class Vector;
+}
 namespace vesk::importers::texturepacker {
 struct TexturePackerFrame;
 }
@@ -21,6 +24,10 @@ namespace components::desk {
 std::shared_ptr<vesk::importers::texturepacker::TexturePackerFrame> requireFrame(
     const AtlasBundlePtr& pack, const std::string& name, const std::string& owner);
 
+// The loaded atlas "assets/textures/packs/<name>"; throws naming it and `owner` when it is
+// not loaded.
+AtlasBundlePtr requirePack(const std::string& name, const std::string& owner);
+
 // Sets the frame's uv (a copy) and size on sprite options.
 void putFrame(const rt::RecordPtr& options,
               const std::shared_ptr<vesk::importers::texturepacker::TexturePackerFrame>& frame);
@@ -30,5 +37,15 @@ void fireOnEveryEntity(const std::string& event);
 
 // Shows or hides an entity's drawing and switches its input.
 void setShown(const std::shared_ptr<vesk::Entity>& entity, bool visible, bool active);
+
+// A desk object dropped where it is not taken shows again where it was picked up.
+void showAgain(const std::shared_ptr<vesk::Entity>& object);
+
+// Something other than an article paper or the open article is being dragged: the folders do
+// not open for it.
+bool draggingOtherThanArticle();
+
+// The pointer on the screen; null on a core without a screen.
+std::shared_ptr<calvane::Vector> pointerPosition();
 
 }  // namespace components::desk

@@ -79,14 +79,6 @@ std::shared_ptr<calvane::BitmapFont> requireFont(const std::string& name) {
   return font;
 }
 
-AtlasBundlePtr requirePack(const std::string& name) {
-  try {
-    return ParcelManager::findTexturePackerBundle(name);
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(std::string(JournalistFolders::NAME) + ": " + e.what());
-  }
-}
-
 }  // namespace
 
 calvane::ColorPtr JournalistFolders::NAME_LABEL_COLOR() {
@@ -99,7 +91,7 @@ calvane::ColorPtr JournalistFolders::PERK_TEXT_COLOR() {
 JournalistFolders::JournalistFolders() : vesk::Component(rt::Record::make({{"name", NAME}})) {}
 
 void JournalistFolders::onadded() {
-  auto pack = requirePack("desk");
+  auto pack = requirePack("desk", NAME);
   pack->texture->set_filter_min(calvane::FilterType::nearest);
   pack->texture->set_filter_mag(calvane::FilterType::nearest);
   auto r = utility::Resolution::get_ratio();
@@ -207,7 +199,7 @@ void JournalistFolders::onadded() {
     m_folders[i] = f;
   }
 
-  auto barPack = requirePack("bar_small_normal");
+  auto barPack = requirePack("bar_small_normal", NAME);
   auto skin = std::make_shared<ui::FillBarSkin>();
   skin->texture = barPack->texture;
   skin->start = rt::Value(ui::frameRecord(requireFrame(barPack, "start", NAME)));
@@ -289,22 +281,11 @@ void JournalistFolders::onFolderEnter(const rt::Value& data) {
   if (auto index = trailingNumber(to->name)) setEmployeePage(*index);
 }
 
-calvane::VectorPtr JournalistFolders::pointer() const {
-  auto core = vesk::Vesk::core;
-  if (!core || !core->screen || !core->screen->cursor) return nullptr;
-  return core->screen->cursor->get_pos();
-}
-
 void JournalistFolders::update(double) {
-  auto at = pointer();
+  auto at = pointerPosition();
   if (!at) return;
   if (!isOpen) {
-    auto package = MouseEventHandler::Instance().get_dragDropPackage();
-    auto from = package ? MouseEventHandler::PackageFrom(rt::Value(package)) : nullptr;
-    if (from) {
-      const bool paper = from->name.substr(0, from->name.find('_')) == "paper";
-      if (!paper && from->name != "article") return;
-    }
+    if (draggingOtherThanArticle()) return;
     if (m_folderArea->point_inside(*at)) {
       onEnterArea();
       return;
@@ -471,19 +452,14 @@ void JournalistFolders::onDropLayoutPage(const EntityPtr&, const EntityPtr& to) 
   if (auto paper = takeCurrentLayoutPageArticle()) onDropPaper(paper, to);
 }
 
-void JournalistFolders::giveBack(const EntityPtr& from) {
-  utility::fire(from, GameEvents::SHOW);
-  setShown(from, true, true);
-}
-
-void JournalistFolders::onDropLetter(const EntityPtr& from, const EntityPtr&) { giveBack(from); }
-void JournalistFolders::onDropHandbook(const EntityPtr& from, const EntityPtr&) { giveBack(from); }
-void JournalistFolders::onDropReport(const EntityPtr& from, const EntityPtr&) { giveBack(from); }
-void JournalistFolders::onDropCheckbook(const EntityPtr& from, const EntityPtr&) { giveBack(from); }
+void JournalistFolders::onDropLetter(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
+void JournalistFolders::onDropHandbook(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
+void JournalistFolders::onDropReport(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
+void JournalistFolders::onDropCheckbook(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
 void JournalistFolders::onDropLayoutPaper(const EntityPtr& from, const EntityPtr&) {
-  giveBack(from);
+  showAgain(from);
 }
-void JournalistFolders::onDropEmployees(const EntityPtr& from, const EntityPtr&) { giveBack(from); }
+void JournalistFolders::onDropEmployees(const EntityPtr& from, const EntityPtr&) { showAgain(from); }
 
 void JournalistFolders::onDragArticle(const rt::Value& data) {
   auto paper = data.object_as<vesk::Entity>();

@@ -97,10 +97,8 @@ class JournalistFolders : public vesk::Component,
  private:
   // Puts the paper into journalist j's folder and gives them article a.
   void place(const EntityPtr& paper, int j, int a);
-  void giveBack(const EntityPtr& from);
   void returnToArticleFolder(const EntityPtr& paper);
   void listenFolder(const SpritePtr& sprite);
-  calvane::VectorPtr pointer() const;
 
   SpritePtr m_employeeBook;
   SpritePtr m_smallFolders;

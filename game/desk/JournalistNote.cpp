@@ -37,11 +37,7 @@ calvane::ColorPtr JournalistNote::BTN_NORMAL_COLOR() {
 calvane::ColorPtr JournalistNote::BTN_HOVER_COLOR() { return calvane::Color::create(0, 0, 0, 1); }
 
 AtlasBundlePtr JournalistNote::deskPack(const std::string& owner) {
-  try {
-    return ParcelManager::findTexturePackerBundle("desk");
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error(owner + ": " + e.what());
-  }
+  return requirePack("desk", owner);
 }
 
 std::shared_ptr<vesk::Text> JournalistNote::makeLabel(const std::shared_ptr<vesk::Entity>& note,
