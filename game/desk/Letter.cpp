@@ -152,6 +152,8 @@ void Letter::onadded() {
   auto openFrame = deskFrame(m_bundle, PLAIN.openFrame);
   open->set_texture(m_bundle->texture);
   applyFrame(open, openFrame, true);
+  // Held by the origin set here, not re-centred when a kind gives the sheet another size.
+  open->set_centered(false);
   open->set_origin(calvane::Vector::create(open->size->x * 0.5, open->size->y));
   open->set_depth(OPEN_DEPTH);
 

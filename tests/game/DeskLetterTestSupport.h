@@ -16,11 +16,18 @@
 #include "engine/visuals/Sprite.h"
 #include "game/components/MouseEvents.h"
 #include "game/components/ObjectIdentifier.h"
+#include "game/desk/Letter.h"
 #include "game/desk/RegisterDeskTypes.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Actuate.h"
+#include "engine/tween/actuators/SimpleActuator.h"
 #include "game/model/ArticleManager.h"
+#include "game/model/JournalistManager.h"
+#include "game/model/LetterManager.h"
 #include "game/model/ParcelManager.h"
 #include "game/utility/Resolution.h"
 #include "game/utility/Sounds.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/core/Texture.h"
 #include "renderer/math/Rectangle.h"
 #include "tests/game/DeskFakes.h"
@@ -198,6 +205,88 @@ class DeskLetterTest : public MouseTest {
     for (const std::string& l : log)
       if (l.rfind(prefix, 0) == 0) out.push_back(l);
     return out;
+  }
+};
+
+// Letters on the desk: the letter frames of the desk atlas, the two letter fonts, the staff,
+// a screen ratio of 1 (480 by 270) and tweens driven by hand.
+class LetterDeskTest : public DeskLetterTest {
+ public:
+  // Small sheets are 40 wide; the plain open sheet 100 by 80. Every frame has its own uv x.
+  std::vector<FrameSpec> deskFrames() override {
+    return {{"letters/letter_open", 0, 0, 100, 80},
+            {"letter_unread", 100, 0, 40, 30},
+            {"letters/front", 140, 0, 100, 40},
+            {"letters/back", 240, 0, 100, 50},
+            {"letters/front_loyalist", 340, 0, 100, 40},
+            {"letters/loyalist_letter_open", 440, 0, 90, 70},
+            {"letters/loyalist_letter", 530, 0, 40, 28},
+            {"letters/rebel_letter_open", 570, 0, 90, 70},
+            {"letters/rebel_letter", 660, 0, 40, 30},
+            {"letters/romival_letter_open", 700, 0, 90, 70},
+            {"letters/industry_letter", 790, 0, 40, 30},
+            {"letters/propaganda/poster", 830, 0, 120, 160},
+            {"letters/propaganda", 950, 0, 40, 40},
+            {"letters/note_open", 990, 0, 60, 50},
+            {"letters/note", 1050, 0, 40, 20}};
+  }
+
+  void SetUp() override {
+    DeskLetterTest::SetUp();
+    vesk::tween::Actuate::reset();
+    vesk::tween::actuators::SimpleActuator::reset_statics();
+    utility::Resolution::initialize(calvane::Vector::create(480, 270),
+                                    calvane::Vector::create(480, 270));
+    documents.text(JournalistManager::DOCUMENT,
+                   "Name;Alignment;Suspicion;Perks\nAnne;0;0;a\nFrank;0;0;f\nPhil;0;0;p\n"
+                   "Julie;0;0;j\n");
+    vesk::Resources::install_renderer_loaders();
+    for (const char* name : {"pagenumber", "handwritten_2"}) documents.cache->add(font(name));
+  }
+  void TearDown() override {
+    vesk::tween::Actuate::reset();
+    vesk::tween::actuators::SimpleActuator::reset_statics();
+    vesk::Resources::reset_loaders();
+    DeskLetterTest::TearDown();
+  }
+
+  // At its own size 32 every letter advances 16 and a space 16; lines are 36 apart.
+  static calvane::BitmapFontPtr font(const std::string& name) {
+    std::string data = "info face=\"" + name +
+                       "\" size=32\ncommon lineHeight=36 base=30\npage id=0 file=\"" + name +
+                       ".png\"\nchar id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 "
+                       "xadvance=16 page=0\n";
+    for (int c = 'a'; c <= 'z'; ++c)
+      data += "char id=" + std::to_string(c) +
+              " x=0 y=0 width=16 height=32 xoffset=0 yoffset=0 xadvance=16 page=0\n";
+    auto f = calvane::BitmapFont::create(rt::Record::make(
+        {{"id", "assets/fonts/" + name + ".fnt"}, {"font_data", data}}));
+    f->apply_pages({calvane::Texture::create(
+        rt::Record::make({{"id", name + ".png"}, {"width", 128}, {"height", 32}}))});
+    return f;
+  }
+
+  // Runs the tweens to time t (seconds).
+  void at(double t) {
+    now = t;
+    vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
+  }
+  // An open sheet at the middle of the bottom edge, as the bundle makes it, with its letter.
+  std::shared_ptr<components::desk::Letter> letter(const std::string& id,
+                                                   const std::string& sender,
+                                                   const std::string& text = "dear editor",
+                                                   int weekAbsence = -1, double depth = 2.1) {
+    auto record = std::make_shared<LetterData>();
+    record->id = id;
+    record->sender = sender;
+    record->text = text;
+    record->week_absence = weekAbsence;
+    auto open = vesk::Entity::create<vesk::Sprite>(rt::Record::make(
+        {{"name", "letter" + id}, {"pos", rt::Value(calvane::Vector::create(240, 270))}}));
+    auto made = std::make_shared<components::desk::Letter>(record, depth);
+    open->add(made);
+    open->_init();
+    return made;
   }
 };
 
