@@ -185,16 +185,14 @@ class DeskLetterTest : public MouseTest {
     return s;
   }
 
-  Log takeTold() {
+  // The log since the last call.
+  static Log drain(Log& log) {
     Log out;
-    out.swap(told);
+    out.swap(log);
     return out;
   }
-  Log takePlayed() {
-    Log out;
-    out.swap(played);
-    return out;
-  }
+  Log takeTold() { return drain(told); }
+  Log takePlayed() { return drain(played); }
   // How often `entry` stands in `log`.
   static long count(const Log& log, const std::string& entry) {
     return std::count(log.begin(), log.end(), entry);
