@@ -3,6 +3,7 @@
 #include "game/layout/EmployeesDesk.h"
 #include "game/layout/HandbookDesk.h"
 #include "game/layout/LayoutNotFullPrompt.h"
+#include "game/layout/LayoutPage.h"
 #include "game/layout/LayoutPaper.h"
 #include "game/layout/NotEveryEmployeePrompt.h"
 #include "game/layout/PrintFolder.h"
@@ -11,7 +12,8 @@
 void registerLayoutTypes() {
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info :
-       {&components::LayoutPaper::classInfo(), &components::PrintFolder::classInfo(),
+       {&components::LayoutPaper::classInfo(), &components::LayoutPage::classInfo(),
+        &components::PrintFolder::classInfo(),
         &components::desk::NotEveryEmployeePrompt::classInfo(),
         &components::desk::LayoutNotFullPrompt::classInfo(),
         &components::desk::HandbookDesk::classInfo(),
