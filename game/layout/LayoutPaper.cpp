@@ -430,20 +430,27 @@ void LayoutPaper::onDrag(const rt::Value&) {
   layout::playSound("paper-sound");
 }
 
+void LayoutPaper::setAreasOnStage(bool onStage) {
+  // The scene and the batcher add nothing twice, so a second show adds nothing again.
+  auto renderer = vesk::Vesk::renderer;
+  auto scene = vesk::Vesk::scene;
+  for (const auto& area : {m_pageOneSprite, m_pageTwoSprite}) {
+    if (!area) continue;
+    if (renderer && renderer->batcher && area->geometry) {
+      if (onStage)
+        renderer->batcher->add(area->geometry, true);
+      else
+        renderer->batcher->remove(area->geometry, false);
+    }
+    if (scene) onStage ? scene->add(area) : static_cast<void>(scene->remove(area));
+  }
+}
+
 void LayoutPaper::show(const rt::Value&) {
   layout::playSound("paper_in_envelope");
   if (m_pageText) m_pageText->set_visible(true);
-  // The scene and the batcher add nothing twice, so a second show only rebuilds the page
-  // (constructCurrentPage clears what the first one built).
-  auto renderer = vesk::Vesk::renderer;
-  if (renderer && renderer->batcher) {
-    for (const auto& area : {m_pageOneSprite, m_pageTwoSprite})
-      if (area && area->geometry) renderer->batcher->add(area->geometry, true);
-  }
-  if (auto scene = vesk::Vesk::scene) {
-    scene->add(m_pageOneSprite);
-    scene->add(m_pageTwoSprite);
-  }
+  setAreasOnStage(true);
+  // Rebuilt from the page record; whatever an earlier show built is destroyed first.
   constructCurrentPage();
 }
 
@@ -451,15 +458,7 @@ void LayoutPaper::hide(const rt::Value&) {
   layout::playSound("paper_in_envelope");
   clear();
   if (m_pageText) m_pageText->set_visible(false);
-  auto renderer = vesk::Vesk::renderer;
-  if (renderer && renderer->batcher) {
-    for (const auto& area : {m_pageOneSprite, m_pageTwoSprite})
-      if (area && area->geometry) renderer->batcher->remove(area->geometry, false);
-  }
-  if (auto scene = vesk::Vesk::scene) {
-    scene->remove(m_pageOneSprite);
-    scene->remove(m_pageTwoSprite);
-  }
+  setAreasOnStage(false);
 }
 
 const rt::TypeInfo& LayoutPaper::classInfo() {

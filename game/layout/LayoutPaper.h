@@ -143,6 +143,8 @@ class LayoutPaper : public vesk::Component, public LayoutPages {
   std::shared_ptr<vesk::Sprite> currentArea() const;
   void setPageFrame(const char* frameKey);
   void updateLabel();
+  // Adds the page areas to the default batcher and scene, or takes them off.
+  void setAreasOnStage(bool onStage);
   // The visuals of one text record and, for records after the first, its bars, named
   // `barPrefix` + the record's place + "_" + the bar's.
   void buildRecordVisuals(const LayoutTextRecord& record, size_t position, int bars,

@@ -133,19 +133,21 @@ void YesNoPrompt::startHidden() {
 }
 
 void YesNoPrompt::show() {
-  set_visible(true);
-  m_noBtn->set_visible(true);
-  m_yesBtn->set_visible(true);
-  for (const auto& entity : sceneEntities()) utility::fire(entity, GameEvents::INACTIVATE);
-  setButtonsListening(true);
+  setShown(true);
 }
 
 void YesNoPrompt::hide() {
-  set_visible(false);
-  m_noBtn->set_visible(false);
-  m_yesBtn->set_visible(false);
-  for (const auto& entity : sceneEntities()) utility::fire(entity, GameEvents::ACTIVATE);
-  setButtonsListening(false);
+  setShown(false);
+}
+
+void YesNoPrompt::setShown(bool shown) {
+  set_visible(shown);
+  m_noBtn->set_visible(shown);
+  m_yesBtn->set_visible(shown);
+  // Shown, the prompt takes the pointer from every entity; hidden, it gives it back to all.
+  for (const auto& entity : sceneEntities())
+    utility::fire(entity, shown ? GameEvents::INACTIVATE : GameEvents::ACTIVATE);
+  setButtonsListening(shown);
 }
 
 }  // namespace components::desk

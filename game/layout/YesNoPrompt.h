@@ -61,6 +61,7 @@ class YesNoPrompt : public vesk::Sprite {
                                                const char* frame, double x, double y,
                                                Answer YesNoPrompt::*answer);
   void setButtonsListening(bool listening);
+  void setShown(bool shown);
 };
 
 }  // namespace components::desk
