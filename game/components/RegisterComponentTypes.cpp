@@ -1,10 +1,12 @@
 #include "game/components/RegisterComponentTypes.h"
 
+#include "game/components/DistributionAmount.h"
 #include "game/components/MouseEvents.h"
 #include "game/components/ObjectIdentifier.h"
 #include "game/components/ObjectTween.h"
 #include "game/components/ReturnToOriginDrop.h"
 #include "game/components/SpriteCursor.h"
+#include "game/components/TokenStackHandler.h"
 #include "runtime/Reflect.h"
 
 void registerComponentTypes() {
@@ -12,6 +14,7 @@ void registerComponentTypes() {
   for (const rt::TypeInfo* info :
        {&components::MouseEvents::classInfo(), &components::ObjectIdentifier::classInfo(),
         &components::SpriteCursor::classInfo(), &components::ReturnToOriginDrop::classInfo(),
-        &components::ObjectTween::classInfo()})
+        &components::ObjectTween::classInfo(), &components::map::DistributionAmount::classInfo(),
+        &components::TokenStackHandler::classInfo()})
     registry.add(*info);
 }

@@ -1,7 +1,12 @@
 #include "game/distribution/RegisterDistributionTypes.h"
 
+#include "game/distribution/PapersInStock.h"
+#include "game/distribution/TokenStack.h"
 #include "runtime/Reflect.h"
 
 void registerDistributionTypes() {
-  [[maybe_unused]] auto& registry = rt::ClassRegistry::instance();
+  auto& registry = rt::ClassRegistry::instance();
+  for (const rt::TypeInfo* info : {&components::distribution::TokenStack::classInfo(),
+                                   &components::distribution::PapersInStock::classInfo()})
+    registry.add(*info);
 }
