@@ -1,5 +1,6 @@
 #include "game/components/RegisterComponentTypes.h"
 
+#include "game/components/CityMap.h"
 #include "game/components/DistributionAmount.h"
 #include "game/components/MouseEvents.h"
 #include "game/components/ObjectIdentifier.h"
@@ -15,6 +16,6 @@ void registerComponentTypes() {
        {&components::MouseEvents::classInfo(), &components::ObjectIdentifier::classInfo(),
         &components::SpriteCursor::classInfo(), &components::ReturnToOriginDrop::classInfo(),
         &components::ObjectTween::classInfo(), &components::map::DistributionAmount::classInfo(),
-        &components::TokenStackHandler::classInfo()})
+        &components::TokenStackHandler::classInfo(), &components::map::Map::classInfo()})
     registry.add(*info);
 }
