@@ -1,5 +1,7 @@
 #include "game/distribution/RegisterDistributionTypes.h"
 
+#include "game/distribution/DistrictDistribution.h"
+#include "game/distribution/DistrictInfo.h"
 #include "game/distribution/PapersInStock.h"
 #include "game/distribution/TokenStack.h"
 #include "runtime/Reflect.h"
@@ -7,6 +9,8 @@
 void registerDistributionTypes() {
   auto& registry = rt::ClassRegistry::instance();
   for (const rt::TypeInfo* info : {&components::distribution::TokenStack::classInfo(),
-                                   &components::distribution::PapersInStock::classInfo()})
+                                   &components::distribution::PapersInStock::classInfo(),
+                                   &components::distribution::DistrictInfo::classInfo(),
+                                   &components::distribution::DistrictDistribution::classInfo()})
     registry.add(*info);
 }
