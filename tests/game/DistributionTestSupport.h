@@ -13,6 +13,8 @@
 #include "game/model/ParcelManager.h"
 #include "game/utility/GlobalPool.h"
 #include "game/utility/ReportOnce.h"
+#include "game/utility/Sounds.h"
+#include "tests/game/ModelTestSupport.h"
 #include "renderer/math/Rectangle.h"
 
 namespace distribution_support {
@@ -58,19 +60,45 @@ inline void fakePrintPack() {
                      {"district_amount", 60, 30}});
 }
 
+// Desk frames: the icon is 40 x 30, the sheet 200 x 180, its pointer 10 x 8.
+constexpr double ICON_W = 40;
+constexpr double ICON_H = 30;
+
+inline void fakeDeskPacks() {
+  fakePack("desk", {{"north_icon", ICON_W, ICON_H},
+                    {"west_icon", ICON_W, ICON_H},
+                    {"east_icon", ICON_W, ICON_H},
+                    {"south_icon", ICON_W, ICON_H},
+                    {"district_container", 300, 60},
+                    {"knob", 8, 12},
+                    {"infosheet", 200, 180},
+                    {"infosheet_pointer", 10, 8}});
+  for (const char* bar : {"slider_district", "slider_district_cap", "bar_small_normal"})
+    fakePack(bar, {{"start", 2, 8}, {"mid", 4, 8}, {"end", 2, 8}});
+}
+
 }  // namespace distribution_support
 
 class DistributionTest : public UITest {
  public:
   std::vector<std::string> reports;
+  MemoryDocuments documents;
 
   void SetUp() override {
     UITest::SetUp();
+    documents.text(Sounds::DOCUMENT,
+                   "Event ( in-game );Sound;Volume\n"
+                   "hover_district;sounds/ui/hover_district.wav;1\n"
+                   "article_drawer_open;sounds/ui/drawer_open.wav;1\n"
+                   "article_drawer_close;sounds/ui/drawer_close.wav;1\n");
+    documents.publish();
+    Sounds::Drop();
     registerComponentTypes();
     registerDistributionTypes();
     utility::Resolution::initialize(calvane::Vector::create(480, 270),
                                     calvane::Vector::create(480, 270));
     distribution_support::fakePrintPack();
+    distribution_support::fakeDeskPacks();
     utility::forgetReports();
     vesk::Debug::trace_hook = [this](const rt::Value& v, const rt::RecordPtr&) {
       reports.push_back(v.as_string());
@@ -80,6 +108,8 @@ class DistributionTest : public UITest {
   void TearDown() override {
     GlobalPool::Reset();
     ParcelManager::reset();
+    Sounds::Drop();
+    MemoryDocuments::unpublish();
     utility::forgetReports();
     UITest::TearDown();
   }
