@@ -2,6 +2,7 @@
 
 #include "game/distribution/DistrictDistribution.h"
 #include "game/distribution/DistrictInfo.h"
+#include "game/distribution/PaperOrientation.h"
 #include "game/distribution/PapersInStock.h"
 #include "game/distribution/TokenStack.h"
 #include "runtime/Reflect.h"
@@ -11,6 +12,8 @@ void registerDistributionTypes() {
   for (const rt::TypeInfo* info : {&components::distribution::TokenStack::classInfo(),
                                    &components::distribution::PapersInStock::classInfo(),
                                    &components::distribution::DistrictInfo::classInfo(),
-                                   &components::distribution::DistrictDistribution::classInfo()})
+                                   &components::distribution::DistrictDistribution::classInfo(),
+                                   &components::distribution::OrientationBar::classInfo(),
+                                   &components::distribution::PaperOrientation::classInfo()})
     registry.add(*info);
 }
