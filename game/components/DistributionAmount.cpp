@@ -105,21 +105,11 @@ int32_t DistributionAmount::GetTokenCount() {
 }
 
 void DistributionAmount::show(const rt::Value&) {
-  if (!m_text) return;
-  utility::fire(m_tokenStack->get_entity(), GameEvents::SHOW);
-  m_text->set_visible(true);
-  m_text->set_active(true);
-  m_label->set_visible(true);
-  m_label->set_active(true);
+  if (m_tokenStack) distribution::showCountDisplay(*m_tokenStack, {m_text, m_label}, true);
 }
 
 void DistributionAmount::hide(const rt::Value&) {
-  if (!m_text) return;
-  utility::fire(m_tokenStack->get_entity(), GameEvents::HIDE);
-  m_text->set_visible(false);
-  m_text->set_active(false);
-  m_label->set_active(false);
-  m_label->set_visible(false);
+  if (m_tokenStack) distribution::showCountDisplay(*m_tokenStack, {m_text, m_label}, false);
 }
 
 const rt::TypeInfo& DistributionAmount::classInfo() {

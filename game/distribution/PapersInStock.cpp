@@ -68,17 +68,11 @@ void PapersInStock::AdjustTokenCount() {
 }
 
 void PapersInStock::show(const rt::Value&) {
-  if (!m_tokenStack) return;
-  utility::fire(m_tokenStack->get_entity(), GameEvents::SHOW);
-  m_text->set_visible(true);
-  m_text->set_active(true);
+  if (m_tokenStack) showCountDisplay(*m_tokenStack, {m_text}, true);
 }
 
 void PapersInStock::hide(const rt::Value&) {
-  if (!m_tokenStack) return;
-  utility::fire(m_tokenStack->get_entity(), GameEvents::HIDE);
-  m_text->set_visible(false);
-  m_text->set_active(false);
+  if (m_tokenStack) showCountDisplay(*m_tokenStack, {m_text}, false);
 }
 
 const rt::TypeInfo& PapersInStock::classInfo() {

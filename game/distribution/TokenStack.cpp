@@ -1,6 +1,7 @@
 #include "game/distribution/TokenStack.h"
 
 #include "game/components/Listen.h"
+#include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/GlobalPool.h"
 #include "renderer/core/Texture.h"
@@ -120,6 +121,15 @@ void TokenStack::show(const rt::Value&) {
 
 void TokenStack::hide(const rt::Value&) {
   setVisible(false);
+}
+
+void showCountDisplay(TokenStack& stack, std::initializer_list<vesk::EntityPtr> visuals,
+                      bool visible) {
+  utility::fire(stack.get_entity(), visible ? GameEvents::SHOW : GameEvents::HIDE);
+  for (const auto& entity : visuals) {
+    if (auto visual = std::dynamic_pointer_cast<vesk::Visual>(entity)) visual->set_visible(visible);
+    if (entity) entity->set_active(visible);
+  }
 }
 
 const rt::TypeInfo& TokenStack::classInfo() {

@@ -7,6 +7,7 @@
 //
 // Each frame name carries a number ten times smaller than the papers its token stands for:
 // "papers_10000" is the 100,000 token, "papers_1000" the 10,000, "papers_100" the 1,000.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -62,5 +63,10 @@ class TokenStack : public vesk::Component {
  private:
   void setVisible(bool visible);
 };
+
+// Shows or hides a count display: "show" or "hide" on the stack's entity, then each visual
+// made visible and active, or invisible and inactive.
+void showCountDisplay(TokenStack& stack, std::initializer_list<vesk::EntityPtr> visuals,
+                      bool visible);
 
 }  // namespace components::distribution
