@@ -1,5 +1,7 @@
 #include "game/components/RegisterComponentTypes.h"
 
+#include "game/components/CityMap.h"
+#include "game/components/DistributionAmount.h"
 #include "game/components/MapNote.h"
 #include "game/components/MessagePrompt.h"
 #include "game/components/MouseEvents.h"
@@ -11,6 +13,7 @@
 #include "game/components/ReturnToOriginDrop.h"
 #include "game/components/ShowHideAudioPlayer.h"
 #include "game/components/SpriteCursor.h"
+#include "game/components/TokenStackHandler.h"
 #include "game/components/Tooltip.h"
 #include "game/components/TutorialOverlay.h"
 #include "game/components/TweenMap.h"
@@ -25,6 +28,8 @@ void registerComponentTypes() {
         &components::TweenMap::classInfo(), &components::ShowHideAudioPlayer::classInfo(),
         &components::RepBar::classInfo(), &components::OpinionWindow::classInfo(),
         &components::desk::OpinionSmall::classInfo(), &components::Tooltip::classInfo(),
-        &components::TutorialOverlay::classInfo(), &components::MapNote::classInfo()})
+        &components::TutorialOverlay::classInfo(), &components::MapNote::classInfo(),
+        &components::map::DistributionAmount::classInfo(),
+        &components::TokenStackHandler::classInfo(), &components::map::Map::classInfo()})
     registry.add(*info);
 }

@@ -1,11 +1,23 @@
 #include "game/distribution/RegisterDistributionTypes.h"
 
+#include "game/distribution/DistrictDistribution.h"
+#include "game/distribution/DistrictInfo.h"
 #include "game/distribution/DistrictOpinionBars.h"
+#include "game/distribution/PaperOrientation.h"
+#include "game/distribution/PapersInStock.h"
 #include "game/distribution/SalesDistrictPanel.h"
+#include "game/distribution/TokenStack.h"
 #include "runtime/Reflect.h"
 
 void registerDistributionTypes() {
   auto& registry = rt::ClassRegistry::instance();
-  registry.add(components::distribution::DistrictOpinion::classInfo());
-  registry.add(components::distribution::SalesDistrict::classInfo());
+  for (const rt::TypeInfo* info : {&components::distribution::TokenStack::classInfo(),
+                                   &components::distribution::PapersInStock::classInfo(),
+                                   &components::distribution::DistrictInfo::classInfo(),
+                                   &components::distribution::DistrictDistribution::classInfo(),
+                                   &components::distribution::OrientationBar::classInfo(),
+                                   &components::distribution::PaperOrientation::classInfo(),
+                                   &components::distribution::DistrictOpinion::classInfo(),
+                                   &components::distribution::SalesDistrict::classInfo()})
+    registry.add(*info);
 }
