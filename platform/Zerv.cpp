@@ -69,7 +69,9 @@ void Zerv::init(rt::RecordPtr c, std::shared_ptr<App> a) {
   config = default_config();
   host = std::move(a);
   if (host) host->app = this;
-  core->init(rt::Value(rt::Function([this](const rt::Args& args) {
+  std::weak_ptr<bool> alive = _alive;
+  core->init(rt::Value(rt::Function([this, alive](const rt::Args& args) {
+    if (alive.expired()) return rt::Value();
     on_event(args.empty() ? nullptr : rt::Convert<rt::RecordPtr>::from(args[0]));
     return rt::Value();
   })));

@@ -62,6 +62,13 @@ class Zerv : public rt::Object {
   static std::shared_ptr<zerv::core::native::Core> core;
   static std::vector<std::function<void()>> next_queue;
 
+ private:
+  // The native bridge keeps the event handler this platform gave it beyond the platform's
+  // life (a later window's events still reach it); the handler holds this token weakly and
+  // does nothing once the platform is gone.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+
+ public:
   Zerv();
   virtual ~Zerv();
 

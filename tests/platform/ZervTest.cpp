@@ -52,6 +52,7 @@ class ZervTest : public platform_test::PlatformTest {
     });
     NativeEntryPoints::add("zerv_init", 2, [this](const rt::Args& a) {
       init_config = a[1].as_record();
+      kept_handler = a[0];
       for (int type : script) {
         if (type == 3) now += 0.125;
         a[0].call({rt::Value(rt::Record::make({{"type", type}}))});
@@ -93,6 +94,8 @@ class ZervTest : public platform_test::PlatformTest {
   std::shared_ptr<RecordingHost> host;
   std::shared_ptr<zerv::Zerv> platform;
   rt::RecordPtr init_config;
+  // The handler the native bridge was given; it outlives the platform there.
+  rt::Value kept_handler;
   std::pair<std::string, std::string> pref_args;
   int native_shutdowns = 0;
 };
@@ -116,6 +119,17 @@ TEST_F(ZervTest, ReadyCreatesTheServicesReadsTheFilesAndReadiesTheApplication) {
   EXPECT_TRUE(platform->is_ready);
   ASSERT_TRUE(platform->window);
   EXPECT_EQ(platform->window->config->get("title").as_string(), "zerv app");
+}
+
+TEST_F(ZervTest, EventsReachingTheBridgeAfterThePlatformIsGoneAreDropped) {
+  start({1, 2});
+  platform->shutdown();
+  platform = nullptr;
+  zerv::Zerv::reset_statics();
+  const size_t seen = host->events.size();
+  // A window closing later (another test's window, the next run of the engine) still sends.
+  kept_handler.call({rt::Value(rt::Record::make({{"type", 3}}))});
+  EXPECT_EQ(host->events.size(), seen);
 }
 
 TEST_F(ZervTest, MissingFilesAreIgnoredAndCustomFlagsSkipReading) {
