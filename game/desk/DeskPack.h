@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/resources/TexturePackerData.h"
+#include "game/desk/DeskSupport.h"
 #include "game/model/ParcelManager.h"
 
 namespace components::desk {
@@ -13,7 +14,9 @@ inline constexpr const char* DESK_PACK = "desk";
 
 // Raises std::runtime_error naming the atlas and the frame when the frame is missing (or has
 // no texture rectangle or size).
-vesk::importers::texturepacker::TexturePackerFramePtr deskFrame(const AtlasBundlePtr& pack,
-                                                                const std::string& name);
+inline vesk::importers::texturepacker::TexturePackerFramePtr deskFrame(const AtlasBundlePtr& pack,
+                                                                       const std::string& name) {
+  return requireFrame(pack, name, std::string("assets/textures/packs/") + DESK_PACK);
+}
 
 }  // namespace components::desk

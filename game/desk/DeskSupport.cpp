@@ -43,14 +43,6 @@ void putFrame(const rt::RecordPtr& options, const std::shared_ptr<tp::TexturePac
   options->set("size", rt::Value(calvane::Vector::create(frame->size->x, frame->size->y)));
 }
 
-void fireOnEveryEntity(const std::string& event) {
-  auto scene = vesk::Vesk::scene;
-  if (!scene) return;
-  // A handler may add or remove entities; walk the members as they were.
-  auto members = scene->_members;
-  for (const auto& entity : members) utility::fire(entity, event);
-}
-
 void setShown(const std::shared_ptr<vesk::Entity>& entity, bool visible, bool active) {
   if (!entity) return;
   if (auto visual = std::dynamic_pointer_cast<vesk::Visual>(entity)) visual->set_visible(visible);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/desk/SceneBroadcast.h"
 #include "game/model/ParcelManager.h"
 #include "runtime/Value.h"
 
@@ -31,9 +32,6 @@ AtlasBundlePtr requirePack(const std::string& name, const std::string& owner);
 // Sets the frame's uv (a copy) and size on sprite options.
 void putFrame(const rt::RecordPtr& options,
               const std::shared_ptr<vesk::importers::texturepacker::TexturePackerFrame>& frame);
-
-// Fires the event, without payload, on every entity of the default scene.
-void fireOnEveryEntity(const std::string& event);
 
 // Shows or hides an entity's drawing and switches its input.
 void setShown(const std::shared_ptr<vesk::Entity>& entity, bool visible, bool active);

@@ -6,6 +6,7 @@
 #include "engine/core/Vesk.h"
 #include "engine/resources/TexturePackerData.h"
 #include "engine/scene/Scene.h"
+#include "game/desk/SceneBroadcast.h"
 #include "game/model/ParcelManager.h"
 #include "game/ui/ControlSupport.h"
 #include "game/ui/SpriteButton.h"
@@ -28,14 +29,6 @@ void truncateOrigin(vesk::Sprite& sprite) {
   auto origin = sprite.get_origin();
   if (!origin) return;
   sprite.set_origin(calvane::Vector::create(std::trunc(origin->x), std::trunc(origin->y)));
-}
-
-// Every entity of the default scene, gathered first: a listener may change the map.
-std::vector<std::shared_ptr<vesk::Entity>> sceneEntities() {
-  std::vector<std::shared_ptr<vesk::Entity>> all;
-  if (auto scene = vesk::Vesk::scene)
-    for (const auto& [name, entity] : scene->entities) all.push_back(entity);
-  return all;
 }
 
 }  // namespace
@@ -145,8 +138,7 @@ void YesNoPrompt::setShown(bool shown) {
   m_noBtn->set_visible(shown);
   m_yesBtn->set_visible(shown);
   // Shown, the prompt takes the pointer from every entity; hidden, it gives it back to all.
-  for (const auto& entity : sceneEntities())
-    utility::fire(entity, shown ? GameEvents::INACTIVATE : GameEvents::ACTIVATE);
+  fireOnEveryEntity(shown ? GameEvents::INACTIVATE : GameEvents::ACTIVATE);
   setButtonsListening(shown);
 }
 
