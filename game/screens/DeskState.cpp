@@ -28,7 +28,7 @@
 #include "game/desk/Article.h"
 #include "game/desk/ArticleDeskFolder.h"
 #include "game/desk/DeskMat.h"
-#include "game/desk/DeskSupport.h"
+#include "game/desk/SceneBroadcast.h"
 #include "game/desk/JournalistFolders.h"
 #include "game/desk/LetterDeskBundle.h"
 #include "game/desk/LetterTray.h"
@@ -58,7 +58,6 @@
 #include "game/utility/Jukebox.h"
 #include "game/utility/MouseEventHandler.h"
 #include "game/utility/Resolution.h"
-#include "game/utility/Sounds.h"
 #include "renderer/geometry/Geometry.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
@@ -123,6 +122,21 @@ rt::RecordPtr spriteOptions(const AtlasBundlePtr& atlas, const std::string& name
   return frameOptions(atlas, frame, options);
 }
 
+// A sprite hanging from the top edge at `xPercent` across, centred on that point, taking the
+// pointer inside the outline file `outlineFile`.
+std::shared_ptr<vesk::Sprite> topEdgeSprite(const AtlasBundlePtr& atlas, const std::string& name,
+                                            const std::string& frame, double xPercent,
+                                            double depth, const std::string& outlineFile,
+                                            double shapeDepth) {
+  auto options = spriteOptions(atlas, name, frame,
+                               utility::Resolution::PercentageToPos(xPercent, 0), depth);
+  options->set("origin", vec(atlas->packData->frame(frame)->size->x / 2, 0));
+  auto sprite = frameSprite(atlas, frame, options);
+  sprite->add(std::make_shared<components::MouseEvents>(
+      attachedOutline(sprite, outlineFile, shapeDepth)));
+  return sprite;
+}
+
 calvane::VectorPtr moved(const calvane::VectorPtr& p, double dx, double dy) {
   return calvane::Vector::create(p->x + dx, p->y + dy);
 }
@@ -147,7 +161,7 @@ DeskState::DeskState(const rt::RecordPtr& options) : ScreenState(named(options, 
 void DeskState::init() {
   GlobalPool::Available();
   m_weekStartActionList = std::make_shared<action::ActionList>();
-  components::desk::fireOnEveryEntity("inactivate");
+  components::desk::fireOnEveryEntity("inactivate", nullptr);
 }
 
 void DeskState::resetModelForNewGame() {
@@ -338,21 +352,13 @@ void DeskState::buildDesk() {
   frameSprite(atlas, "lamp", lampOptions);
 
   // 10: the letter tray.
-  auto trayFrame = atlas->packData->frame("letter_tray_empty");
-  auto trayOptions = spriteOptions(atlas, "letter_tray", "letter_tray_empty", pos(25, 0), 1);
-  trayOptions->set("origin", vec(trayFrame->size->x / 2, 0));
-  auto tray = frameSprite(atlas, "letter_tray_empty", trayOptions);
-  tray->add(std::make_shared<components::MouseEvents>(
-      attachedOutline(tray, "assets/polygons/mailbox.txt", 0.2)));
+  auto tray = topEdgeSprite(atlas, "letter_tray", "letter_tray_empty", 25, 1,
+                           "assets/polygons/mailbox.txt", 0.2);
   tray->add(std::make_shared<components::desk::LetterTray>());
 
   // 11: the closed handbook.
-  auto bookFrame = atlas->packData->frame("handbook/handbook");
-  auto bookOptions = spriteOptions(atlas, "handbook", "handbook/handbook", pos(66, 0), 3);
-  bookOptions->set("origin", vec(bookFrame->size->x / 2, 0));
-  auto book = frameSprite(atlas, "handbook/handbook", bookOptions);
-  book->add(std::make_shared<components::MouseEvents>(
-      attachedOutline(book, "assets/polygons/handbook.txt", 101)));
+  auto book = topEdgeSprite(atlas, "handbook", "handbook/handbook", 66, 3,
+                           "assets/polygons/handbook.txt", 101);
   book->add(std::make_shared<components::ObjectIdentifier>("handbook"));
   book->add(std::make_shared<components::ReturnToOriginDrop>());
   book->add(std::make_shared<components::desk::HandbookDesk>());
@@ -403,7 +409,7 @@ void DeskState::makeSendToPrint(const AtlasBundlePtr& atlas) {
                                  r->x * m_sendButton->size->x);
   m_sendButton->set_onEnter([this](const auto&) {
     moveXTo(m_sendButton, m_sendRestX - 20 * utility::Resolution::get_ratio()->x, 0.2);
-    Sounds::Play("hover_send_to_print");
+    playSound("hover_send_to_print");
   });
   m_sendButton->set_onExit([this](const auto&) { moveXTo(m_sendButton, m_sendRestX, 0.2); });
   m_sendButton->set_onUp([this](const auto&) { onSendToPrint(); });
@@ -540,7 +546,7 @@ void DeskState::initWeekData() {
 }
 
 void DeskState::onNewWeek() {
-  components::desk::fireOnEveryEntity("inactivate");
+  components::desk::fireOnEveryEntity("inactivate", nullptr);
   if (auto corner = components::sceneComponent<components::desk::OpinionSmall>(
           "opinion_small", components::desk::OpinionSmall::NAME)) {
     corner->setPopBarFill(barFraction(Profile::GetRebelScore()));
@@ -578,7 +584,7 @@ void DeskState::startPlay() {
     book->set_active(false);
     if (auto visual = std::dynamic_pointer_cast<vesk::Visual>(book)) visual->set_visible(false);
   }
-  components::desk::fireOnEveryEntity("activate");
+  components::desk::fireOnEveryEntity("activate", nullptr);
   if (auto mat = components::sceneEntity("deskmat"); book && mat)
     MouseEventHandler::DropFromTo(book, mat);
   m_options.logoDone = true;
@@ -630,7 +636,7 @@ void DeskState::tweenOpinionWindow() {
       slideInCornerAndButton();
       m_options.logoDone = true;
       m_options.allowPlay = true;
-      components::desk::fireOnEveryEntity("activate");
+      components::desk::fireOnEveryEntity("activate", nullptr);
     });
   };
   if (window) {
@@ -679,7 +685,7 @@ void DeskState::onSendToPrint() {
     auto prompt = std::dynamic_pointer_cast<components::desk::NotEveryEmployeePrompt>(
         components::sceneEntity("not_every_employee_prompt"));
     if (!prompt) return;
-    prompt->onNo = [] { Sounds::Play("press_send_to_print"); };
+    prompt->onNo = [] { playSound("press_send_to_print"); };
     prompt->onYes = [this] { sendToPrint(); };
     prompt->show();
   } else if (holding > 0) {
@@ -692,7 +698,7 @@ void DeskState::sendToPrint() {
   m_sendPressed = true;
   m_distributionOverlay =
       std::make_shared<components::distribution::DistributionOverlay>(200, m_machine.lock());
-  Sounds::Play("press_send_to_print");
+  playSound("press_send_to_print");
 }
 
 void DeskState::onkeyup(const std::shared_ptr<vesk::KeyEvent>& event) {

@@ -8,9 +8,12 @@
 #include <limits>
 
 #include "game/distribution/DistributionOverlay.h"
+#include "game/distribution/Sales.h"
+#include "game/model/ArticleManager.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/Journalist.h"
 #include "game/model/JournalistManager.h"
+#include "game/model/LetterManager.h"
 #include "game/model/Profile.h"
 #include "game/model/WeekManager.h"
 #include "game/screens/DeskState.h"
@@ -23,23 +26,36 @@ namespace {
 using screens_support::ScreensTest;
 using screenstates::DeskState;
 
-// The desk without its pack: the model steps of the build run, the objects are left out.
+// The desk without its pack or the week's articles: only the fade sprite is built.
 class BareDesk : public DeskState {
  public:
   using DeskState::DeskState;
   int builds = 0;
 
- protected:
-  void buildDesk() override {
+  void onCompleteLoad() override {
     ++builds;
     m_fadeSprite = screenstates::makeFadeSprite();
   }
+  // Last week's board only: the opinion window needs its atlases.
+  void initWeekData() override {
+    m_lastWeekSales =
+        std::make_shared<components::distribution::Sales>(100, m_weekStartActionList);
+  }
+};
+
+// The real build, reached directly.
+class BuildingDesk : public DeskState {
+ public:
+  using DeskState::DeskState;
+  using DeskState::buildDesk;
 };
 
 class DeskScreenTest : public ScreensTest {
  public:
   void SetUp() override {
     ScreensTest::SetUp();
+    documents.text(ArticleManager::DOCUMENT, "");
+    documents.text(LetterManager::DOCUMENT, "");
     documents.text(JournalistManager::DOCUMENT,
                    "Name;Alignment;Suspicion;Perks\nAnne;1;1;\nFrank;1;1;\nPhil;1;1;\nJulie;1;1;\n");
   }
@@ -149,7 +165,7 @@ TEST_F(DeskScreenTest, ANewGameResetsTheScoresAndCalendarButKeepsTheProfile) {
   }
 }
 
-TEST_F(DeskScreenTest, ANewWeekMakesFourArticlesActiveOnlyInWeekZero) {
+TEST_F(DeskScreenTest, ANewGamePlaysTheLogoAndCaptionsThenAllowsPlay) {
   auto desk = enterDesk(true);
   EXPECT_EQ(desk->builds, 1);
   EXPECT_EQ(WeekManager::getWeek(), 0);
@@ -273,10 +289,9 @@ TEST_F(DeskScreenTest, AMissingDeskAssetIsNamedWhenTheDeskIsBuilt) {
   EXPECT_TRUE(names("pack assets/textures/packs/desk"));
   EXPECT_TRUE(names("font Qordo26week"));
   EXPECT_TRUE(names("outline assets/polygons/mailbox.txt"));
-  auto desk = std::make_shared<DeskState>(options());
-  machine->add(desk);
+  BuildingDesk desk(options());
   try {
-    machine->set("DeskState", screenstates::EnterWith::make(rt::Value(), true));
+    desk.buildDesk();
     FAIL() << "the desk was built without its pack";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("assets/textures/packs/desk"), std::string::npos)
