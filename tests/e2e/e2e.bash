@@ -91,3 +91,43 @@ x11.XFlush(display)
 x11.XCloseDisplay(display)
 PY
 }
+
+# Waits up to $2 tenths of a second until the program has printed $1 at least $3 times.
+e2e_wait_for_output() {
+  local times="${3:-1}"
+  for _ in $(seq 1 "$2"); do
+    [[ "$(grep -cF "$1" "$log" || true)" -ge "$times" ]] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
+    sleep 0.1
+  done
+  fail "the program never printed '$1' $times time(s)"
+}
+
+# Clicks the middle of the entity named $1, as the program last reported its bounds
+# (OSTREVEL_BOUNDS=1).
+e2e_click_entity() {
+  local bounds x y w h
+  bounds="$(grep "ostrevel: bounds: $1 " "$log" | tail -n 1)"
+  [[ -n "$bounds" ]] || fail "the program reported no bounds for '$1'"
+  read -r x y w h <<<"$(awk '{print $4, $5, $6, $7}' <<<"$bounds")"
+  [[ "$w" -gt 0 && "$h" -gt 0 ]] || fail "'$1' has no area: $bounds"
+  xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2))
+  sleep 0.3
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+# Fails with $2 unless the screenshot file $1 shows a drawn picture: loosely, many distinct
+# byte values where a blank window has a handful.
+e2e_expect_drawn() {
+  xwd -root -silent >"$1" || fail "no screenshot could be taken"
+  python3 - "$1" <<'PY' || fail "$2"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+header = struct.unpack(">I", data[:4])[0]
+pixels = data[header:]
+step = max(1, len(pixels) // 200000)
+sys.exit(0 if len(set(pixels[::step])) > 16 else 1)
+PY
+}

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real game under Xvfb from a new game to the desk of week 1: menu, new game, the intro
+# clicked through, the desk built (its objects report their places), the logo and the week
+# captions played out, the desk drawn, and closing the window ends the program with code 0.
+# Usage: game_desk_week.sh PATH_TO_PROGRAM
+set -euo pipefail
+
+E2E_NAME=game_desk_week
+export OSTREVEL_BOUNDS=1
+source "$(dirname "$0")/e2e.bash"
+e2e_start "$@"
+shot="$(mktemp)"
+trap 'rm -f "$log" "$shot"' EXIT
+
+e2e_find_window 600
+[[ -n "$window" ]] || fail "no window of the program appeared"
+
+e2e_wait_for_output "ostrevel: screen: SplashState" 600
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+for _ in 1 2 3 4 5 6; do
+  grep -qF "ostrevel: screen: MenuState" "$log" && break
+  xdotool key space
+  sleep 3
+done
+e2e_wait_for_output "ostrevel: screen: MenuState" 600
+e2e_wait_for_output "ostrevel: bounds: newgame " 100
+e2e_click_entity newgame
+e2e_wait_for_output "ostrevel: screen: IntroState" 600
+sleep 3
+
+# Each accepted click shows the next intro picture; after the last one a click fades to the desk.
+for _ in $(seq 1 40); do
+  grep -qF "ostrevel: screen: DeskState" "$log" && break
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 1
+done
+e2e_wait_for_output "ostrevel: screen: DeskState" 600
+for name in desk deskmat article_folder letter_tray handbook send_to_print; do
+  e2e_wait_for_output "ostrevel: bounds: $name " 100
+done
+# The logo and the week captions, then play begins with the handbook open on the mat.
+sleep 14
+
+e2e_expect_drawn "$shot" "the desk screenshot is blank"
+
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the desk"
+e2e_request_close "$window"
+e2e_expect_clean_exit "the window was closed"
+if grep -q "fatal" "$log"; then fail "the program reported a fatal error"; fi
+echo "game_desk_week: new game, intro, desk of week 1 built and drawn; exit code 0"
