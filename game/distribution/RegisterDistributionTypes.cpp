@@ -1,5 +1,7 @@
 #include "game/distribution/RegisterDistributionTypes.h"
 
+#include "game/distribution/ArticleTray.h"
+#include "game/distribution/DistributionOverlay.h"
 #include "game/distribution/DistrictDistribution.h"
 #include "game/distribution/DistrictInfo.h"
 #include "game/distribution/DistrictOpinionBars.h"
@@ -18,6 +20,8 @@ void registerDistributionTypes() {
                                    &components::distribution::OrientationBar::classInfo(),
                                    &components::distribution::PaperOrientation::classInfo(),
                                    &components::distribution::DistrictOpinion::classInfo(),
-                                   &components::distribution::SalesDistrict::classInfo()})
+                                   &components::distribution::SalesDistrict::classInfo(),
+                                   &components::distribution::ArticleTray::classInfo(),
+                                   &components::distribution::DistributionOverlay::classInfo()})
     registry.add(*info);
 }
