@@ -1,10 +1,12 @@
 #include "game/distribution/RegisterDistributionTypes.h"
 
+#include "game/distribution/DistributionTab.h"
 #include "game/distribution/DistrictDistribution.h"
 #include "game/distribution/DistrictInfo.h"
 #include "game/distribution/DistrictOpinionBars.h"
 #include "game/distribution/PaperOrientation.h"
 #include "game/distribution/PapersInStock.h"
+#include "game/distribution/Sales.h"
 #include "game/distribution/SalesDistrictPanel.h"
 #include "game/distribution/TokenStack.h"
 #include "runtime/Reflect.h"
@@ -18,6 +20,8 @@ void registerDistributionTypes() {
                                    &components::distribution::OrientationBar::classInfo(),
                                    &components::distribution::PaperOrientation::classInfo(),
                                    &components::distribution::DistrictOpinion::classInfo(),
-                                   &components::distribution::SalesDistrict::classInfo()})
+                                   &components::distribution::SalesDistrict::classInfo(),
+                                   &components::distribution::Sales::classInfo(),
+                                   &components::distribution::DistributionTab::classInfo()})
     registry.add(*info);
 }
