@@ -2,11 +2,13 @@
 
 #include "game/distribution/ArticleTray.h"
 #include "game/distribution/DistributionOverlay.h"
+#include "game/distribution/DistributionTab.h"
 #include "game/distribution/DistrictDistribution.h"
 #include "game/distribution/DistrictInfo.h"
 #include "game/distribution/DistrictOpinionBars.h"
 #include "game/distribution/PaperOrientation.h"
 #include "game/distribution/PapersInStock.h"
+#include "game/distribution/Sales.h"
 #include "game/distribution/SalesDistrictPanel.h"
 #include "game/distribution/TokenStack.h"
 #include "runtime/Reflect.h"
@@ -22,6 +24,8 @@ void registerDistributionTypes() {
                                    &components::distribution::DistrictOpinion::classInfo(),
                                    &components::distribution::SalesDistrict::classInfo(),
                                    &components::distribution::ArticleTray::classInfo(),
-                                   &components::distribution::DistributionOverlay::classInfo()})
+                                   &components::distribution::DistributionOverlay::classInfo(),
+                                   &components::distribution::Sales::classInfo(),
+                                   &components::distribution::DistributionTab::classInfo()})
     registry.add(*info);
 }
