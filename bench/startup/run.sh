@@ -5,8 +5,7 @@
 # For each run it takes, in milliseconds from the launch of the process:
 #   bare:     its own report of its first cleared and swapped frame;
 #   ostrevel: its window becoming visible, and its first screen (the splash) being built,
-#             which the next frame draws, and the menu being built (the splash is skipped with
-#             a key as soon as it shows, so this is the fastest way to the menu);
+#             which the next frame draws;
 # and for ostrevel the peak resident memory (VmHWM) once the menu has been built, with the
 # peak after each loading step the game reports under OSTREVEL_MEMORY=1.
 set -euo pipefail
@@ -43,20 +42,16 @@ for run in $(seq 1 "$runs"); do
   done
   # Skip the splash to the menu, then read the peak memory there.
   window="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)"
-  menu_ms=""
-  for _ in $(seq 1 400); do
-    if grep -qF "ostrevel: screen: MenuState" "$log"; then
-      menu_ms=$(($(now_ms) - start))
-      break
-    fi
+  for _ in $(seq 1 20); do
+    grep -qF "ostrevel: screen: MenuState" "$log" && break
     [[ -n "$window" ]] && xdotool key --window "$window" space 2>/dev/null || true
-    sleep 0.1
+    sleep 2
   done
   sleep 1
   peak_kib="$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "?")"
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   echo "run $run ostrevel window_ms ${window_ms:-?} first_screen_ms ${splash_ms:-?}" \
-       "menu_ms ${menu_ms:-?} menu_peak_rss_mib $((${peak_kib:-0} / 1024))"
+       "menu_peak_rss_mib $((${peak_kib:-0} / 1024))"
   sed -n 's/^ostrevel: memory: \(.*\) peak \([0-9]*\) resident \([0-9]*\)$/  \1: peak \2 KiB, resident \3 KiB/p' "$log"
 done

@@ -38,7 +38,7 @@ void MemoryReport::step(const std::string& step) {
   const std::string status = text.str();
   const auto peak = field(status, "VmHWM"), resident = field(status, "VmRSS");
   if (!peak || !resident) return;
-  GameLog::info("ostrevel: memory: " + step + " peak " + std::to_string(*peak) + " resident " +
+  GameLog::info("memory: " + step + " peak " + std::to_string(*peak) + " resident " +
                 std::to_string(*resident));
 }
 
