@@ -6,7 +6,8 @@
 #   bare:     its own report of its first cleared and swapped frame;
 #   ostrevel: its window becoming visible, and its first screen (the splash) being built,
 #             which the next frame draws;
-# and for ostrevel the peak resident memory (VmHWM) once the menu has been built.
+# and for ostrevel the peak resident memory (VmHWM) once the menu has been built, with the
+# peak after each loading step the game reports under OSTREVEL_MEMORY=1.
 set -euo pipefail
 
 if [[ -z "${STARTUP_UNDER_XVFB:-}" ]]; then
@@ -25,7 +26,7 @@ for run in $(seq 1 "$runs"); do
   echo "run $run bare first_frame_ms $(sed -n 's/^bare: first frame //p' "$log")"
 
   start=$(now_ms)
-  (cd "$(dirname "$game")" && exec "$game") >"$log" 2>&1 &
+  (cd "$(dirname "$game")" && OSTREVEL_MEMORY=1 exec "$game") >"$log" 2>&1 &
   pid=$!
   window_ms="" splash_ms=""
   for _ in $(seq 1 6000); do
@@ -52,4 +53,5 @@ for run in $(seq 1 "$runs"); do
   wait "$pid" 2>/dev/null || true
   echo "run $run ostrevel window_ms ${window_ms:-?} first_screen_ms ${splash_ms:-?}" \
        "menu_peak_rss_mib $((${peak_kib:-0} / 1024))"
+  sed -n 's/^ostrevel: memory: \(.*\) peak \([0-9]*\) resident \([0-9]*\)$/  \1: peak \2 KiB, resident \3 KiB/p' "$log"
 done

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <exception>
 
 #include "engine/core/Audio.h"
@@ -11,6 +12,7 @@
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextResource.h"
+#include "game/assets/MemoryReport.h"
 #include "game/model/ParcelManager.h"
 #include "game/utility/GameLog.h"
 #include "platform/api/ExceptionValue.h"
@@ -67,6 +69,34 @@ std::string reason_text(const rt::Value& reason) {
 
 }  // namespace
 
+// The pictures of a pack are decoded one after another, each uploaded and its pixels let go
+// before the next is decoded: decoded all at once, every atlas's pixels were held together
+// with the driver's copies, which set the game's peak memory. Each waiting decoding is a
+// function given the queue when its turn comes; the queue is held by the decoding under way
+// (its continuations), so a chain that is dropped unfinished frees the queue with it.
+class Pack::DecodeQueue : public std::enable_shared_from_this<DecodeQueue> {
+ public:
+  using Start = std::function<void(const std::shared_ptr<DecodeQueue>&)>;
+
+  void push(Start start) {
+    if (busy) return waiting.push_back(std::move(start));
+    busy = true;
+    start(shared_from_this());
+  }
+  // The decoding under way has settled, well or not: the next one starts.
+  void done() {
+    busy = false;
+    if (waiting.empty()) return MemoryReport::step("pack pictures uploaded");
+    Start next = std::move(waiting.front());
+    waiting.pop_front();
+    push(std::move(next));
+  }
+
+ private:
+  std::deque<Start> waiting;
+  bool busy = false;
+};
+
 Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
   auto cache = vesk::Vesk::resources;
   auto bytes = cache ? std::dynamic_pointer_cast<vesk::resource::BytesResource>(cache->bytes(id))
@@ -76,6 +106,10 @@ Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
   const auto& view = bytes->asset->bytes;
   pack = Packer::uncompress_pack(
       std::span<const uint8_t>(view.data(), static_cast<std::size_t>(view.byte_length())), id);
+  // Everything the pack carries is now in `pack`: the packed bytes are read once and would only
+  // add their size to what the game holds.
+  bytes->destroy(true);
+  MemoryReport::step("pack unpacked");
   if (preload_now) preload();
   if (callback) callback(*this);
 }
@@ -101,6 +135,7 @@ void Pack::preload() {
       create_sound(id);
   }
   for (const auto& id : fonts) create_font(id);
+  MemoryReport::step("pack resources made");
 }
 
 void Pack::create_text(const std::string& id) {
@@ -192,34 +227,40 @@ void Pack::create_texture(const std::string& id) {
   std::weak_ptr<calvane::Texture> weak = texture;
   auto service = assets();
   auto view = view_of(*bytes);
+  if (!decodes) decodes = std::make_shared<DecodeQueue>();
   // Tracked as the texture's pending load, so a screen that asks the cache for it before the
   // image is decoded waits for the decoding instead of reading the file again.
   texture->track_load(zerv::api::Promise::create(
-      [weak, service, id, view](const zerv::api::PromiseCallback& resolve,
-                                const zerv::api::PromiseCallback& reject) {
-        auto fail = [weak, id, reject](const rt::Value& reason) {
-          report(id, reason_text(reason));
-          if (auto t = weak.lock()) t->set_state(vesk::ResourceState::failed);
-          reject(reason);
-        };
-        if (!service) return fail(rt::Value("no asset service to decode the image"));
-        zerv::system::assets::AssetImage::load_from_bytes(service, id, view)
-            ->then(
-                [weak, resolve, fail](const rt::Value& v) {
-                  auto t = weak.lock();
-                  auto image = v.object_as<zerv::system::assets::AssetImage>();
-                  if (!t) return;
-                  try {
-                    if (!image) throw std::runtime_error("no image was decoded");
-                    t->texture = t->create_texture_id();
-                    t->from_asset(*image);
-                  } catch (...) {
-                    return fail(zerv::api::ExceptionValue::current());
-                  }
-                  t->set_state(vesk::ResourceState::loaded);
-                  resolve(rt::Value(std::static_pointer_cast<rt::Object>(t)));
-                },
-                fail);
+      [weak, service, id, view, queue = decodes](const zerv::api::PromiseCallback& resolve,
+                                                 const zerv::api::PromiseCallback& reject) {
+        queue->push([weak, service, id, view, resolve, reject](
+                        const std::shared_ptr<DecodeQueue>& turn) {
+          auto fail = [weak, id, reject, turn](const rt::Value& reason) {
+            report(id, reason_text(reason));
+            if (auto t = weak.lock()) t->set_state(vesk::ResourceState::failed);
+            reject(reason);
+            turn->done();
+          };
+          if (!service) return fail(rt::Value("no asset service to decode the image"));
+          zerv::system::assets::AssetImage::load_from_bytes(service, id, view)
+              ->then(
+                  [weak, resolve, fail, turn, id](const rt::Value& v) {
+                    auto t = weak.lock();
+                    auto image = v.object_as<zerv::system::assets::AssetImage>();
+                    if (!t) return turn->done();
+                    try {
+                      if (!image) throw std::runtime_error("no image was decoded");
+                      t->texture = t->create_texture_id();
+                      t->from_asset(*image);
+                    } catch (...) {
+                      return fail(zerv::api::ExceptionValue::current());
+                    }
+                    t->set_state(vesk::ResourceState::loaded);
+                    resolve(rt::Value(std::static_pointer_cast<rt::Object>(t)));
+                    turn->done();
+                  },
+                  fail);
+        });
       }));
 }
 

@@ -15,6 +15,7 @@ class Pack : public rt::Object {
   using Callback = std::function<void(Pack&)>;
 
   // Throws Packer::PackError when the cache holds no bytes under `id` or they are no pack.
+  // Once unpacked, the packed bytes leave the cache.
   explicit Pack(const std::string& id, Callback callback = {}, bool preload = true);
   ~Pack() override = default;
 
@@ -41,5 +42,9 @@ class Pack : public rt::Object {
   static std::vector<std::string> soundNames(const std::string& id);
 
  private:
+  class DecodeQueue;
+
   const std::vector<uint8_t>* item(const std::string& id) const;
+  // The order the pack's pictures are decoded in, one at a time.
+  std::shared_ptr<DecodeQueue> decodes;
 };

@@ -16,9 +16,14 @@
 #include "game/model/ParcelManager.h"
 #include "game/utility/GameLog.h"
 #include "platform/assets/AssetBytes.h"
+#include "platform/assets/AssetRecords.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/NativeAssets.h"
 #include "platform/types/EventTypes.h"
+#include "renderer/core/Texture.h"
 #include "runtime/Zlib.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/renderer/GlFakeSupport.h"
 
 namespace {
 
@@ -191,6 +196,79 @@ TEST_F(PackTest, APackThatWasNotLoadedOrIsNoPackIsAnErrorNamingIt) {
       Packer::PackError);
   cachePack("assets/data.parcel", bytes("garbage"));
   EXPECT_THROW(Pack pack("assets/data.parcel"), Packer::PackError);
+}
+
+TEST_F(PackTest, ThePackedBytesLeaveTheCacheOnceUnpacked) {
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{"data", {{"assets/documents/x.csv", bytes("a;b")}}}));
+  Pack pack("assets/data.parcel");
+  EXPECT_EQ(pack.pack.items.at("assets/documents/x.csv"), bytes("a;b"));
+  EXPECT_EQ(documents.cache->bytes("assets/data.parcel"), nullptr);
+  ASSERT_TRUE(ParcelManager::findText("assets/documents/x.csv"));
+  // What the pack made stays; the pack itself is not there to unpack twice.
+  EXPECT_THROW(Pack again("assets/data.parcel"), Packer::PackError);
+}
+
+// A decoder that notes, for each picture it is asked to decode, how many of the pack's pictures
+// had already settled (uploaded or failed); the bytes "broken" do not decode.
+class NotingDecoder : public zerv::core::native::assets::Assets {
+ public:
+  NotingDecoder() : Assets(nullptr) {}
+  std::function<int()> settled;
+  std::vector<std::string> decoded;
+
+  zerv::api::PromisePtr image_info_from_bytes(const std::optional<std::string>& id,
+                                              const zerv::api::buffers::Uint8Array& bytes,
+                                              int32_t) override {
+    decoded.push_back(*id + " after " + std::to_string(settled()));
+    const bool broken = bytes.byte_length() == 6;
+    return zerv::api::Promise::create([id, broken](const zerv::api::PromiseCallback& resolve,
+                                                   const zerv::api::PromiseCallback& reject) {
+      if (broken) return reject(rt::Value(std::string("not a picture")));
+      auto image = std::make_shared<zerv::types::ImageDesc>();
+      image->id = *id;
+      image->width = image->height = image->width_actual = image->height_actual = 2;
+      image->pixels = zerv::api::buffers::Uint8Array(16.0);
+      resolve(rt::Value(image));
+    });
+  }
+};
+
+class PackPictureTest : public PackTest, public testsupport::FakeGl {};
+
+TEST_F(PackPictureTest, PicturesAreDecodedOneAtATimeEachUploadedBeforeTheNextAndAFailureHoldsNoneUp) {
+  const std::vector<std::string> ids = {"assets/a.png", "assets/b.png", "assets/c.jpg"};
+  auto decoder = std::make_shared<NotingDecoder>();
+  decoder->settled = [this, &ids] {
+    int settled = 0;
+    for (const auto& id : ids) {
+      auto texture = documents.cache->get(id);
+      if (texture && (texture->get_state() == vesk::ResourceState::loaded ||
+                      texture->get_state() == vesk::ResourceState::failed))
+        ++settled;
+    }
+    return settled;
+  };
+  documents.assets->module = decoder;
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{
+                "data", {{ids[0], bytes("pic")}, {ids[1], bytes("broken")}, {ids[2], bytes("pic")}}}));
+  { Pack pack("assets/data.parcel"); }
+  for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+
+  EXPECT_EQ(decoder->decoded, (std::vector<std::string>{"assets/a.png after 0", "assets/b.png after 1",
+                                                        "assets/c.jpg after 2"}));
+  auto a = std::dynamic_pointer_cast<calvane::Texture>(documents.cache->get(ids[0]));
+  auto c = std::dynamic_pointer_cast<calvane::Texture>(documents.cache->get(ids[2]));
+  ASSERT_TRUE(a && c);
+  EXPECT_EQ(a->get_state(), vesk::ResourceState::loaded);
+  EXPECT_EQ(a->width, 2);
+  EXPECT_EQ(c->get_state(), vesk::ResourceState::loaded);
+  ASSERT_TRUE(documents.cache->get(ids[1]));
+  EXPECT_EQ(documents.cache->get(ids[1])->get_state(), vesk::ResourceState::failed);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "asset pack: assets/b.png: not a picture");
+  documents.assets->module = nullptr;
 }
 
 TEST(PackSounds, NamesAndFormatsComeFromTheFileName) {

@@ -1,5 +1,6 @@
 // The OpenAL module and its sounds: call order against recording natives, and playback through
 // OpenAL Soft's null device.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -205,6 +206,33 @@ TEST_F(OpenALModuleCallsTest, AWholeSoundMakesItsSourceAndUploadsItsSamples) {
             (std::vector<std::string>{"Source3f(7,4100,-1,0,0)", "Source3f(7,4100,0.0001,0,1)",
                                       "Source3f(7,4100,1,0,0.0002)"}));
   EXPECT_EQ(s->get_pan(), 1);
+}
+
+TEST_F(OpenALModuleCallsTest, AWholeSoundKeepsNoDecodedSamplesOnceTheyAreInItsBuffer) {
+  const Value decoded = al_test::audio_info(Value(al_test::tone_pcm(4, 1, 22050).view()), 8, 1, 22050);
+  files["a.wav"] = decoded;
+  start();
+  auto module = std::dynamic_pointer_cast<OpenALAudio>(audio->module);
+  ASSERT_TRUE(module);
+  fake->take();
+  auto from_file = create("a.wav", "a");
+  const auto installed = OpenALAudio::info_from_bytes;
+  OpenALAudio::info_from_bytes = [&decoded](zerv::Zerv*, const zerv::api::buffers::Uint8Array&,
+                                            std::optional<int>) { return decoded; };
+  auto from_bytes = std::dynamic_pointer_cast<ALSoundObj>(
+      module->create_sound_from_bytes("b", zerv::api::buffers::Uint8Array(1.0), std::nullopt));
+  OpenALAudio::info_from_bytes = installed;
+  for (const auto& s : {from_file, from_bytes}) {
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(rt::get(rt::get(s->get_info(), "data"), "samples").is_null());
+    // What the sound still answers comes from the rest of its info.
+    EXPECT_EQ(s->get_length_bytes(), 8);
+    EXPECT_EQ(rt::get(rt::get(s->get_info(), "data"), "rate").as_int(), 22050);
+  }
+  // Both uploaded the whole samples first; the decoder's own record is left as it was.
+  const auto calls = fake->take();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "BufferData(8,4353,bytes:8,0,8,22050)"), 2);
+  EXPECT_FALSE(rt::get(rt::get(decoded, "data"), "samples").is_null());
 }
 
 TEST_F(OpenALModuleCallsTest, PlayLoopPauseStopAndDestroyDriveTheSourceAndTheFlags) {

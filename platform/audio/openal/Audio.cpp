@@ -121,6 +121,19 @@ void read_through(sound::Sound& made, const std::shared_ptr<AssetModule>& module
   };
 }
 
+// A whole sound's samples are copied into its OpenAL buffer when the info is set; the decoded
+// bytes the info would keep after that only doubled the sound's memory (the music most of all).
+// The info is replaced, not changed, since whoever decoded it may hold the same record.
+void forget_samples(sound::Sound& made) {
+  const rt::Value data = rt::get(made.info, "data");
+  if (!made.info.is_record() || !data.is_record()) return;
+  auto lean_data = data.as_record()->clone();
+  lean_data->set("samples", rt::Value());
+  auto lean = made.info.as_record()->clone();
+  lean->set("data", rt::Value(lean_data));
+  made.info = rt::Value(lean);
+}
+
 // The text of a loader's failure: the platform error's own message, or the exception's.
 std::string failure_text(const std::exception& e) {
   if (auto* error = dynamic_cast<const zerv::types::Error*>(&e)) return error->message();
@@ -144,6 +157,7 @@ api::PromisePtr Audio::create_sound(const std::string& id, const std::string& na
     return api::Promise::reject(rt::Value(failure_text(e)));
   }
   made->set_info(info);
+  if (!is_stream) forget_samples(*made);
   return api::Promise::resolve(rt::Value(made));
 }
 
@@ -153,6 +167,7 @@ std::shared_ptr<zerv::system::audio::Sound> Audio::create_sound_from_bytes(
   track(made);
   if (!info_from_bytes) throw std::runtime_error("failed to process bytes : no audio decoder");
   made->set_info(info_from_bytes(system ? system->app : nullptr, bytes, format));
+  forget_samples(*made);
   return made;
 }
 
