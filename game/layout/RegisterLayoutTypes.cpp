@@ -1,6 +1,8 @@
 #include "game/layout/RegisterLayoutTypes.h"
 
+#include "game/layout/Employees.h"
 #include "game/layout/EmployeesDesk.h"
+#include "game/layout/Handbook.h"
 #include "game/layout/HandbookDesk.h"
 #include "game/layout/LayoutNotFullPrompt.h"
 #include "game/layout/LayoutPage.h"
@@ -17,6 +19,7 @@ void registerLayoutTypes() {
         &components::desk::NotEveryEmployeePrompt::classInfo(),
         &components::desk::LayoutNotFullPrompt::classInfo(),
         &components::desk::HandbookDesk::classInfo(),
-        &components::desk::EmployeesDesk::classInfo()})
+        &components::desk::EmployeesDesk::classInfo(), &components::Handbook::classInfo(),
+        &components::Employees::classInfo()})
     registry.add(*info);
 }
