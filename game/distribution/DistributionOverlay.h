@@ -130,6 +130,10 @@ class DistributionOverlay : public rt::Object {
   static const rt::TypeInfo& classInfo();
 
  protected:
+  // Builds nothing: for a stand-in whose maker only needs to know one was made.
+  struct Unbuilt {};
+  explicit DistributionOverlay(Unbuilt) {}
+
   std::weak_ptr<vesk::States> m_machine;
 
  private:

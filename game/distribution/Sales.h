@@ -55,6 +55,10 @@ class Sales : public rt::Object {
   static const rt::TypeInfo& classInfo();
 
  protected:
+  // Builds nothing: for a stand-in that only plays the board's part in the week's order.
+  struct Unbuilt {};
+  explicit Sales(Unbuilt) {}
+
   std::shared_ptr<action::ActionList> m_actions;
 
  private:

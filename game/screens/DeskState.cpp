@@ -696,9 +696,13 @@ void DeskState::onSendToPrint() {
 void DeskState::sendToPrint() {
   if (m_sendPressed) return;
   m_sendPressed = true;
-  m_distributionOverlay =
-      std::make_shared<components::distribution::DistributionOverlay>(200, m_machine.lock());
+  m_distributionOverlay = makeDistributionOverlay();
   playSound("press_send_to_print");
+}
+
+std::shared_ptr<components::distribution::DistributionOverlay>
+DeskState::makeDistributionOverlay() {
+  return std::make_shared<components::distribution::DistributionOverlay>(200, m_machine.lock());
 }
 
 void DeskState::onkeyup(const std::shared_ptr<vesk::KeyEvent>& event) {

@@ -105,6 +105,8 @@ class DeskState : public ScreenState {
   virtual void onSendToPrint();
   // Makes the distribution overlay, once per visit.
   virtual void sendToPrint();
+  // Makes the week's overlay (depth 200, the screens' machine).
+  virtual std::shared_ptr<components::distribution::DistributionOverlay> makeDistributionOverlay();
   // Start of play, once the captions are done.
   virtual void startPlay();
 

@@ -26,6 +26,21 @@ namespace {
 using screens_support::ScreensTest;
 using screenstates::DeskState;
 
+// Stands for the week's overlay, which needs the whole distribution's atlases and fonts.
+class UnbuiltOverlay : public components::distribution::DistributionOverlay {
+ public:
+  UnbuiltOverlay() : DistributionOverlay(Unbuilt{}) {}
+};
+
+// Last week's board, done at once: its own rows and steps are the sales board's tests'.
+class DoneSales : public components::distribution::Sales {
+ public:
+  DoneSales() : Sales(Unbuilt{}) {}
+  void tween(Done onComplete) override {
+    if (onComplete) onComplete();
+  }
+};
+
 // The desk without its pack or the week's articles: only the fade sprite is built.
 class BareDesk : public DeskState {
  public:
@@ -36,10 +51,13 @@ class BareDesk : public DeskState {
     ++builds;
     m_fadeSprite = screenstates::makeFadeSprite();
   }
+  std::shared_ptr<components::distribution::DistributionOverlay> makeDistributionOverlay()
+      override {
+    return std::make_shared<UnbuiltOverlay>();
+  }
   // Last week's board only: the opinion window needs its atlases.
   void initWeekData() override {
-    m_lastWeekSales =
-        std::make_shared<components::distribution::Sales>(100, m_weekStartActionList);
+    m_lastWeekSales = std::make_shared<DoneSales>();
   }
 };
 
