@@ -5,7 +5,7 @@
 e2e_start() {
   program="$(realpath "$1")"
   if [[ -z "${E2E_UNDER_XVFB:-}" ]]; then
-    exec env E2E_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$program"
+    exec env E2E_UNDER_XVFB=1 "$(dirname "$0")/../support/on-own-x-server.sh" bash "$0" "$program"
   fi
   log="$(mktemp)"
   trap 'rm -f "$log"' EXIT
