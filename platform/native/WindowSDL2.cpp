@@ -264,7 +264,15 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
     write_log(2, format("/ zerv / success in creating GL context for window %d\n", id));
 
     glewExperimental = GL_TRUE;
-    const GLenum err = glewInit();
+    GLenum err = glewInit();
+    if (err != GLEW_OK) {
+      // The loader reads the entry points through the current context; on a loaded machine a
+      // new context has been seen not yet current here. Make it current and ask once more.
+      write_log(2, format("/ zerv / glew init without a current context (%s), retrying\n",
+                          reinterpret_cast<const char*>(glewGetErrorString(err))));
+      SDL_GL_MakeCurrent(sdl_window, m.context);
+      err = glewInit();
+    }
     if (err != GLEW_OK) {
       write_log(1, format("/ zerv / failed to init glew?! %s\n",
                           reinterpret_cast<const char*>(glewGetErrorString(err))));
