@@ -5,7 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
-#include "engine/debug/Inspector.h"
+#include "engine/debug/ConsoleWindow.h"
 #include "engine/visuals/Draw.h"
 #include "renderer/core/Renderer.h"
 #include "renderer/math/Color.h"

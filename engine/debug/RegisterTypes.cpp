@@ -2,7 +2,7 @@
 
 #include "engine/debug/BatcherDebugView.h"
 #include "engine/debug/DebugView.h"
-#include "engine/debug/Inspector.h"
+#include "engine/debug/ConsoleWindow.h"
 #include "engine/debug/ProfilerBar.h"
 #include "engine/debug/ProfilerDebugView.h"
 #include "engine/debug/ProfilerValue.h"

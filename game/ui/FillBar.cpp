@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ui/BarPieces.h"
+#include "game/ui/BarSprites.h"
 #include "game/ui/ControlSupport.h"
 #include "game/utility/Resolution.h"
 #include "renderer/math/Rectangle.h"
@@ -27,13 +27,13 @@ void FillBar::construct(const rt::RecordPtr& options) {
 
   const double depth = options->get("depth").to_number();
   auto zero = [] { return utility::Resolution::PercentageToPos(0, 0); };
-  m_barStart = makePiece("bar_start", skin->texture, skin->start, zero(),
+  m_barStart = makeBarSprite("bar_start", skin->texture, skin->start, zero(),
                          options->get("startOffset").object_as<calvane::Vector>(), depth + 1);
   m_barMid =
-      makePiece("bar_mid", skin->texture, skin->mid, zero(), calvane::Vector::create(0, 0), depth);
+      makeBarSprite("bar_mid", skin->texture, skin->mid, zero(), calvane::Vector::create(0, 0), depth);
   m_barMid->transform->set_parent(transform);
   m_barMid->set_pos(calvane::Vector::create(m_barStart->size->x, 0));
-  m_barEnd = makePiece("bar_end", skin->texture, skin->end, zero(), calvane::Vector::create(0, 0),
+  m_barEnd = makeBarSprite("bar_end", skin->texture, skin->end, zero(), calvane::Vector::create(0, 0),
                        depth + 1);
   m_barStart->transform->set_parent(transform);
   m_barEnd->transform->set_parent(transform);
@@ -58,9 +58,9 @@ void FillBar::update(double dt) {
 
 // The pieces go with the bar: none stays behind in the scene or in drawing.
 void FillBar::ondestroy() {
-  destroyPiece(m_barStart);
-  destroyPiece(m_barMid);
-  destroyPiece(m_barEnd);
+  destroyBarSprite(m_barStart);
+  destroyBarSprite(m_barMid);
+  destroyBarSprite(m_barEnd);
   UIControl::ondestroy();
 }
 
@@ -102,12 +102,12 @@ bool FillBar::set_visible(bool value) {
 }
 
 void FillBar::hide() {
-  hidePieces({m_barStart.get(), m_barMid.get(), m_barEnd.get()},
+  hideBarSprites({m_barStart.get(), m_barMid.get(), m_barEnd.get()},
              {m_barStart.get(), m_barMid.get(), m_barEnd.get()});
 }
 
 void FillBar::show() {
-  showPieces({m_barStart.get(), m_barMid.get(), m_barEnd.get()},
+  showBarSprites({m_barStart.get(), m_barMid.get(), m_barEnd.get()},
              {m_barStart.get(), m_barMid.get(), m_barEnd.get()});
 }
 

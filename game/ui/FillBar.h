@@ -8,7 +8,7 @@
 // texture) is required; `maxWidth` (absent: 0), `depth` (0), `startOffset` (a new (0, 0): the
 // start cap is drawn shifted by minus it) and `invert` (false) live in the caller's record,
 // which the bar keeps as the storage of those values. The pieces are sprites of the default
-// scene hung from the bar's transform (see BarPieces.h); destroying the bar destroys them.
+// scene hung from the bar's transform (see BarSprites.h); destroying the bar destroys them.
 #include <memory>
 
 #include "engine/visuals/Sprite.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Ev.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
-#include "game/ui/BarPieces.h"
+#include "game/ui/BarSprites.h"
 #include "game/ui/ControlSupport.h"
 #include "game/utility/Resolution.h"
 #include "game/utility/Sounds.h"
@@ -36,13 +36,13 @@ void HorizontalSlider::construct(const rt::RecordPtr& options) {
   auto zero = [] { return utility::Resolution::PercentageToPos(0, 0); };
   auto origin = [] { return calvane::Vector::create(0, 0); };
   m_barStart =
-      makePiece("bar_start", skin->fillBarTexture, skin->fillBarStart, zero(), origin(), d);
-  m_barMid = makePiece("bar_mid", skin->fillBarTexture, skin->fillBarMid, zero(), origin(), d);
+      makeBarSprite("bar_start", skin->fillBarTexture, skin->fillBarStart, zero(), origin(), d);
+  m_barMid = makeBarSprite("bar_mid", skin->fillBarTexture, skin->fillBarMid, zero(), origin(), d);
   m_barMid->transform->set_parent(transform);
   m_barMid->set_pos(calvane::Vector::create(m_barStart->size->x, 0));
-  m_barEnd = makePiece("bar_end", skin->fillBarTexture, skin->fillBarEnd, zero(), origin(), d + 1);
+  m_barEnd = makeBarSprite("bar_end", skin->fillBarTexture, skin->fillBarEnd, zero(), origin(), d + 1);
   m_knob = vesk::Entity::create<SpriteButton>(
-      pieceOptions("knob", skin->sliderTexture, skin->slider, calvane::Vector::create(0, 0),
+      barSpriteOptions("knob", skin->sliderTexture, skin->slider, calvane::Vector::create(0, 0),
                    calvane::Vector::create(0, 2), d + 3));
   m_knob->transform->set_parent(transform);
   m_knob->set_pos(calvane::Vector::create(0, 0));
@@ -64,10 +64,10 @@ void HorizontalSlider::init() {
 // The pieces go with the slider: none stays in the scene, and the knob's mouse target leaves
 // the dispatcher with it.
 void HorizontalSlider::ondestroy() {
-  destroyPiece(m_barStart);
-  destroyPiece(m_barMid);
-  destroyPiece(m_barEnd);
-  destroyPiece(m_knob);
+  destroyBarSprite(m_barStart);
+  destroyBarSprite(m_barMid);
+  destroyBarSprite(m_barEnd);
+  destroyBarSprite(m_knob);
   UIControl::ondestroy();
 }
 
@@ -178,12 +178,12 @@ void HorizontalSlider::stretchFill(int32_t w) {
 }
 
 void HorizontalSlider::show() {
-  showPieces({m_barMid.get(), m_barStart.get(), m_barEnd.get(), m_knob.get()},
+  showBarSprites({m_barMid.get(), m_barStart.get(), m_barEnd.get(), m_knob.get()},
              {m_barStart.get(), m_barMid.get(), m_barEnd.get(), m_knob.get()});
 }
 
 void HorizontalSlider::hide() {
-  hidePieces({m_barMid.get(), m_barStart.get(), m_barEnd.get(), m_knob.get()},
+  hideBarSprites({m_barMid.get(), m_barStart.get(), m_barEnd.get(), m_knob.get()},
              {m_barStart.get(), m_barMid.get(), m_barEnd.get(), m_knob.get()});
 }
 

@@ -5,7 +5,7 @@
 #include "engine/resources/JSONResource.h"
 #include "engine/resources/TexturePackerJSON.h"
 #include "game/model/ParcelManager.h"
-#include "game/ui/BarPieces.h"
+#include "game/ui/BarSprites.h"
 #include "game/ui/ControlSupport.h"
 #include "game/utility/ReportOnce.h"
 #include "game/utility/Resolution.h"
@@ -83,7 +83,7 @@ bool SoftNumericKeyboard::create() {
   m_buttons.clear();
   const AtlasFrame bg = readFrame(bgFrame);
   auto ratio = utility::Resolution::get_ratio();
-  auto bgOptions = pieceOptions("soft_keyboard_bg", texture, bgFrame,
+  auto bgOptions = barSpriteOptions("soft_keyboard_bg", texture, bgFrame,
                                 utility::Resolution::PercentageToPos(100, 100),
                                 calvane::Vector::create(bg.width, bg.height), BG_DEPTH);
   bgOptions->set("name_unique", false);
@@ -109,7 +109,7 @@ bool SoftNumericKeyboard::create() {
       y = -2 * key.height;
     }
     auto options =
-        pieceOptions(std::to_string(i), texture, keyFrame, calvane::Vector::create(x, H + y),
+        barSpriteOptions(std::to_string(i), texture, keyFrame, calvane::Vector::create(x, H + y),
                      calvane::Vector::create(0, key.height), KEY_DEPTH);
     options->set("name_unique", false);
     options->set("color", calvane::Color::create(1, 1, 1, 1));

@@ -1,6 +1,6 @@
 #include "game/ui/VerticalFillBar.h"
 
-#include "game/ui/BarPieces.h"
+#include "game/ui/BarSprites.h"
 #include "game/ui/ControlSupport.h"
 #include "game/utility/Resolution.h"
 #include "renderer/math/Color.h"
@@ -24,10 +24,10 @@ void VerticalFillBar::construct(const rt::RecordPtr& options) {
   const double depth = options->get("depth").to_number();
   auto zero = [] { return utility::Resolution::PercentageToPos(0, 0); };
   auto origin = [] { return calvane::Vector::create(0, 0); };
-  m_barStart = makePiece("bar_start", skin->texture, skin->start, zero(), origin(), depth);
-  m_barMid = makePiece("bar_mid", skin->texture, skin->mid, zero(), origin(), depth);
+  m_barStart = makeBarSprite("bar_start", skin->texture, skin->start, zero(), origin(), depth);
+  m_barMid = makeBarSprite("bar_mid", skin->texture, skin->mid, zero(), origin(), depth);
   m_barMid->transform->set_parent(transform);
-  m_barEnd = makePiece("bar_end", skin->texture, skin->end, zero(), origin(), depth + 1);
+  m_barEnd = makeBarSprite("bar_end", skin->texture, skin->end, zero(), origin(), depth + 1);
   m_barStart->transform->set_parent(transform);
   m_barEnd->transform->set_parent(transform);
   const double startH = m_barStart->size->y, midH = m_barMid->size->y;
@@ -42,9 +42,9 @@ void VerticalFillBar::update(double) {
 }
 
 void VerticalFillBar::ondestroy() {
-  destroyPiece(m_barStart);
-  destroyPiece(m_barMid);
-  destroyPiece(m_barEnd);
+  destroyBarSprite(m_barStart);
+  destroyBarSprite(m_barMid);
+  destroyBarSprite(m_barEnd);
 }
 
 calvane::ColorPtr VerticalFillBar::get_color() const {

@@ -9,7 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Vesk.h"
-#include "engine/debug/Inspector.h"
+#include "engine/debug/ConsoleWindow.h"
 #include "engine/debug/ProfilerDebugView.h"
 #include "engine/tween/Actuate.h"
 #include "renderer/core/Batcher.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
-#include "engine/debug/Inspector.h"
+#include "engine/debug/ConsoleWindow.h"
 #include "engine/debug/ProfilerDebugView.h"
 #include "engine/scene/Scene.h"
 #include "engine/visuals/Sprite.h"

@@ -1,4 +1,4 @@
-#include "game/ui/BarPieces.h"
+#include "game/ui/BarSprites.h"
 
 #include <cmath>
 
@@ -22,7 +22,7 @@ calvane::BatcherPtr defaultBatcher() {
 }
 }  // namespace
 
-rt::RecordPtr pieceOptions(const std::string& name, const calvane::TexturePtr& texture,
+rt::RecordPtr barSpriteOptions(const std::string& name, const calvane::TexturePtr& texture,
                            const rt::Value& frame, const calvane::VectorPtr& pos,
                            const calvane::VectorPtr& origin, double depth) {
   const AtlasFrame f = readFrame(frame);
@@ -38,10 +38,10 @@ rt::RecordPtr pieceOptions(const std::string& name, const calvane::TexturePtr& t
                            {"depth", depth}});
 }
 
-vesk::SpritePtr makePiece(const std::string& name, const calvane::TexturePtr& texture,
+vesk::SpritePtr makeBarSprite(const std::string& name, const calvane::TexturePtr& texture,
                           const rt::Value& frame, const calvane::VectorPtr& pos,
                           const calvane::VectorPtr& origin, double depth) {
-  return vesk::Entity::create<vesk::Sprite>(pieceOptions(name, texture, frame, pos, origin, depth));
+  return vesk::Entity::create<vesk::Sprite>(barSpriteOptions(name, texture, frame, pos, origin, depth));
 }
 
 void repeatTexture(const calvane::TexturePtr& texture) {
@@ -49,35 +49,35 @@ void repeatTexture(const calvane::TexturePtr& texture) {
   texture->set_clamp_t(GL_REPEAT);
 }
 
-void showPieces(std::initializer_list<vesk::Sprite*> drawOrder,
+void showBarSprites(std::initializer_list<vesk::Sprite*> drawOrder,
                 std::initializer_list<vesk::Sprite*> sceneOrder) {
   if (auto batcher = defaultBatcher())
-    for (vesk::Sprite* piece : drawOrder)
-      if (piece->geometry) batcher->add(piece->geometry);
+    for (vesk::Sprite* sprite : drawOrder)
+      if (sprite->geometry) batcher->add(sprite->geometry);
   if (auto scene = vesk::Vesk::scene)
-    for (vesk::Sprite* piece : sceneOrder)
-      scene->add(std::static_pointer_cast<vesk::Entity>(piece->shared_from_this()));
+    for (vesk::Sprite* sprite : sceneOrder)
+      scene->add(std::static_pointer_cast<vesk::Entity>(sprite->shared_from_this()));
 }
 
-void hidePieces(std::initializer_list<vesk::Sprite*> drawOrder,
+void hideBarSprites(std::initializer_list<vesk::Sprite*> drawOrder,
                 std::initializer_list<vesk::Sprite*> sceneOrder) {
   if (auto batcher = defaultBatcher())
-    for (vesk::Sprite* piece : drawOrder)
-      if (piece->geometry) batcher->remove(piece->geometry);
+    for (vesk::Sprite* sprite : drawOrder)
+      if (sprite->geometry) batcher->remove(sprite->geometry);
   if (auto scene = vesk::Vesk::scene)
-    for (vesk::Sprite* piece : sceneOrder)
-      scene->remove(std::static_pointer_cast<vesk::Entity>(piece->shared_from_this()));
+    for (vesk::Sprite* sprite : sceneOrder)
+      scene->remove(std::static_pointer_cast<vesk::Entity>(sprite->shared_from_this()));
 }
 
-void truncatePosition(vesk::Sprite& piece, bool x, bool y) {
-  auto pos = piece.get_pos();
+void truncatePosition(vesk::Sprite& sprite, bool x, bool y) {
+  auto pos = sprite.get_pos();
   if (!pos) return;
   if (x) pos->set_x(std::trunc(pos->x));
   if (y) pos->set_y(std::trunc(pos->y));
 }
 
-void destroyPiece(const vesk::SpritePtr& piece) {
-  if (piece && !piece->destroyed) piece->destroy();
+void destroyBarSprite(const vesk::SpritePtr& sprite) {
+  if (sprite && !sprite->destroyed) sprite->destroy();
 }
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "engine/debug/Inspector.h"
+#include "engine/debug/ConsoleWindow.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // once on demand, and its texts following moves and resizes.
 #include "engine/RegisterTypes.h"
 #include "engine/debug/DebugView.h"
-#include "engine/debug/Inspector.h"
+#include "engine/debug/ConsoleWindow.h"
 #include "engine/visuals/Sprite.h"
 #include "engine/visuals/Text.h"
 #include "renderer/geometry/Geometry.h"
