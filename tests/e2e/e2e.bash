@@ -131,3 +131,19 @@ step = max(1, len(pixels) // 200000)
 sys.exit(0 if len(set(pixels[::step])) > 16 else 1)
 PY
 }
+
+# From start-up to the menu: the window appears, the splash pictures are skipped with keys
+# rather than waited out, and the menu reports where "new game" is.
+e2e_reach_menu() {
+  e2e_find_window 600
+  [[ -n "$window" ]] || fail "no window of the program appeared"
+  e2e_wait_for_output "ostrevel: screen: SplashState" 600
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  for _ in 1 2 3 4 5 6; do
+    grep -qF "ostrevel: screen: MenuState" "$log" && break
+    xdotool key space
+    sleep 3
+  done
+  e2e_wait_for_output "ostrevel: screen: MenuState" 600
+  e2e_wait_for_output "ostrevel: bounds: newgame " 100
+}

@@ -12,19 +12,7 @@ e2e_start "$@"
 shot="$(mktemp)"
 trap 'rm -f "$log" "$shot"' EXIT
 
-e2e_find_window 600
-[[ -n "$window" ]] || fail "no window of the program appeared"
-
-e2e_wait_for_output "ostrevel: screen: SplashState" 600
-# Skip the splash pictures with keys rather than waiting them out.
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-for _ in 1 2 3 4 5 6; do
-  grep -qF "ostrevel: screen: MenuState" "$log" && break
-  xdotool key space
-  sleep 3
-done
-e2e_wait_for_output "ostrevel: screen: MenuState" 600
-e2e_wait_for_output "ostrevel: bounds: newgame " 100
+e2e_reach_menu
 
 e2e_click_entity newgame
 e2e_wait_for_output "ostrevel: screen: IntroState" 600
