@@ -147,3 +147,12 @@ e2e_reach_menu() {
   e2e_wait_for_output "ostrevel: screen: MenuState" 600
   e2e_wait_for_output "ostrevel: bounds: newgame " 100
 }
+
+# Records the window as the screenshot named $1 (menu, intro, desk_week1, ...): for now only
+# that it is drawn; comparison against a kept reference picture comes with the playthrough.
+e2e_shot() {
+  local file
+  file="$(mktemp)"
+  e2e_expect_drawn "$file" "the screenshot '$1' is blank"
+  rm -f "$file"
+}
