@@ -14,16 +14,11 @@
 #include "game/model/LetterCSVImporter.h"
 #include "game/model/SoundCSVImporter.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/support/SourceFiles.h"
 
 namespace {
 
-// The repository: named by the test environment, else found from this file's own path.
-std::string sourceDir() {
-  if (const char* dir = std::getenv("OSTREVEL_SOURCE_DIR"); dir && *dir) return dir;
-  std::string self = __FILE__;
-  auto at = self.rfind("/tests/game/");
-  return at == std::string::npos ? "." : self.substr(0, at);
-}
+std::string sourceDir() { return testsupport::source_dir(); }
 
 std::optional<std::string> readFile(const std::string& id) {
   std::ifstream in(sourceDir() + "/" + id, std::ios::binary);
