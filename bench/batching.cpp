@@ -2,13 +2,16 @@
 // streams) against a plain loop writing the same floats from the same numbers.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/RegisterTypes.h"
 #include "platform/api/buffers/Float32Array.h"
 #include "renderer/geometry/Geometry.h"
 #include "renderer/math/Color.h"
+#include "renderer/math/Matrix.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 
 namespace {
@@ -63,6 +66,52 @@ void BM_GeometryMoveAndBatch(benchmark::State& state) { geometry_batch(state, tr
 void BM_GeometryWalkAhead(benchmark::State& state) { geometry_batch(state, false, true); }
 void BM_GeometryMoveAndWalkAhead(benchmark::State& state) { geometry_batch(state, true, true); }
 
+// What packing would cost from a store of packed floats kept per geometry (twelve a vertex, as
+// the vertex parts held them when last packed), with the world matrix still read through each
+// geometry's transform: the floor for a design that keeps such a store, which the vertex parts
+// as they are (shared objects whose public fields are written directly) do not allow. With
+// `move`, every sprite is moved first, as in BM_GeometryMoveAndBatch.
+void packed_store(benchmark::State& state, bool move) {
+  zerv::register_types();
+  const int n = static_cast<int>(state.range(0));
+  auto sprites = make_sprites(n);
+  std::vector<std::vector<float>> stores(sprites.size());
+  for (size_t i = 0; i < sprites.size(); ++i)
+    for (const auto& v : sprites[i]->vertices)
+      stores[i].insert(stores[i].end(), {float(v->pos->x), float(v->pos->y), float(v->pos->z),
+                                         float(v->pos->w), float(v->uv->uv0->u),
+                                         float(v->uv->uv0->v), float(v->uv->uv0->w),
+                                         float(v->uv->uv0->t), float(v->color->r),
+                                         float(v->color->g), float(v->color->b),
+                                         float(v->color->a)});
+  std::vector<float> P(n * kVertsPerSprite * 4), T(P.size()), C(P.size());
+  double t = 0;
+  for (auto _ : state) {
+    t += 1;
+    size_t at = 0;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      const GeometryPtr& g = sprites[i];
+      if (move) g->transform->get_pos()->set_x(t);
+      const double* m = g->transform->get_world()->matrix->elements.data();
+      const std::vector<float>& store = stores[i];
+      for (size_t k = 0; k < store.size(); k += 12, at += 4) {
+        const double x = store[k], y = store[k + 1], z = store[k + 2];
+        P[at] = float(m[4] * y + m[0] * x + m[8] * z + m[12]);
+        P[at + 1] = float(m[5] * y + m[1] * x + m[9] * z + m[13]);
+        P[at + 2] = float(m[6] * y + m[2] * x + m[10] * z + m[14]);
+        P[at + 3] = store[k + 3];
+        std::copy(&store[k + 4], &store[k + 8], &T[at]);
+        std::copy(&store[k + 8], &store[k + 12], &C[at]);
+      }
+    }
+    benchmark::DoNotOptimize(P.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_PackedStoreBound(benchmark::State& state) { packed_store(state, false); }
+void BM_PackedStoreMoveBound(benchmark::State& state) { packed_store(state, true); }
+
 // The same floats from plain structs: translation only, no objects, no transform.
 void BM_PlainLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -100,6 +149,8 @@ BENCHMARK(BM_GeometryBatch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_GeometryMoveAndBatch)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeometryWalkAhead)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeometryMoveAndWalkAhead)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackedStoreBound)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackedStoreMoveBound)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
