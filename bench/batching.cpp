@@ -36,29 +36,40 @@ std::vector<GeometryPtr> make_sprites(int n) {
   return list;
 }
 
-// Each sprite packed as the batcher packs it. With `move`, every sprite is moved first, so its
-// transform recomputes its world matrix as in a frame where everything moves. With `ahead`,
-// the walk asks for the memory of the geometry ahead, as the batcher's walk does.
+// One frame an iteration: `pack(i, sprite, at, t)` writes sprite i from float `at` of the
+// streams, whose first float is `out`; t counts the frames. A moving variant moves the sprite
+// there first (to x = t), so its transform recomputes its world matrix as in a frame where
+// everything moves.
+template <class Pack>
+void each_frame(benchmark::State& state, const std::vector<GeometryPtr>& sprites,
+                const float* out, Pack pack) {
+  double t = 0;
+  for (auto _ : state) {
+    t += 1;
+    int at = 0;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+      pack(i, *sprites[i], at, t);
+      at += kVertsPerSprite * 4;
+    }
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * sprites.size());
+}
+
+// Each sprite packed as the batcher packs it, moved first with `move`. With `ahead`, the walk
+// asks for the memory of the geometry ahead, as the batcher's walk does.
 void geometry_batch(benchmark::State& state, bool move, bool ahead = false) {
   zerv::register_types();  // the platform clock that geometry keys read
   const int n = static_cast<int>(state.range(0));
   auto sprites = make_sprites(n);
   Float32Array P(n * kVertsPerSprite * 4), T(n * kVertsPerSprite * 4),
       C(n * kVertsPerSprite * 4), N;
-  double t = 0;
-  for (auto _ : state) {
-    t += 1;
-    int at = 0;
-    for (size_t i = 0; i < sprites.size(); ++i) {
-      const GeometryPtr& g = sprites[i];
-      if (ahead) calvane::geometry::prefetch_batch(sprites, i);
-      if (move) g->transform->get_pos()->set_x(t);
-      g->batch(at, at, at, 0, P, T, C, N);
-      at += kVertsPerSprite * 4;
-    }
-    benchmark::DoNotOptimize(P.data());
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  each_frame(state, sprites, reinterpret_cast<const float*>(P.data()),
+             [&](size_t i, Geometry& g, int at, double t) {
+               if (ahead) calvane::geometry::prefetch_batch(sprites, i);
+               if (move) g.transform->get_pos()->set_x(t);
+               g.batch(at, at, at, 0, P, T, C, N);
+             });
 }
 
 void BM_GeometryBatch(benchmark::State& state) { geometry_batch(state, false); }
@@ -85,28 +96,20 @@ void packed_store(benchmark::State& state, bool move) {
                                          float(v->color->g), float(v->color->b),
                                          float(v->color->a)});
   std::vector<float> P(n * kVertsPerSprite * 4), T(P.size()), C(P.size());
-  double t = 0;
-  for (auto _ : state) {
-    t += 1;
-    size_t at = 0;
-    for (size_t i = 0; i < sprites.size(); ++i) {
-      const GeometryPtr& g = sprites[i];
-      if (move) g->transform->get_pos()->set_x(t);
-      const double* m = g->transform->get_world()->matrix->elements.data();
-      const std::vector<float>& store = stores[i];
-      for (size_t k = 0; k < store.size(); k += 12, at += 4) {
-        const double x = store[k], y = store[k + 1], z = store[k + 2];
-        P[at] = float(m[4] * y + m[0] * x + m[8] * z + m[12]);
-        P[at + 1] = float(m[5] * y + m[1] * x + m[9] * z + m[13]);
-        P[at + 2] = float(m[6] * y + m[2] * x + m[10] * z + m[14]);
-        P[at + 3] = store[k + 3];
-        std::copy(&store[k + 4], &store[k + 8], &T[at]);
-        std::copy(&store[k + 8], &store[k + 12], &C[at]);
-      }
+  each_frame(state, sprites, P.data(), [&](size_t i, Geometry& g, int at, double t) {
+    if (move) g.transform->get_pos()->set_x(t);
+    const double* m = g.transform->get_world()->matrix->elements.data();
+    const std::vector<float>& store = stores[i];
+    for (size_t k = 0; k < store.size(); k += 12, at += 4) {
+      const double x = store[k], y = store[k + 1], z = store[k + 2];
+      P[at] = float(m[4] * y + m[0] * x + m[8] * z + m[12]);
+      P[at + 1] = float(m[5] * y + m[1] * x + m[9] * z + m[13]);
+      P[at + 2] = float(m[6] * y + m[2] * x + m[10] * z + m[14]);
+      P[at + 3] = store[k + 3];
+      std::copy(&store[k + 4], &store[k + 8], &T[at]);
+      std::copy(&store[k + 8], &store[k + 12], &C[at]);
     }
-    benchmark::DoNotOptimize(P.data());
-  }
-  state.SetItemsProcessed(state.iterations() * n);
+  });
 }
 
 void BM_PackedStoreBound(benchmark::State& state) { packed_store(state, false); }
