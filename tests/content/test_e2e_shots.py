@@ -99,12 +99,16 @@ class Comparison(unittest.TestCase):
             with self.subTest(reference=name):
                 with Image.open(os.path.join(REFERENCES, name)) as kept:
                     reference = kept.convert("RGB")
-                self.assertEqual(reference.size, shots.REFERENCE_SIZE)
+                self.assertEqual(reference.size[0], shots.REFERENCE_WIDTH)
                 self.check_teeth(reference)
 
-    def test_a_larger_window_compares_at_the_design_size(self):
+    def test_a_larger_window_compares_at_the_reference_size(self):
         picture = scene()
         self.assertIsNone(shots.compare(picture.resize((960, 540), Image.NEAREST), picture))
+        # A window of other proportions squeezes the picture: that is a difference.
+        squeezed = Image.new("RGB", (480, 360))
+        squeezed.paste(picture, (0, 45))
+        self.assertIsNotNone(shots.compare(squeezed, picture))
 
 
 class WindowDumps(unittest.TestCase):
@@ -137,35 +141,41 @@ class Command(unittest.TestCase):
             dump, reference = os.path.join(d, "shot.xwd"), os.path.join(d, "ref", "menu.png")
             thumbnail, keep = os.path.join(d, "thumbs", "menu.png"), os.path.join(d, "kept")
             with open(dump, "wb") as f:
-                f.write(xwd_bytes(scene().resize((960, 540))))
+                f.write(xwd_bytes(scene().resize((960, 640))))
 
-            missing = self.run_shots("check", dump, reference, keep, "menu")
+            missing = self.run_shots("check", reference, keep, "menu", dump)
             self.assertEqual(missing.returncode, 1)
             self.assertIn("no reference picture", missing.stderr)
             self.assertIn("E2E_UPDATE_REFERENCES=1", missing.stderr)
 
-            self.assertEqual(self.run_shots("update", dump, reference, thumbnail).returncode, 0)
-            for path, size in ((reference, shots.REFERENCE_SIZE), (thumbnail, shots.THUMBNAIL_SIZE)):
+            self.assertEqual(self.run_shots("update", reference, thumbnail, dump).returncode, 0)
+            for path, size in ((reference, (480, 320)), (thumbnail, (240, 160))):
                 with Image.open(path) as written:
                     self.assertEqual(written.size, size)
-            self.assertEqual(self.run_shots("check", dump, reference, keep, "menu").returncode, 0)
+            self.assertEqual(self.run_shots("check", reference, keep, "menu", dump).returncode, 0)
             again = os.path.join(d, "again")
             self.assertEqual(self.run_shots("thumbnails", os.path.dirname(reference), again).returncode, 0)
             with Image.open(os.path.join(again, "menu.png")) as made:
-                self.assertEqual(made.size, shots.THUMBNAIL_SIZE)
+                self.assertEqual(made.size, (240, 160))
 
+            # A blinking screen: one look of several alike is enough; none alike fails.
+            blink = os.path.join(d, "blink.xwd")
+            with open(blink, "wb") as f:
+                f.write(xwd_bytes(Image.new("RGB", (960, 640), (0, 0, 0))))
+            self.assertEqual(self.run_shots("check", reference, keep, "menu", blink, dump, blink).returncode, 0)
             with open(dump, "wb") as f:
-                f.write(xwd_bytes(shifted(scene(), 48, 0)))
-            wrong = self.run_shots("check", dump, reference, keep, "menu")
+                f.write(xwd_bytes(shifted(scene(), 48, 0).resize((960, 640))))
+            wrong = self.run_shots("check", reference, keep, "menu", blink, dump)
             self.assertEqual(wrong.returncode, 1)
-            self.assertIn("cells differ", wrong.stderr)
+            self.assertIn("none of 2 frames is alike", wrong.stderr)
+            self.assertIn("cells with something in them differ", wrong.stderr)
             for kept in ("menu.actual.png", "menu.diff.png"):
                 self.assertIn(os.path.join(keep, kept), wrong.stderr)
                 self.assertTrue(os.path.exists(os.path.join(keep, kept)))
 
             with open(dump, "wb") as f:
                 f.write(xwd_bytes(Image.new("RGB", (480, 270), (0, 0, 0))))
-            self.assertEqual(self.run_shots("update", dump, reference, thumbnail).returncode, 1)
+            self.assertEqual(self.run_shots("update", reference, thumbnail, dump).returncode, 1)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """The end-to-end scripts' sound checks (tests/e2e/sounds.py) on small generated recordings:
-silence fails, a tone passes, music that stops fails, and a sound is found only near the
-moment it was marked at; the reader takes what OpenAL Soft's wave writer leaves, closed or not."""
+silence fails, a tone passes, music that stops fails, a looping track is found to the sample,
+and a sound is found only near the moment it was marked at, under loud looping music too; the
+reader takes what OpenAL Soft's wave writer leaves, closed or not."""
 import math
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -15,6 +17,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import sounds  # noqa: E402
 
 RATE = 8000
+TRACK = 1.5
 FLOAT_GUID_TAIL = b"\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71"
 
 
@@ -118,6 +121,53 @@ class Checks(Fixtures):
     def test_an_effect_in_silence_must_still_be_heard(self):
         r = self.recording(signal(4, (0.003, 1000, 2.0, 2.12)))
         self.assertFalse(sounds.run_checks(r, self.marks(r, press=2.0), ["effect", "press"])[0])
+
+    def looping(self, rounds, burst_at=None, burst=0.1, seconds=None):
+        """Loud noise music: one 1.5 s track played `rounds` times, 13 ms apart, and perhaps a
+        short quiet sound over it."""
+        rnd = random.Random(5)
+        track = [rnd.uniform(-0.52, 0.52) for _ in range(int(TRACK * RATE))]
+        mono = []
+        for _ in range(rounds):
+            mono += track + [0.0] * int(0.013 * RATE)
+        mono += [0.0] * max(0, int((seconds or 0) * RATE) - len(mono))
+        if burst_at is not None:
+            tone = signal(0.12, (burst, 1000, 0, 0.12))
+            start = int(burst_at * RATE)
+            mono[start:start + len(tone)] = [a + b for a, b in zip(mono[start:start + len(tone)], tone)]
+        return self.recording(mono)
+
+    def test_a_looping_track_is_found_and_taken_away_under_an_effect(self):
+        r = self.looping(5, burst_at=5.0)
+        marks = self.marks(r, start=0.0, end=7.0, press=5.0, elsewhere=3.5)
+        ok, lines = sounds.run_checks(r, marks, ["loop", "start", "end", str(TRACK)])
+        self.assertTrue(ok, lines)
+        self.assertIn(f"{TRACK + 0.013:.3f} s earlier", lines[0])
+        # Under music three times as loud, the sound is found only with the music taken away.
+        self.assertFalse(sounds.run_checks(r, marks, ["effect", "press"])[0])
+        loop = ["loop", "start", "end", str(TRACK)]
+        for mark, found in (("press", True), ("elsewhere", False)):
+            with self.subTest(mark=mark):
+                ok, lines = sounds.run_checks(r, marks, loop + ["effect", mark])
+                self.assertEqual(ok, found, lines)
+                self.assertIn("looping music taken away", lines[1])
+
+    def test_what_does_not_repeat_is_no_loop(self):
+        rnd = random.Random(9)
+        r = self.recording([rnd.uniform(-0.5, 0.5) for _ in range(7 * RATE)])
+        marks = self.marks(r, start=0.0, end=7.0)
+        ok, lines = sounds.run_checks(r, marks, ["loop", "start", "end", str(TRACK)])
+        self.assertFalse(ok, lines)
+        short = self.marks(r, start=0.0, end=3.0)
+        self.assertIn("too short", sounds.run_checks(r, short, ["loop", "start", "end", str(TRACK)])[1][0])
+
+    def test_where_the_music_stops_it_is_not_taken_for_an_effect(self):
+        # The music ends at 6.05 s; the difference after it is the earlier round itself.
+        r = self.looping(4, seconds=8)
+        marks = self.marks(r, start=0.0, end=5.5, stop=5.9)
+        ok, lines = sounds.run_checks(r, marks, ["loop", "start", "end", str(TRACK), "effect", "stop"])
+        self.assertFalse(ok, lines)
+        self.assertNotIn("taken away", lines[1])
 
     def test_unknown_marks_and_checks_are_errors(self):
         r = self.recording(signal(2))

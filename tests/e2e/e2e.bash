@@ -156,21 +156,33 @@ e2e_reach_menu() {
 # Takes the window's screenshot named $1 (splash, menu, intro, desk_week1, ...) and compares it
 # loosely with tests/e2e/reference/$1.png (tests/e2e/shots.py: a grid of mean colours, so
 # software-GL noise and a slightly different animation frame pass, a blank, black or misplaced
-# screen fails). A missing reference fails too, so a misspelt name cannot pass unseen.
+# screen fails). When the first look differs it looks eleven more times over two seconds and
+# needs one alike, for screens that blink. A missing reference fails too, so a misspelt name
+# cannot pass unseen.
 # To record the references (and the README's thumbnails in docs/screens/) from a run instead:
 #   E2E_UPDATE_REFERENCES=1 ctest --test-dir build/test -L e2e
 # then look at every changed picture before committing it.
 e2e_shot() {
-  local dump="$e2e_tmp/$1.xwd" reference="$e2e_dir/reference/$1.png" reason
-  xwd -id "$window" -silent >"$dump" || fail "no screenshot '$1' could be taken"
+  local reference="$e2e_dir/reference/$1.png" reason dumps=() i
+  e2e_look() {
+    xwd -id "$window" -silent >"$e2e_tmp/$1.$2.xwd" || fail "no screenshot '$1' could be taken"
+    dumps+=("$e2e_tmp/$1.$2.xwd")
+  }
+  e2e_look "$1" 1
   if [[ "${E2E_UPDATE_REFERENCES:-}" == 1 ]]; then
-    reason="$("$e2e_python" "$e2e_dir/shots.py" update "$dump" "$reference" \
-      "$e2e_dir/../../docs/screens/$1.png" 2>&1)" || fail "$reason"
-    echo "$E2E_NAME: $reason"
-  else
-    reason="$("$e2e_python" "$e2e_dir/shots.py" check "$dump" "$reference" "$e2e_keep" "$1" 2>&1)" ||
-      fail "$reason"
+    reason="$("$e2e_python" "$e2e_dir/shots.py" update "$reference" \
+      "$e2e_dir/../../docs/screens/$1.png" "${dumps[0]}" 2>&1)" || fail "$reason"
+  elif ! reason="$("$e2e_python" "$e2e_dir/shots.py" check "$reference" "$e2e_tmp" "$1" \
+      "${dumps[@]}" 2>&1)"; then
+    for i in $(seq 2 12); do
+      sleep 0.15
+      e2e_look "$1" "$i"
+    done
+    reason="$("$e2e_python" "$e2e_dir/shots.py" check "$reference" "$e2e_keep" "$1" \
+      "${dumps[@]}" 2>&1)" || fail "$reason"
   fi
+  echo "$E2E_NAME: $reason"
+  rm -f "${dumps[@]}"
 }
 
 # Makes e2e_start run the program with OpenAL Soft's wave writer as its sound device instead of
@@ -190,8 +202,9 @@ e2e_sound_mark() {
 }
 
 # After the program has ended: checks the recorded sound (tests/e2e/sounds.py), e.g.
-#   e2e_check_sound audible music menu menu_left effect newgame
-# (not silent; sound all through the span between two marks; a sound starting near a mark).
+#   e2e_check_sound audible music menu menu_left loop menu menu_left 26.69 effect newgame
+# (not silent; sound all through the span between two marks; that span's track of 26.69 s
+# heard again to the sample; a sound starting near a mark, over that looping music).
 # On failure the recording is kept beside the screenshots.
 e2e_check_sound() {
   [[ -n "${e2e_sound:-}" && "$e2e_sound" != 1 ]] || fail "e2e_check_sound without e2e_capture_sound"

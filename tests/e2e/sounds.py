@@ -9,7 +9,14 @@ seconds since the program started.
   sounds.py check WAV MARKS CHECK...    exit 0 when every check holds; else say which did not
     audible             the recording is not silent
     music FROM TO       sound throughout the span from mark FROM to mark TO, every second of it
-    effect AT           a sound starts near mark AT: the level rises well over what came before
+    loop FROM TO LENGTH the span's music starts again after a track of LENGTH seconds: the end
+                        of the span is the same sound as one repeat earlier, to the sample
+    effect AT           a sound starts near mark AT: the level rises well over what came before.
+                        After a loop check, the looping music is taken away first (the recording
+                        less itself one repeat earlier), so an effect is heard under loud music
+
+A track that loops through OpenAL plays the same samples every time round, so once the repeat
+is found the music cancels exactly and only what was played over it remains.
 """
 import math
 import operator
@@ -27,6 +34,10 @@ EFFECT_BEFORE = (-1.2, -0.3)  # the level before an action, from its mark
 EFFECT_AFTER = (-0.25, 0.75)  # where the action's sound must be
 EFFECT_RISE = 2.0      # the loudest block after, against the typical block before
 EFFECT_MIN_RMS = 0.01  # and at least this loud
+LOOP_SEARCH = (-0.25, 0.75)  # the repeat, around the track's length: the next round starts late
+LOOP_COMPARE = 2.0     # seconds at the span's end compared with one repeat earlier
+LOOP_MATCH = 0.01      # their difference's energy against the music's, at most (-20 dB)
+COARSE = 16            # the repeat is looked for over means of this many frames, then refined
 
 
 class SoundError(Exception):
@@ -87,6 +98,50 @@ class Recording:
     def rms(self, start, end):
         levels = self.blocks(start, end)
         return math.sqrt(sum(v * v for v in levels) / len(levels)) if levels else 0.0
+
+    def means(self, first, count, step):
+        """The first channel from frame `first`, `count` means of `step` frames each."""
+        s, ch = self.samples, self.channels
+        return [sum(s[(first + k * step + j) * ch] for j in range(step)) / step for k in range(count)]
+
+    def residual_blocks(self, start, end, lag):
+        """Levels of the recording less itself `lag` frames earlier, all channels."""
+        per_block = max(1, round(BLOCK_SECONDS * self.rate)) * self.channels
+        first = max(0, int(start / self.block_seconds)) * per_block
+        last = min(len(self.levels), int(end / self.block_seconds)) * per_block
+        back = lag * self.channels
+        levels = []
+        for i in range(max(first, back), last, per_block):
+            now, then = self.samples[i:i + per_block], self.samples[i - back:i - back + per_block]
+            levels.append(math.sqrt(sum((a - b) ** 2 for a, b in zip(now, then)) / per_block))
+        return levels
+
+
+def find_repeat(recording, end, length):
+    """(lag in frames, difference energy / energy) of the best repeat of the LOOP_COMPARE seconds
+    before `end`, looked for around `length` seconds earlier."""
+    rate = recording.rate
+    start = round((end - LOOP_COMPARE) * rate)
+    lo = round((length + LOOP_SEARCH[0]) * rate / COARSE)
+    hi = round((length + LOOP_SEARCH[1]) * rate / COARSE)
+    count = round(LOOP_COMPARE * rate / COARSE)
+    now = recording.means(start, count, COARSE)
+    earlier = recording.means(start - hi * COARSE, count + hi - lo, COARSE)
+
+    def distance(a, b):
+        return sum((x - y) ** 2 for x, y in zip(a, b))
+
+    coarse = min(range(lo, hi), key=lambda lag: distance(now, earlier[hi - lag:hi - lag + count]))
+    s, ch = recording.samples, recording.channels
+    frames = range(start, round(end * rate))
+    first = [s[i * ch] for i in frames]
+
+    def full(lag):
+        return distance(first, (s[(i - lag) * ch] for i in frames))
+
+    lag = min(range((coarse - 2) * COARSE, (coarse + 2) * COARSE + 1), key=full)
+    energy = sum(v * v for v in first)
+    return lag, (full(lag) / energy if energy else 1.0)
 
 
 def decode(raw, tag, bits, path):
@@ -149,9 +204,34 @@ def check_music(recording, start, end, what):
     return True, summary
 
 
-def check_effect(recording, at, what):
-    before = recording.blocks(at + EFFECT_BEFORE[0], at + EFFECT_BEFORE[1])
-    after = recording.blocks(at + EFFECT_AFTER[0], at + EFFECT_AFTER[1])
+def check_loop(recording, start, end, length, what):
+    """(held, line, the repeat in frames or None)."""
+    start += MUSIC_SETTLE
+    if end > recording.seconds:
+        return False, f"{what}: the span ends after the recording", None
+    if end - LOOP_COMPARE - length - LOOP_SEARCH[1] < start:
+        return False, (f"{what}: the span {start:.1f}-{end:.1f} s is too short to hear a track of "
+                       f"{length} s start again"), None
+    lag, difference = find_repeat(recording, end, length)
+    decibels = 10 * math.log10(difference) if difference > 0 else float("-inf")
+    summary = (f"{what}: the last {LOOP_COMPARE:.0f} s repeat what played {lag / recording.rate:.3f} s "
+               f"earlier, differing by {decibels:.1f} dB")
+    if difference > LOOP_MATCH:
+        return False, summary + f" (no repeat: at most {10 * math.log10(LOOP_MATCH):.0f} dB)", None
+    return True, summary, (lag, start)
+
+
+def check_effect(recording, at, what, loop=None):
+    windows = [(at + a, at + b) for a, b in (EFFECT_BEFORE, EFFECT_AFTER)]
+    before, after = (recording.blocks(a, b) for a, b in windows)
+    if loop and before and after and windows[0][0] - loop[0] / recording.rate >= loop[1]:
+        residual = [recording.residual_blocks(a, b, loop[0]) for a, b in windows]
+        # Only while the music goes on repeating: where it stopped or changed, the difference
+        # is the music itself.
+        if all(r and statistics.median(r) <= math.sqrt(LOOP_MATCH) * statistics.median(raw)
+               for r, raw in zip(residual, (before, after))):
+            before, after = residual
+            what += " (over the looping music taken away)"
     if not before or not after:
         return False, f"{what}: {at:.2f} s is too near the recording's ends ({recording.seconds:.1f} s)"
     typical = statistics.median(before)
@@ -170,6 +250,7 @@ def run_checks(recording, marks, words):
         return recording.time_of(marks[name][0])
 
     results = []
+    loop = None
     i = 0
     while i < len(words):
         word = words[i]
@@ -180,8 +261,13 @@ def run_checks(recording, marks, words):
             a, b = words[i + 1], words[i + 2]
             results.append(check_music(recording, time_of(a), time_of(b), f"music {a}..{b}"))
             i += 3
+        elif word == "loop" and i + 3 < len(words):
+            a, b, length = words[i + 1], words[i + 2], float(words[i + 3])
+            ok, line, loop = check_loop(recording, time_of(a), time_of(b), length, f"loop {a}..{b}")
+            results.append((ok, line))
+            i += 4
         elif word == "effect" and i + 1 < len(words):
-            results.append(check_effect(recording, time_of(words[i + 1]), f"effect {words[i + 1]}"))
+            results.append(check_effect(recording, time_of(words[i + 1]), f"effect {words[i + 1]}", loop))
             i += 2
         else:
             raise SoundError(f"unknown check '{' '.join(words[i:])}'")
