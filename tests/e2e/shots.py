@@ -170,9 +170,11 @@ def main(argv):
             if matching:
                 print(f"the screenshot '{name}' matches: {likeness(matching[0], reference)}")
                 return 0
+            # The closest drawn frame; a blank one only when every frame is.
             closest = min(range(len(frames)),
-                          key=lambda i: sum(1 for d in cell_differences(frames[i], reference)
-                                            if d > CELL_TOLERANCE))
+                          key=lambda i: (not is_drawn(frames[i]),
+                                         sum(1 for d in cell_differences(frames[i], reference)
+                                             if d > CELL_TOLERANCE)))
             reason, actual = reasons[closest]
             if len(frames) > 1:
                 reason = f"none of {len(frames)} frames is alike; the closest: {reason}"
