@@ -1,15 +1,34 @@
 # Shared steps of the end-to-end scripts: run the program under Xvfb with its output kept,
-# find its window, and wait for it to end with code 0. Sourced, not run (CTest runs *.sh).
-# The sourcing script sets E2E_NAME and calls e2e_start "$@" first.
+# find its window, compare screenshots with kept pictures, record what it plays, and wait for
+# it to end with code 0. Sourced, not run (CTest runs *.sh).
+# The sourcing script sets E2E_NAME and calls e2e_start "$@" first (e2e_capture_sound before).
+#
+# What a failing script keeps (screenshots, their differences, the sound it recorded) goes to
+# $E2E_KEEP/$E2E_NAME; CTest sets E2E_KEEP to build/test/e2e-kept, and the message names the files.
+
+e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# Debian's python3: the one with python3-pil (scripts/setup); an earlier one on PATH may lack it.
+e2e_python=/usr/bin/python3
+[[ -x "$e2e_python" ]] || e2e_python=python3
 
 e2e_start() {
   program="$(realpath "$1")"
   if [[ -z "${E2E_UNDER_XVFB:-}" ]]; then
     exec env E2E_UNDER_XVFB=1 "$(dirname "$0")/../support/on-own-x-server.sh" bash "$0" "$program"
   fi
-  log="$(mktemp)"
-  trap 'rm -f "$log"' EXIT
-  "$program" >"$log" 2>&1 &
+  e2e_tmp="$(mktemp -d)"
+  trap 'rm -rf "$e2e_tmp"' EXIT
+  e2e_keep="${E2E_KEEP:-${TMPDIR:-/tmp}/ostrevel-e2e-kept}/$E2E_NAME"
+  log="$e2e_tmp/output"
+  e2e_started="$(date +%s.%N)"
+  if [[ -n "${e2e_sound:-}" ]]; then
+    e2e_sound="$e2e_tmp/sound.wav"
+    printf '[general]\ndrivers = wave\n\n[wave]\nfile = %s\n' "$e2e_sound" >"$e2e_tmp/alsoft.conf"
+    : >"$e2e_tmp/marks"
+    ALSOFT_CONF="$e2e_tmp/alsoft.conf" ALSOFT_DRIVERS=wave "$program" >"$log" 2>&1 &
+  else
+    "$program" >"$log" 2>&1 &
+  fi
   pid=$!
 }
 
@@ -118,20 +137,6 @@ e2e_click_entity() {
   xdotool mouseup 1
 }
 
-# Fails with $2 unless the screenshot file $1 shows a drawn picture: loosely, many distinct
-# byte values where a blank window has a handful.
-e2e_expect_drawn() {
-  xwd -root -silent >"$1" || fail "no screenshot could be taken"
-  python3 - "$1" <<'PY' || fail "$2"
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-header = struct.unpack(">I", data[:4])[0]
-pixels = data[header:]
-step = max(1, len(pixels) // 200000)
-sys.exit(0 if len(set(pixels[::step])) > 16 else 1)
-PY
-}
-
 # From start-up to the menu: the window appears, the splash pictures are skipped with keys
 # rather than waited out, and the menu reports where "new game" is.
 e2e_reach_menu() {
@@ -148,11 +153,69 @@ e2e_reach_menu() {
   e2e_wait_for_output "ostrevel: bounds: newgame " 100
 }
 
-# Records the window as the screenshot named $1 (menu, intro, desk_week1, ...): for now only
-# that it is drawn; comparison against a kept reference picture comes with the playthrough.
+# Takes the window's screenshot named $1 (splash, menu, intro, desk_week1, ...) and compares it
+# loosely with tests/e2e/reference/$1.png (tests/e2e/shots.py: a grid of mean colours, so
+# software-GL noise and a slightly different animation frame pass, a blank, black or misplaced
+# screen fails). When the first look differs it looks eleven more times over two seconds and
+# needs one alike, for screens that blink. A missing reference fails too, so a misspelt name
+# cannot pass unseen.
+# To record the references (and the README's thumbnails in docs/screens/) from a run instead:
+#   E2E_UPDATE_REFERENCES=1 ctest --test-dir build/test -L e2e
+# then look at every changed picture before committing it.
 e2e_shot() {
-  local file
-  file="$(mktemp)"
-  e2e_expect_drawn "$file" "the screenshot '$1' is blank"
-  rm -f "$file"
+  local reference="$e2e_dir/reference/$1.png" reason dumps=() i
+  e2e_look() {
+    xwd -id "$window" -silent >"$e2e_tmp/$1.$2.xwd" || fail "no screenshot '$1' could be taken"
+    dumps+=("$e2e_tmp/$1.$2.xwd")
+  }
+  e2e_look "$1" 1
+  if [[ "${E2E_UPDATE_REFERENCES:-}" == 1 ]]; then
+    reason="$("$e2e_python" "$e2e_dir/shots.py" update "$reference" \
+      "$e2e_dir/../../docs/screens/$1.png" "${dumps[0]}" 2>&1)" || fail "$reason"
+  elif ! reason="$("$e2e_python" "$e2e_dir/shots.py" check "$reference" "$e2e_tmp" "$1" \
+      "${dumps[@]}" 2>&1)"; then
+    for i in $(seq 2 12); do
+      sleep 0.15
+      e2e_look "$1" "$i"
+    done
+    reason="$("$e2e_python" "$e2e_dir/shots.py" check "$reference" "$e2e_keep" "$1" \
+      "${dumps[@]}" 2>&1)" || fail "$reason"
+  fi
+  echo "$E2E_NAME: $reason"
+  rm -f "${dumps[@]}"
+}
+
+# Makes e2e_start run the program with OpenAL Soft's wave writer as its sound device instead of
+# the null one, recording everything it plays; call it before e2e_start.
+e2e_capture_sound() {
+  e2e_sound=1
+}
+
+# Marks this moment as $1 in the sound being recorded (for e2e_check_sound). The writer mixes in
+# real time, so the recording's length now is where this moment lies in it.
+e2e_sound_mark() {
+  [[ -n "${e2e_sound:-}" && "$e2e_sound" != 1 ]] || fail "e2e_sound_mark without e2e_capture_sound"
+  local size=0
+  [[ -f "$e2e_sound" ]] && size="$(stat -c %s "$e2e_sound")"
+  awk -v name="$1" -v size="$size" -v now="$(date +%s.%N)" -v start="$e2e_started" \
+    'BEGIN { printf "%s %d %.3f\n", name, size, now - start }' >>"$e2e_tmp/marks"
+}
+
+# After the program has ended: checks the recorded sound (tests/e2e/sounds.py), e.g.
+#   e2e_check_sound audible music menu menu_left loop menu menu_left 26.69 effect newgame
+# (not silent; sound all through the span between two marks; that span's track of 26.69 s
+# heard again to the sample; a sound starting near a mark, over that looping music).
+# On failure the recording is kept beside the screenshots.
+e2e_check_sound() {
+  [[ -n "${e2e_sound:-}" && "$e2e_sound" != 1 ]] || fail "e2e_check_sound without e2e_capture_sound"
+  local report status=0
+  report="$("$e2e_python" "$e2e_dir/sounds.py" check "$e2e_sound" "$e2e_tmp/marks" "$@" 2>&1)" ||
+    status=$?
+  echo "$report"
+  if [[ "$status" -ne 0 ]]; then
+    mkdir -p "$e2e_keep"
+    cp "$e2e_sound" "$e2e_keep/sound.wav" 2>/dev/null || true
+    cp "$e2e_tmp/marks" "$e2e_keep/sound.marks"
+    fail "the recorded sound fails its checks (above); kept $e2e_keep/sound.wav and sound.marks"
+  fi
 }

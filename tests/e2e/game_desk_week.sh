@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game under Xvfb from a new game to the desk of week 1: menu, new game, the intro
 # clicked through, the desk built (its objects report their places), the logo and the week
-# captions played out, the desk drawn, and closing the window ends the program with code 0.
+# captions played out, the desk drawn as its reference picture shows it, and closing the window
+# ends the program with code 0.
 # Usage: game_desk_week.sh PATH_TO_PROGRAM
 set -euo pipefail
 
@@ -9,8 +10,6 @@ E2E_NAME=game_desk_week
 export OSTREVEL_BOUNDS=1
 source "$(dirname "$0")/e2e.bash"
 e2e_start "$@"
-shot="$(mktemp)"
-trap 'rm -f "$log" "$shot"' EXIT
 
 e2e_reach_menu
 e2e_click_entity newgame
@@ -32,7 +31,7 @@ done
 # The logo and the week captions, then play begins with the handbook open on the mat.
 sleep 14
 
-e2e_expect_drawn "$shot" "the desk screenshot is blank"
+e2e_shot desk_week1
 
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the desk"
 e2e_request_close "$window"

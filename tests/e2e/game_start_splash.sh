@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game under Xvfb: its window opens titled as the game, never smaller than the design
-# size, the asset pack is unpacked, the loading screen hands over to the splash screen, Alt+Enter
-# switches full screen on and off again, and a termination request ends it with code 0.
+# size, the asset pack is unpacked, the loading screen hands over to the splash screen (which
+# looks like its reference picture), Alt+Enter switches full screen on and off again, and a
+# termination request ends it with code 0.
 # Usage: game_start_splash.sh PATH_TO_PROGRAM
 set -euo pipefail
 
@@ -25,6 +26,8 @@ wait_for_output() {
 }
 wait_for_output "data: unpacked" 600
 wait_for_output "ostrevel: screen: SplashState" 600
+sleep 3  # the fade from dark; the first picture stays for 5 s
+e2e_shot splash
 
 xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 480 by 270" ||
   fail "the window's minimum size is not 480x270: $(xprop -id "$window" WM_NORMAL_HINTS)"
