@@ -387,6 +387,12 @@ TEST_F(OverlayOnGl, TheLayoutViewAndTheDistributionViewWithItsSlidersAndBars) {
   run(1);
   Vesk::renderer->process();
   shoot("overlay_distribution");
+  // The map has come down over the place where the orientation bars stood beside the paper;
+  // the bars went down with their panel and leave it clear (right of the tray's tab).
+  const auto& map = uvOf("desk", "map_small");
+  const auto mapAt = utility::Resolution::PercentageToPos(2, 2.5);
+  const calvane::Rectangle mapRight(map.x + 40, map.y, map.w - 40, map.h);
+  EXPECT_GT(matching(desk, mapRight, int(mapAt->x) + 40, int(mapAt->y)), 0.97);
   const char* icons[] = {"north_icon", "west_icon", "east_icon", "south_icon"};
   const auto& knob = uvOf("desk", "knob");
   const auto screen = frame();
