@@ -18,6 +18,7 @@
 #include "tests/engine/CoreFixture.h"
 #include "tests/renderer/GlFakeSupport.h"
 #include "tests/support/CacheFixture.h"
+#include "tests/support/SourceFiles.h"
 
 using calvane::BitmapFont;
 using calvane::Shader;
@@ -27,7 +28,7 @@ using vesk::ResourceState;
 namespace {
 
 std::string source(const std::string& relative) {
-  return std::string(std::getenv("OSTREVEL_SOURCE_DIR")) + "/" + relative;
+  return testsupport::source_path(relative);
 }
 
 class RendererResources : public CacheFixture, public testsupport::FakeGl {

@@ -13,8 +13,8 @@
 #include "game/model/JournalistCSVImporter.h"
 #include "game/model/LetterCSVImporter.h"
 #include "game/model/SoundCSVImporter.h"
-#include "tests/game/ModelTestSupport.h"
 #include "tests/game/EditorMoves.h"
+#include "tests/game/ModelTestSupport.h"
 #include "tests/game/ShippedDocuments.h"
 
 namespace {

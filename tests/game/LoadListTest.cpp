@@ -17,15 +17,11 @@
 #include "game/model/ParcelManager.h"
 #include "runtime/Json.h"
 #include "runtime/Reflect.h"
+#include "tests/support/SourceFiles.h"
 
 namespace {
 
-std::string sourceDir() {
-  if (const char* dir = std::getenv("OSTREVEL_SOURCE_DIR"); dir && *dir) return dir;
-  std::string self = __FILE__;
-  auto at = self.rfind("/tests/game/");
-  return at == std::string::npos ? "." : self.substr(0, at);
-}
+std::string sourceDir() { return testsupport::source_dir(); }
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

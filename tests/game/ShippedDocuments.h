@@ -2,7 +2,6 @@
 // The documents the game ships (assets/documents), read from the repository into a test's
 // document cache as the game's pack leaves them: every CSV a text resource and every JSON file
 // a JSON resource, each under its asset id.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,16 +9,12 @@
 #include <string>
 
 #include "tests/game/ModelTestSupport.h"
+#include "tests/support/SourceFiles.h"
 
 namespace shipped {
 
-// The repository: named by the test environment, else found from this file's own path.
-inline std::string sourceDir() {
-  if (const char* dir = std::getenv("OSTREVEL_SOURCE_DIR"); dir && *dir) return dir;
-  std::string self = __FILE__;
-  auto at = self.rfind("/tests/game/");
-  return at == std::string::npos ? "." : self.substr(0, at);
-}
+// The repository, as the tests that read the source tree find it.
+inline std::string sourceDir() { return testsupport::source_dir(); }
 
 inline std::optional<std::string> readFile(const std::string& id) {
   std::ifstream in(sourceDir() + "/" + id, std::ios::binary);

@@ -15,6 +15,7 @@
 #include "platform/audio/NativeAudio.h"
 #include "tests/engine/CoreFixture.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/support/SourceFiles.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(SoundsJukeboxTest, PlaylistNamesAndTracksAreChecked) {
 
 // The shipped sound document maps every event the game can play.
 TEST(SoundDocument, MapsEveryEvent) {
-  std::ifstream in(std::string(std::getenv("OSTREVEL_SOURCE_DIR")) + "/" + Sounds::DOCUMENT);
+  std::ifstream in(testsupport::source_path(Sounds::DOCUMENT));
   ASSERT_TRUE(in) << Sounds::DOCUMENT;
   std::stringstream text;
   text << in.rdbuf();

@@ -7,13 +7,14 @@
 #include <sstream>
 
 #include "renderer/core/BuiltinResources.h"
+#include "tests/support/SourceFiles.h"
 
 using calvane::BuiltinResources;
 
 namespace {
 
 std::string file(const std::string& relative) {
-  std::ifstream in(std::string(std::getenv("OSTREVEL_SOURCE_DIR")) + "/" + relative,
+  std::ifstream in(testsupport::source_path(relative),
                    std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();

@@ -1,6 +1,7 @@
 #pragma once
 // Files of the source tree for tests that read the shipped assets: the tree's root comes from
-// OSTREVEL_SOURCE_DIR (the working folder when it is unset).
+// OSTREVEL_SOURCE_DIR, else from where this header sits, so a test binary run by hand outside
+// CTest still finds them.
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -8,9 +9,15 @@
 
 namespace testsupport {
 
+inline std::string source_dir() {
+  if (const char* dir = std::getenv("OSTREVEL_SOURCE_DIR"); dir && *dir) return dir;
+  std::string self = __FILE__;
+  auto at = self.rfind("/tests/support/");
+  return at == std::string::npos ? "." : self.substr(0, at);
+}
+
 inline std::string source_path(const std::string& relative) {
-  const char* root = std::getenv("OSTREVEL_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/" + relative;
+  return source_dir() + "/" + relative;
 }
 
 // The whole file as bytes; empty when it cannot be read.
