@@ -37,7 +37,6 @@
 #include "game/ui/SpriteButton.h"
 #include "game/utility/ActionList.h"
 #include "game/utility/MouseEventHandler.h"
-#include "renderer/core/BitmapFont.h"
 #include "engine/scene/Scene.h"
 #include "game/components/CityMap.h"
 #include "game/components/DistributionAmount.h"
@@ -212,14 +211,8 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     utility::Resolution::initialize(Vector::create(GW, GH), Vector::create(GW, GH));
     documents.publish();
     vesk::Resources::install_renderer_loaders();
-    for (const char* name : {"dunmarraheadline", "dunmarraarticle", "pagenumber", "handwritten_2"}) {
-      const std::string stem = std::string("assets/fonts/") + name;
-      auto font = calvane::BitmapFont::create(rt::Record::make(
-          {{"id", stem + ".fnt"},
-           {"font_data", testsupport::read_file(testsupport::source_path(stem + ".fnt"))}}));
-      font->apply_pages({engine_gl::png_texture(stem + ".png")});
-      Vesk::resources->add(font);
-    }
+    for (const char* name : {"dunmarraheadline", "dunmarraarticle", "pagenumber", "handwritten_2"})
+      Vesk::resources->add(engine_gl::shipped_font(name));
     for (const char* pack : {"desk", "slider_district", "slider_district_cap", "bar_small_normal",
                              "bar_article_type"})
       loadPack(pack);
