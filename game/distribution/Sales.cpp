@@ -235,14 +235,20 @@ void Sales::tweenDistrict(int index, Done onComplete) {
 
 void Sales::endTween(Done onComplete) {
   if (!m_actions) return;
-  auto self = std::static_pointer_cast<Sales>(shared_from_this());
-  m_actions->pushAction([self, onComplete] { self->leave(onComplete); });
+  // The steps wait on a list the board itself holds: holding the board from them would keep
+  // both alive for ever once the desk lets go of a board still waiting (left with F12).
+  std::weak_ptr<Sales> weak = std::static_pointer_cast<Sales>(shared_from_this());
+  m_actions->pushAction([weak, onComplete] {
+    if (auto self = weak.lock()) self->leave(onComplete);
+  });
   if (WeekManager::getWeek() != TUTORIAL_WEEK) {
     for (const auto& row : m_salesDistricts) row->set_active(true);
     return;
   }
   for (int step = 7; step >= 1; --step)
-    m_actions->pushAction([self, step] { self->runTutorialStep(step); });
+    m_actions->pushAction([weak, step] {
+      if (auto self = weak.lock()) self->runTutorialStep(step);
+    });
 }
 
 void Sales::runTutorialStep(int step) {

@@ -34,6 +34,10 @@ void VerticalFillBar::construct(const rt::RecordPtr& options) {
   m_barStart->set_pos(calvane::Vector::create(0, 0));
   m_barMid->set_pos(calvane::Vector::create(0, -startH));
   m_barEnd->set_pos(calvane::Vector::create(0, -startH - midH));
+  // The bar draws nothing itself, so nothing reads (and cleans) its own placement: a move of
+  // whatever it hangs from would only mark it dirty, and its pieces, told of a move only when
+  // their parent is cleaned, would stay where they were. Cleaning it at once passes it on.
+  transform->listen_dirty([](calvane::Transform& moved) { moved.get_world(); });
 }
 
 void VerticalFillBar::update(double) {

@@ -13,37 +13,16 @@
 #include "game/model/JournalistCSVImporter.h"
 #include "game/model/LetterCSVImporter.h"
 #include "game/model/SoundCSVImporter.h"
+#include "tests/game/EditorMoves.h"
 #include "tests/game/ModelTestSupport.h"
-#include "tests/support/SourceFiles.h"
+#include "tests/game/ShippedDocuments.h"
 
 namespace {
 
-std::string sourceDir() { return testsupport::source_dir(); }
-
-std::optional<std::string> readFile(const std::string& id) {
-  std::ifstream in(sourceDir() + "/" + id, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The documents as the game finds them once its pack is loaded: every CSV as a text resource
-// and every JSON file as a JSON resource of the engine's cache, under its asset id.
-void loadDocuments(MemoryDocuments& documents) {
-  const std::filesystem::path root = sourceDir();
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(root / "assets" / "documents")) {
-    if (!entry.is_regular_file()) continue;
-    std::string id = std::filesystem::relative(entry.path(), root).generic_string();
-    auto text = readFile(id);
-    if (!text) continue;
-    if (id.ends_with(".json"))
-      documents.json(id, rt::json_parse(*text));
-    else if (id.ends_with(".csv"))
-      documents.text(id, *text);
-  }
-}
+using shipped::loadDocuments;
+using shipped::readFile;
+using shipped::sourceDir;
+using editor_moves::edit;
 
 const std::string kVariables = "assets/documents/variables.json";
 const std::string kSounds = "assets/documents/sounds.csv";
@@ -368,43 +347,6 @@ struct GameLog {
 class WholeGame : public Content {
  protected:
   std::mt19937 rng;
-
-  static void resum(ArticleData& a) {
-    a.rebelSum = a.loyalistSum = a.crimeSum = a.celebritySum = a.industrialSum = a.socialSum =
-        a.politicalSum = 0;
-    for (const auto& l : a.content) {
-      if (l->scratched) continue;
-      a.rebelSum += l->rebel;
-      a.loyalistSum += l->loyalist;
-      a.crimeSum += l->crime;
-      a.celebritySum += l->celebrity;
-      a.industrialSum += l->industrial;
-      a.socialSum += l->social;
-      a.politicalSum += l->political;
-    }
-  }
-
-  // The player edits an article towards a side (+1 the rebels', -1 the Bureau's): the headline
-  // and line variants that lean that way, and the body lines that lean the other way struck,
-  // as long as two body lines still stand.
-  static void edit(ArticleData& a, int side) {
-    auto& h0 = *a.content[0];
-    auto& h1 = *a.content[1];
-    if ((h1.rebel - h0.rebel) * side > 0) std::swap(h0.scratched, h1.scratched);
-    for (auto& l : a.content) {
-      auto pieces = rt::split(l->id, ".");
-      if (pieces.size() < 2 || (pieces[1] != "a" && pieces[1] != "b")) continue;
-      bool boldVariant = pieces[1] == "b";
-      l->scratched = boldVariant != (side > 0);
-    }
-    for (size_t i = 2; i < a.content.size(); ++i) {
-      auto& l = *a.content[i];
-      int standing = 0;
-      for (size_t k = 2; k < a.content.size(); ++k) standing += !a.content[k]->scratched;
-      if (!l.scratched && l.rebel * side < 0 && standing > 2) l.scratched = true;
-    }
-    resum(a);
-  }
 
   static bool atWork(int i) {
     auto j = JournalistManager::Get(i);

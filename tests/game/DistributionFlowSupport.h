@@ -2,7 +2,8 @@
 // The article tray and the distribution overlay on the headless core: the layout fixture
 // (fonts, bar texture, recorded sounds) plus a desk pack holding every frame the two build,
 // the slider and bar packs of the district panels, a sound table of their events and the
-// staff of four journalists. Frame sizes are picked to make positions easy to check by hand.
+// staff of four journalists. The pack also holds last week's sales board, for whole weeks.
+// Frame sizes are picked to make positions easy to check by hand.
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,21 @@ inline void fullDeskPack() {
                     {"infosheet_pointer", 10, 8},
                     {"layout_paper_not_full/layout_paper_not_full", 200, 120},
                     {"not_every_employee_prompt/no", 30, 20},
-                    {"not_every_employee_prompt/yes", 30, 20}});
+                    {"not_every_employee_prompt/yes", 30, 20},
+                    // Last week's sales board, which a continued desk week starts with.
+                    {"sales_bg", 300, 260},
+                    {"non_distributed_bar", 200, 30},
+                    {"distributed_bar", 200, 30},
+                    {"sold_bar", 200, 30},
+                    {"bar_edge", 2, 30},
+                    {"sold", 12, 10},
+                    {"distributed", 14, 10},
+                    {"tutorials/tutorial_popularity", 60, 20},
+                    {"tutorials/tutorial_opinion", 60, 20},
+                    {"tutorials/tutorial_sales", 60, 20},
+                    {"tutorials/tutorial_container", 60, 20},
+                    {"tutorials/tutorial_light_bar", 60, 20},
+                    {"tutorials/tutorial_red_bar", 60, 20}});
   for (const char* bar : {"slider_district", "slider_district_cap", "bar_small_normal",
                           "bar_article_type"})
     fakePack(bar, {{"start", 2, 8}, {"mid", 4, 8}, {"end", 2, 8},

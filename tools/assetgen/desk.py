@@ -405,10 +405,13 @@ def distribution(a):
     D.rect(board, (0, 0, sw, sh), outline="black")
     D.rect(board, (4, 4, sw - 4, sh - 4), fill="teal_d", outline="wood")
     D.text(board, "qd08weeksleft", sw // 2, 6, "LAST WEEK'S SALES", "cream", center=True)
-    for i, name in enumerate(["NORTH", "SOUTH", "WEST", "EAST"]):
+    # The rows are the districts in the game's order. Each row's bars are drawn under the board
+    # (the board is their parent), so the board leaves a clear window where each row lies.
+    for i, name in enumerate(["NORTH", "WEST", "EAST", "SOUTH"]):
         y = 28 + 61 * i
         D.text(board, "pagenumber", 12, y + 2, name, "cream")
         D.line(board, [(8, y + 58), (sw - 8, y + 58)], "teal")
+        board.paste((0, 0, 0, 0), (89, y, 89 + 210, y + 14))
     a.add("sales_bg", board)
     bw = 210
     a.add("non_distributed_bar", bar_block(bw, 14, "grey2", "grey"))

@@ -17,6 +17,7 @@
 #include "platform/native/NativeEntryPoints.h"
 #include "platform/native/NativeImageDecoder.h"
 #include "renderer/core/Batcher.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/core/RenderState.h"
 #include "renderer/core/Renderer.h"
 #include "renderer/core/RendererHooks.h"
@@ -48,6 +49,16 @@ inline calvane::TexturePtr png_texture(const std::string& relative) {
                         {"filter_min", 9728},
                         {"filter_mag", 9728},
                         {"pixels", rt::Value(zerv::api::buffers::Uint8Array(data).view())}}));
+}
+
+// A font of the source tree ("assets/fonts/<name>.fnt") with its page, as the game loads it.
+inline calvane::BitmapFontPtr shipped_font(const std::string& name) {
+  const std::string stem = "assets/fonts/" + name;
+  auto font = calvane::BitmapFont::create(rt::Record::make(
+      {{"id", stem + ".fnt"},
+       {"font_data", testsupport::read_file(testsupport::source_path(stem + ".fnt"))}}));
+  font->apply_pages({png_texture(stem + ".png")});
+  return font;
 }
 
 // `Base` lets a suite that needs more of the engine (a started core) keep its own fixture and

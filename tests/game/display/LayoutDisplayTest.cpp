@@ -13,7 +13,6 @@
 #include "game/model/ModelRandom.h"
 #include "game/ui/ControlSupport.h"
 #include "game/utility/Resolution.h"
-#include "renderer/core/BitmapFont.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
@@ -41,14 +40,8 @@ class LayoutOnGl : public engine_gl::RendererOnWindow {
     vesk::Resources::install_renderer_loaders();
     // The week's article is set by hand; the store reads an empty document.
     documents.text(ArticleManager::DOCUMENT, "");
-    for (const char* name : {"dunmarraheadline", "dunmarraarticle", "pagenumber"}) {
-      const std::string stem = std::string("assets/fonts/") + name;
-      auto font = calvane::BitmapFont::create(rt::Record::make(
-          {{"id", stem + ".fnt"},
-           {"font_data", testsupport::read_file(testsupport::source_path(stem + ".fnt"))}}));
-      font->apply_pages({engine_gl::png_texture(stem + ".png")});
-      Vesk::resources->add(font);
-    }
+    for (const char* name : {"dunmarraheadline", "dunmarraarticle", "pagenumber"})
+      Vesk::resources->add(engine_gl::shipped_font(name));
     Vesk::resources->add(engine_gl::png_texture("assets/textures/packs/desk.png"));
     ModelRandom::setSource([] { return 0.0; });
     ArticleManager::Drop();
