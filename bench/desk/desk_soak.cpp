@@ -84,11 +84,26 @@ class DeskSoak : public DeskDriver {
   }
 
  private:
+  // With DESK_SOAK_TRACE set, one line per step of a round: what the folder and sheet show.
+  void trace(const char* step) {
+    if (!std::getenv("DESK_SOAK_TRACE")) return;
+    input.then([this, step] {
+      auto f = folder();
+      auto sheet = components::sceneEntity("article");
+      std::fprintf(stderr, "# round %d %s: folder open %d in_tween %d papers %zu sheet active %d "
+                   "pointer %.0f %.0f missed %d\n", _rounds, step, f && f->isOpen(),
+                   f && f->inTween(), f ? f->papers().size() : 0, sheet && sheet->get_active(),
+                   input.pointer().x, input.pointer().y, input.missed);
+    });
+  }
+
   void queueRound() {
     ++_rounds;
+    trace("start");
     input.move(at(480, 120));
     input.move(entity("folder_area"));
     input.wait(0.7);
+    trace("over folder");
     input.move(firstPaper);
     input.wait(0.4);
     input.press();
@@ -97,11 +112,13 @@ class DeskSoak : public DeskDriver {
     input.wait(0.2);
     input.release();
     input.wait(0.6);
+    trace("dropped on mat");
     for (int n = 0; n < 3; ++n) {
       input.move(line(n), 4);
       input.click();
       input.wait(0.15);
     }
+    trace("struck");
     input.move(sheetEdge, 4);
     input.press();
     input.wait(0.1);
@@ -109,8 +126,10 @@ class DeskSoak : public DeskDriver {
     input.wait(0.7);
     input.release();
     input.wait(0.4);
+    trace("sheet dropped on folder");
     input.move(at(480, 120), 8);
     input.wait(0.6);
+    trace("away");
     if (_rounds % 4 == 0) {
       input.move(entity("letter_tray"));
       input.click();

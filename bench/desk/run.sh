@@ -25,10 +25,11 @@ trap 'rm -f "$results" "$errors"' EXIT
 # One run: its result line with the main thread's CPU appended; desk_frame's '#' lines after.
 run_one() {
   local line main
-  line=$(cd "$dir" && "$@" 2>"$errors") || { cat "$errors" >&2; return 1; }
+  # The result is the last line on stdout; the game's own lines come before it.
+  line=$(cd "$dir" && "$@" 2>"$errors" | tail -n 1) || { cat "$errors" >&2; return 1; }
   main=$(awk '/^# main_thread_cpu_ms_per_frame/ { print $3 }' "$errors")
   echo "$line ${main:--}" | tee -a "$results"
-  grep '^# ' "$errors" | grep -v '^# main_thread' | sed 's/^/    /' || true
+  grep '^# ' "$errors" | grep -v '^# main_thread\|^# GL_RENDERER' | sed 's/^/    /' || true
 }
 
 echo "# $(date -u +%FT%TZ) $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
