@@ -8,13 +8,15 @@
 //   desk_soak [FRAMES] [SAMPLE]        (defaults 10000 and 250)
 //
 // The loop is paced as the game ships it (a render every 1/60 s); a frame is a rendered frame.
-// Prints "# desk in play ..." once play begins, "# rss FRAME KIB" lines and a closing line
+// Prints "# desk in play ..." once play begins, "# rss FRAME KIB" lines, at the start of each
+// round "# round R frame F entities E geometries G rss KIB", and a closing line
 //   desk_soak frames F rounds R rss_kib_at_1000 A rss_kib_end B growth_kib G missed_targets M
 // (M: pointer moves whose target was not on screen). What the game logs meanwhile comes on
 // its own lines; bench/desk/run-soak.sh lists it.
 #include <cstring>
 
 #include "bench/desk/DeskDriver.h"
+#include "engine/scene/Scene.h"
 #include "game/Program.h"
 #include "game/desk/Article.h"
 #include "engine/visuals/Sprite.h"
@@ -98,6 +100,12 @@ class DeskSoak : public DeskDriver {
   }
 
   void queueRound() {
+    // Each round starts from the same desk (folder closed, sheet put away): what the scene and
+    // the renderer hold then should not grow from round to round.
+    const auto& stats = vesk::Vesk::renderer->stats;
+    std::printf("# round %d frame %d entities %d geometries %d rss %ld\n", _rounds,
+                frames - _firstFrame, vesk::Vesk::scene->entity_count, stats->geometry_count,
+                rss_kib());
     ++_rounds;
     trace("start");
     input.move(at(480, 120));

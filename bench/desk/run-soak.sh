@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The desk soak under Xvfb: desk_soak's resident-memory samples, its closing line, and every
-# line the program logged once the desk was in play (the goal is none). Not a test: figures
-# for bench/README.md.
+# The desk soak under Xvfb: desk_soak's resident-memory samples, its per-round counts of scene
+# entities and drawn geometries, its closing line, and every line the program logged once the
+# desk was in play (the goal is none). Not a test: figures for bench/README.md.
 #
 #   bench/desk/run-soak.sh BUILD_BENCH_DIR [FRAMES] [SAMPLE]     (e.g. build/bench/bench)
 set -euo pipefail
@@ -16,7 +16,7 @@ trap 'rm -f "$log"' EXIT
 echo "# $(date -u +%FT%TZ) $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 status=0
 (cd "$dir" && ./desk_soak "${2:-10000}" "${3:-250}") >"$log" 2>&1 || status=$?
-grep -E '^# (desk in play|rss)' "$log" || true
+grep -E '^# (desk in play|rss|round)' "$log" || true
 grep '^desk_soak ' "$log" || echo "desk_soak: no closing line (exit code $status)"
 echo "# load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 logged="$(sed -n '/^# desk in play/,$p' "$log" | grep -vE '^(# |desk_soak )' || true)"
