@@ -31,6 +31,7 @@
 #include "engine/core/Vesk.h"
 #include "engine/scene/Entity.h"
 #include "game/Main.h"
+#include "game/Program.h"
 #include "game/components/Lookup.h"
 #include "game/model/GlobalVars.h"
 #include "game/screens/DeskState.h"
@@ -152,6 +153,15 @@ class Input {
                         button(SDL_MOUSEBUTTONUP);
                         return true;
                       }});
+  }
+  // Presses where the pointer is, moves to `to` in `frames` motion events, waits `hold` and
+  // releases there.
+  void drag(Target to, int frames = 10, double hold = 0.2) {
+    press();
+    wait(0.1);
+    move(std::move(to), frames);
+    wait(hold);
+    release();
   }
   void click(double hold = 0.1) {
     press();
@@ -303,11 +313,7 @@ class DeskDriver : public Main {
         _clearing = true;
         input.wait(0.5);
         input.move(entity("handbook_picked_up"));
-        input.press();
-        input.wait(0.1);
-        input.move(at(870, 420), 10);
-        input.wait(0.2);
-        input.release();
+        input.drag(at(870, 420));
         input.wait(1.0);
         input.move(at(480, 120));
         input.wait(0.5);
@@ -342,5 +348,17 @@ class DeskDriver : public Main {
   bool _inPlay = false;
   bool _clearing = false;
 };
+
+// Runs the game `make` makes as the program runs it: 0 when it ends, 1 (the error printed
+// under the program's `name`) when an error ends it.
+inline int run(const char* name, const Program::MakeGame& make) {
+  try {
+    Program::run(make);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: fatal: %s\n", name, e.what());
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace deskbench

@@ -16,7 +16,6 @@
 #include <cstring>
 
 #include "bench/desk/DeskDriver.h"
-#include "game/Program.h"
 
 namespace {
 
@@ -38,11 +37,7 @@ class DeskFrame : public DeskDriver {
     input.wait(0.8);
     input.move(entity("paper_0"));
     input.wait(0.4);
-    input.press();
-    input.wait(0.1);
-    input.move(entity("deskmat"), 10);
-    input.wait(0.2);
-    input.release();
+    input.drag(entity("deskmat"));
     input.wait(0.3);
     // Rest the pointer on the sheet, clear of its lines.
     input.move(entity("article"));
@@ -118,11 +113,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [FRAMES>=1] [paced]\n", argv[0]);
     return 2;
   }
-  try {
-    Program::run([&] { return std::make_shared<DeskFrame>(measured, paced); });
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "desk_frame: fatal: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return deskbench::run("desk_frame", [&] { return std::make_shared<DeskFrame>(measured, paced); });
 }

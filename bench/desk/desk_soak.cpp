@@ -17,7 +17,6 @@
 
 #include "bench/desk/DeskDriver.h"
 #include "engine/scene/Scene.h"
-#include "game/Program.h"
 #include "game/desk/Article.h"
 #include "engine/visuals/Sprite.h"
 #include "game/desk/ArticleDeskFolder.h"
@@ -114,11 +113,7 @@ class DeskSoak : public DeskDriver {
     trace("over folder");
     input.move(firstPaper);
     input.wait(0.4);
-    input.press();
-    input.wait(0.1);
-    input.move(entity("deskmat"), 10);
-    input.wait(0.2);
-    input.release();
+    input.drag(entity("deskmat"));
     input.wait(0.6);
     trace("dropped on mat");
     for (int n = 0; n < 3; ++n) {
@@ -128,11 +123,7 @@ class DeskSoak : public DeskDriver {
     }
     trace("struck");
     input.move(sheetEdge, 4);
-    input.press();
-    input.wait(0.1);
-    input.move(entity("folder_area"), 12);
-    input.wait(0.7);
-    input.release();
+    input.drag(entity("folder_area"), 12, 0.7);
     input.wait(0.4);
     trace("sheet dropped on folder");
     input.move(at(480, 120), 8);
@@ -175,11 +166,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [FRAMES>=1] [SAMPLE>=1]\n", argv[0]);
     return 2;
   }
-  try {
-    Program::run([&] { return std::make_shared<DeskSoak>(total, sample); });
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "desk_soak: fatal: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return deskbench::run("desk_soak", [&] { return std::make_shared<DeskSoak>(total, sample); });
 }
