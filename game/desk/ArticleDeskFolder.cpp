@@ -303,7 +303,11 @@ int ArticleDeskFolder::rankOf(const EntityPtr& paper) const {
   return 0;
 }
 
+// A closing folder ignores the pointer passing over its papers: a hover tween started on a
+// paper would replace that paper's slide back into the folder, whose end is what ends the
+// closing, and the folder would never open again.
 void ArticleDeskFolder::onEnterArticle(const rt::Value& data) {
+  if (!m_open) return;
   auto to = MouseEventHandler::PackageTo(data);
   const int k = rankOf(to);
   if (!k) return;
@@ -313,6 +317,7 @@ void ArticleDeskFolder::onEnterArticle(const rt::Value& data) {
 }
 
 void ArticleDeskFolder::onExitArticle(const rt::Value& data) {
+  if (!m_open) return;
   auto to = MouseEventHandler::PackageTo(data);
   const int k = rankOf(to);
   if (!k) return;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Events.h"
+#include "engine/tween/actuators/SimpleActuator.h"
 #include "engine/visuals/Sprite.h"
 #include "engine/visuals/Text.h"
 #include "game/components/ObjectIdentifier.h"
 #include "game/desk/ArticleDeskFolder.h"
 #include "game/model/ArticleManager.h"
 #include "game/utility/EntityEvents.h"
+#include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
+#include "runtime/Clock.h"
 #include "tests/game/DeskArticleSupport.h"
 #include "tests/game/DeskFakes.h"
 
@@ -23,6 +26,7 @@ class DeskArticleFolder : public desk_support::DeskTest {
  public:
   std::shared_ptr<ArticleDeskFolder> folder;
   std::shared_ptr<vesk::Sprite> front;
+  double now = 0;  // the tweens' clock, where a test runs it
 
   void SetUp() override {
     DeskTest::SetUp();
@@ -113,6 +117,32 @@ TEST_F(DeskArticleFolder, APaperTakenOutKeepsItsTintAndComesBackOnTop) {
   EXPECT_DOUBLE_EQ(third->color->b, 0.6);
   EXPECT_EQ(third->get_pos()->x, ArticleDeskFolder::ARTICLE_INDENTATION);
   EXPECT_EQ(takePlayed(), std::vector<std::string>{"put_article_in_article_folder"});
+}
+
+TEST_F(DeskArticleFolder, ThePointerLeavingOrEnteringAPaperAsTheFolderClosesLeavesItWorking) {
+  // The pointer leaves the open area straight from the top paper: the folder closes in the
+  // hover test, and in the same frame the dispatcher tells the paper it was left.
+  rt::Clock::set_override([this] { return now; });
+  auto runTo = [this](double t) {
+    for (; now < t; now += 1.0 / 60)
+      vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
+  };
+  for (const char* event : {"mouse.on_exit", "mouse.on_enter"}) {
+    build(3);
+    folder->openFolder();
+    runTo(now + 1);
+    ASSERT_TRUE(folder->isOpen() && !folder->inTween()) << event;
+    auto top = folder->papers().back();
+    folder->closeFolder();
+    utility::fire(top, event,
+                  rt::Value(rt::Record::make({{"from", rt::Value()}, {"to", rt::Value(top)}})));
+    runTo(now + 1);
+    EXPECT_FALSE(folder->inTween()) << event << ": the closing never ended";
+    EXPECT_EQ(top->get_pos()->y, 0) << event << ": the paper did not go back into the folder";
+    folder->openFolder();
+    EXPECT_TRUE(folder->isOpen()) << event << ": the folder does not open again";
+    scene->empty();
+  }
 }
 
 TEST_F(DeskArticleFolder, TheOpenArticleDroppedOnTheFolderReturnsThePaperLastOpened) {
