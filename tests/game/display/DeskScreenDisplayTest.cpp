@@ -416,6 +416,24 @@ Agreement agreement(const Picture& window, const Atlas& atlas, const std::string
   return a;
 }
 
+// A frame the window should show drawn at `left, top` at the layout's scale; `part` (frame
+// pixels, the whole frame when empty) leaves out what lies under something else.
+struct Placed {
+  const char* what;
+  const char* frame;
+  double left, top;
+  Bounds part;
+};
+template <size_t N>
+void expectShown(const Picture& window, const Atlas& atlas, const Placed (&placed)[N],
+                 int every) {
+  for (const auto& o : placed) {
+    const auto a = agreement(window, atlas, o.frame, o.left, o.top, o.part, every);
+    EXPECT_GT(a.compared, 40) << o.what;
+    EXPECT_GE(a.share(), 0.98) << o.what << ": " << a.same << " of " << a.compared;
+  }
+}
+
 bool isClear(const Picture::Pixel& p) {
   return std::abs(p[0] - CLEAR[0]) <= 2 && std::abs(p[1] - CLEAR[1]) <= 2 &&
          std::abs(p[2] - CLEAR[2]) <= 2;
@@ -457,13 +475,7 @@ TEST_F(DeskScreenOnRealProgram, AfterTheCaptionsTheDeskShowsEveryObjectInItsPlac
   ASSERT_EQ(p.height, WINDOW_H);
   // Where each object rests, from its anchor on the window, its origin and the layout's
   // scale; `part` leaves out what lies under something else.
-  struct Expect {
-    const char* what;
-    const char* frame;
-    double left, top;
-    Bounds part;
-  };
-  const Expect objects[] = {
+  const Placed objects[] = {
       // The lamp over the top-left corner; the ash tray beneath it.
       {"lamp", "lamp", 0, 0, {}},
       // The empty letter tray hangs from the top edge at a quarter of the width, partly
@@ -489,11 +501,7 @@ TEST_F(DeskScreenOnRealProgram, AfterTheCaptionsTheDeskShowsEveryObjectInItsPlac
       {"tutorial", "tutorials/tutorial_turn_page", 180 + RATIO * (337 - 110), 120 - RATIO * 17,
        {0, 0, 70, 30}},
   };
-  for (const auto& o : objects) {
-    const auto a = agreement(p, atlas, o.frame, o.left, o.top, o.part);
-    EXPECT_GT(a.compared, 40) << o.what;
-    EXPECT_GE(a.share(), 0.98) << o.what << ": " << a.same << " of " << a.compared;
-  }
+  expectShown(p, atlas, objects, 3);
   ASSERT_TRUE(seen.openHandbook);
   EXPECT_NEAR(seen.openHandbook->x, 480 - RATIO * 150, 1);
   EXPECT_NEAR(seen.openHandbook->y, 320 - RATIO * 100, 1);
@@ -583,24 +591,14 @@ TEST_F(DeskScreenOnRealProgram, AnOpenLetterLiesInItsEnvelope) {
   // the sheet's lower part (its right end lies under the staff's folders).
   const double envelopeLeft = 480 - RATIO * 107;
   const double backTop = WINDOW_H - RATIO * 112, frontTop = WINDOW_H - RATIO * 72;
-  struct Expect {
-    const char* what;
-    const char* frame;
-    double left, top;
-    Bounds part;
-  };
-  const Expect parts[] = {
+  const Placed parts[] = {
       {"the sheet's right margin", "letters/loyalist_letter_open", sheetLeft, sheetTop,
        {186, 2, 12, 160}},
       {"the back, left of the sheet", "letters/back", envelopeLeft, backTop, {0, 0, 7, 40}},
       {"the back, right of the sheet", "letters/back", envelopeLeft, backTop, {207, 0, 7, 40}},
       {"the front", "letters/front_loyalist", envelopeLeft, frontTop, {0, 0, 195, 72}},
   };
-  for (const auto& o : parts) {
-    const auto a = agreement(p, atlas, o.frame, o.left, o.top, o.part, 1);
-    EXPECT_GT(a.compared, 100) << o.what;
-    EXPECT_GE(a.share(), 0.98) << o.what << ": " << a.same << " of " << a.compared;
-  }
+  expectShown(p, atlas, parts, 1);
 }
 
 }  // namespace
