@@ -111,8 +111,11 @@ void Main::ready() {
   m_screenStates->add(std::make_shared<screenstates::EndState>(options));
   m_screenStates->add(std::make_shared<screenstates::IntroState>(options));
   m_screenStates->add(std::make_shared<screenstates::SplashState>(options));
-  m_screenStates->set("LoadingState", screenstates::HandOver::make(
-                                          "SplashState", ParcelManager::SPLASH_BUNDLE, false));
+  m_screenStates->set("LoadingState", firstHandOver());
+}
+
+rt::Value Main::firstHandOver() const {
+  return screenstates::HandOver::make("SplashState", ParcelManager::SPLASH_BUNDLE, false);
 }
 
 void Main::update(double dt) { MouseEventHandler::OnUpdate(dt); }

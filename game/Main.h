@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Game.h"
+#include "runtime/Value.h"
 
 namespace vesk {
 class States;
@@ -33,4 +34,9 @@ class Main : public vesk::Game {
   // Copies the runtime configuration's window and OpenGL settings into the application
   // configuration (the part of `config` that reads "config.json").
   static void applyRuntime(const rt::RecordPtr& config);
+
+ protected:
+  // The hand-over the loading screen starts with: to the splash. Tests that start the program
+  // on a later screen put theirs here.
+  virtual rt::Value firstHandOver() const;
 };

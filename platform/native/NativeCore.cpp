@@ -77,6 +77,8 @@ void NativeCore::send(const rt::RecordPtr& event) {
 rt::Value NativeCore::init(const rt::Value& handler, const rt::Value& config) {
   auto& s = state();
   s.handler = handler.is_function() ? handler.as_function() : nullptr;
+  // A run starts its loop afresh: the end of an earlier run in this process must not end it.
+  s.shutdown = false;
   bool has_loop = true;
   s.log_level = LOG_ERROR;
   if (config.is_record()) {

@@ -190,3 +190,17 @@ TEST_F(NativeCoreTest, InstalledDeviceStartAndResetRunAroundTheLoop) {
   });
   EXPECT_EQ(calls, (std::vector<std::string>{"start", "event 1", "event 2", "event 4", "reset"}));
 }
+
+TEST_F(NativeCoreTest, ARunAfterAnEndedOneLoopsAgain) {
+  // A process may start the program twice (the display tests do): the first run's end must
+  // not end the second before its first frame.
+  for (int round = 0; round < 2; ++round) {
+    types.clear();
+    int updates = 0;
+    run(rt::Record::make(), [&](const rt::RecordPtr& r, int) {
+      if (zerv::types::event_type(r) == 3 && ++updates == 2) NativeCore::shutdown();
+    });
+    EXPECT_EQ(updates, 2) << "round " << round;
+    EXPECT_EQ(types.back(), 4) << "round " << round;
+  }
+}

@@ -1,7 +1,7 @@
 // An open plain letter drawn on a real OpenGL context (Xvfb, Mesa) with the game's handwriting
 // font and an atlas whose letter frames have the desk atlas's sizes, each in one plain colour:
 // the sheet rests with its bottom edge on the window's, the envelope's front over its lower
-// part, nothing beside it.
+// part, the envelope's back showing past the sheet's sides above the front, nothing beside it.
 #include <gtest/gtest.h>
 
 #include "engine/core/Events.h"
@@ -38,6 +38,8 @@ const Probe PROBES[] = {{30, 100, engine_gl::black, "left of the letter"},
                         {200, 60, engine_gl::red, "the sheet"},
                         {160, 185, engine_gl::green, "the envelope front"},
                         {55, 150, engine_gl::green, "the envelope front past the sheet"},
+                        {55, 100, engine_gl::blue, "the envelope back left of the sheet"},
+                        {264, 100, engine_gl::blue, "the envelope back right of the sheet"},
                         {300, 100, engine_gl::black, "right of the letter"}};
 
 class DeskLetterOnGl : public engine_gl::RendererOnWindow {
@@ -118,6 +120,12 @@ TEST_F(DeskLetterOnGl, AnOpenLetterRestsOnTheBottomEdgeInItsEnvelope) {
   open->events->fire("show");
   vesk::tween::Actuate::stop(rt::Value(open->get_pos()), {}, true);
   ASSERT_EQ(open->get_pos()->y, H);
+  Vesk::renderer->process();
+  // The back, drawn before the sheet (10.8 under 11), reads the sheet's placement as the last
+  // frame left it: in the frame of the jump it still lies below the window. Nothing else lags.
+  for (const Probe& probe : PROBES)
+    if (probe.colour != engine_gl::blue)
+      EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << probe.what;
   Vesk::renderer->process();
   for (const Probe& probe : PROBES) EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << probe.what;
 }
