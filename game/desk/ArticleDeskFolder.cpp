@@ -20,6 +20,7 @@
 #include "game/components/ReturnToOriginDrop.h"
 #include "game/desk/DeskSupport.h"
 #include "game/model/ArticleManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
@@ -141,6 +142,7 @@ void ArticleDeskFolder::onadded() {
 
   createArticles();
   folder->set_pos(calvane::Vector::create(0, closedY()));
+  utility::BoundsReport::reportAs("article_folder_area", m_folderArea);
   listen(*this, GameEvents::INACTIVATE, &ArticleDeskFolder::inactivate);
   listen(*this, GameEvents::ACTIVATE, &ArticleDeskFolder::activate);
 }
@@ -254,15 +256,26 @@ void ArticleDeskFolder::openFolder() {
 void ArticleDeskFolder::layoutOpenArticles() {
   auto folder = self();
   int k = 1;
+  vesk::tween::IGenericActuatorPtr last;
   for (const auto& paper : m_articles) {
     paper->transform->set_parent(folder->transform);
     paper->set_depth(folder->depth - 1 - 0.1 * k);
     for (const auto& child : paper->children)
       if (auto v = std::dynamic_pointer_cast<vesk::Visual>(child)) v->set_depth(paper->depth + 0.01);
-    if (auto tween = slideY(paper->get_pos(), 2 * TWEEN_TIME, -0.5 * paper->size->y * k))
+    if (auto tween = slideY(paper->get_pos(), 2 * TWEEN_TIME, -0.5 * paper->size->y * k)) {
       tween->ease(vesk::tween::easing::Linear::get_easeNone());
+      last = tween;
+    }
     activateArticle(paper);
     ++k;
+  }
+  if (utility::BoundsReport::enabled() && last) {
+    std::weak_ptr<ArticleDeskFolder> weak =
+        std::dynamic_pointer_cast<ArticleDeskFolder>(shared_from_this());
+    whenDone(last, [weak] {
+      auto me = weak.lock();
+      if (me && me->m_open) utility::BoundsReport::report({me->m_articles.begin(), me->m_articles.end()});
+    });
   }
   const double height = std::max((30.0 * static_cast<double>(m_articles.size()) + 40) *
                                      utility::Resolution::get_ratio()->y,

@@ -16,6 +16,7 @@
 #include "game/desk/SceneBroadcast.h"
 #include "game/model/JournalistManager.h"
 #include "game/model/ParcelManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/Resolution.h"
@@ -96,9 +97,10 @@ std::shared_ptr<calvane::BitmapFont> font(const std::string& name) {
   return found;
 }
 
-void slideTo(const Letter::SpritePtr& sheet, rt::RecordPtr target) {
+vesk::tween::IGenericActuatorPtr slideTo(const Letter::SpritePtr& sheet, rt::RecordPtr target) {
   if (auto pos = sheet ? sheet->get_pos() : nullptr)
-    Actuate::tween(rt::Value(pos), Letter::SLIDE_SECONDS, rt::Value(target));
+    return Actuate::tween(rt::Value(pos), Letter::SLIDE_SECONDS, rt::Value(target));
+  return nullptr;
 }
 
 }  // namespace
@@ -271,8 +273,16 @@ void Letter::init() {
 }
 
 void Letter::showLarge(const rt::Value&) {
-  if (m_openPosition)
-    slideTo(openSheet(), rt::Record::make({{"x", m_openPosition->x}, {"y", m_openPosition->y}}));
+  if (!m_openPosition) return;
+  auto tween =
+      slideTo(openSheet(), rt::Record::make({{"x", m_openPosition->x}, {"y", m_openPosition->y}}));
+  if (tween && utility::BoundsReport::enabled()) {
+    std::weak_ptr<vesk::Sprite> sheet = openSheet();
+    tween->onComplete(rt::Value(rt::Function([sheet](const rt::Args&) {
+      utility::BoundsReport::report({sheet.lock()});
+      return rt::Value();
+    })));
+  }
 }
 
 void Letter::hideLarge(const rt::Value& event) {

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The whole game under Xvfb, played with the pointer as a player plays it, from start-up to an
+# ending: splash and menu, a new game and its intro, then week 1 on the desk in full (the
+# handbook put away, a letter read, an article opened, a line struck, the article refused by a
+# journalist and given back, an article handed over, sent to print, laid out, distributed, sent
+# to the stores, the coffee break), and every later week in the least it needs, each opened by
+# last week's sales board and opinion window, until the week-start check ends the game and the
+# end screen shows. Closing the window then ends the program with code 0 and no sanitizer report.
+#
+# The only ending a new game is sure to reach is the end of its six weeks: the early one needs a
+# loyalist score of 199, which the week's articles cannot be counted on to give.
+# Usage: game_playthrough.sh PATH_TO_PROGRAM
+set -euo pipefail
+
+E2E_NAME=game_playthrough
+export OSTREVEL_BOUNDS=1
+source "$(dirname "$0")/e2e.bash"
+e2e_start "$@"
+
+e2e_find_window 600
+[[ -n "$window" ]] || fail "no window of the program appeared"
+e2e_wait_for_output "ostrevel: screen: SplashState" 600
+sleep 2
+e2e_shot splash
+e2e_reach_menu
+e2e_shot menu
+e2e_start_new_game
+
+# ---- week 1, in full ----
+e2e_wait_for_play 1
+sleep 1
+e2e_shot desk_week1
+
+# The handbook opens by itself on a new game; it is put away by dragging it off the mat.
+e2e_point handbook_picked_up 50 20
+from_x="$px" from_y="$py"
+e2e_point desk 50 45
+e2e_drag_path "$from_x" "$from_y" "$px" "$py"
+
+# A letter from the stack at the top of the desk, read on the mat and put back.
+letters="$(e2e_count ":small ")"
+e2e_hover_entity letter_desk_bundle_area_closed 50 30 1.5
+e2e_wait_for_output ":small " 300 $((letters + 1))
+letter="$(grep -oE "ostrevel: bounds: letter[^ ]*:small " "$log" | tail -n 1 | awk '{print $3}')"
+opened="$(e2e_count "ostrevel: bounds: ${letter%:small} ")"
+e2e_drag_entity "$letter" deskmat
+e2e_wait_for_output "ostrevel: bounds: ${letter%:small} " 300 $((opened + 1))
+sleep 1
+e2e_point "${letter%:small}" 50 30
+from_x="$px" from_y="$py"
+e2e_point desk 50 40
+e2e_drag_path "$from_x" "$from_y" "$px" "$py"
+
+# The New Year address (the week's first article) opened on the mat.
+sheets="$(e2e_count "ostrevel: bounds: article ")"
+e2e_open_article_folder
+e2e_drag_entity paper_0 deskmat 50 25
+e2e_wait_for_output "ostrevel: bounds: article " 300 $((sheets + 1))
+e2e_wait_for_output "ostrevel: bounds: article_content_2 " 100
+sleep 1
+e2e_shot article_open
+
+# Its last paragraph struck out: pressed, dragged along the line and released on it.
+e2e_point article_content_2 10 50
+e2e_drag_path "$px" "$py" $((px + 60)) "$py"
+
+# Struck so, the address leans too far from Anne's politics: she refuses it, and the editor
+# gives in (the paper goes back to the article folder). Without the struck line she would take
+# it, so the refusal also shows the strike counted.
+e2e_open_staff_folders
+e2e_hover_entity desk 50 40 1
+refusals="$(e2e_count "ostrevel: bounds: give_in_btn ")"
+e2e_point article 3 30
+e2e_drag_to_journalist "$px" "$py" 0
+e2e_wait_for_output "ostrevel: bounds: give_in_btn " 100 $((refusals + 1))
+sleep 0.5
+e2e_click_entity give_in_btn
+e2e_hover_entity desk 50 40 1
+
+# Then the least a week needs, with the distribution view and the coffee break recorded.
+e2e_play_quick_week distribution coffee
+
+# ---- the later weeks, each in the least it needs, until the game ends ----
+visit=2
+shot=sales
+while e2e_desk_review "$visit" "$shot"; do
+  shot=""
+  e2e_play_quick_week
+  visit=$((visit + 1))
+  ((visit <= 12)) || fail "the game did not end after $((visit - 1)) weeks"
+done
+weeks=$((visit - 1))
+
+e2e_wait_for_output "_ending" 300
+ending="$(grep -oE "ostrevel: bounds: (good|bad|bankrupt)_ending_[0-9]* " "$log" | tail -n 1 |
+  awk '{print $3}')"
+[[ -n "$ending" ]] || fail "the end screen showed no ending picture"
+sleep 2.5  # the picture's fade-in
+e2e_shot ending
+
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the end screen"
+e2e_request_close "$window"
+e2e_expect_clean_exit "the window was closed"
+if grep -q "fatal" "$log"; then fail "the program reported a fatal error"; fi
+echo "game_playthrough: $weeks weeks played to the ending '$ending'; exit code 0"
