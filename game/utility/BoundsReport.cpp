@@ -71,11 +71,19 @@ std::string BoundsReport::line(const std::string& name, const Bounds& b) {
          whole(b.h);
 }
 
+std::string BoundsReport::givenName(const vesk::Entity& entity) {
+  // An entity made with "name_unique" carries "." and its id after the name it was given.
+  std::string name = entity.get_name();
+  const std::string suffix = "." + entity.get_id();
+  if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+  return name;
+}
+
 void BoundsReport::report(const std::vector<std::shared_ptr<vesk::Entity>>& entities) {
   if (!enabled()) return;
   for (const auto& entity : entities) {
     if (!entity || entity->destroyed) continue;
-    if (auto bounds = of(entity)) GameLog::info(line(entity->get_name(), *bounds));
+    if (auto bounds = of(entity)) GameLog::info(line(givenName(*entity), *bounds));
   }
 }
 

@@ -40,7 +40,10 @@ class BoundsReport {
                                            double w, double h);
   // The window rectangle around a geometry's points (hit outlines that are never drawn).
   static std::optional<Bounds> ofGeometry(const calvane::geometry::Geometry& geometry);
-  // One line per entity that has bounds, when enabled; destroyed entities are skipped.
+  // The name the entity was given: without the ".<id>" that a unique name adds.
+  static std::string givenName(const vesk::Entity& entity);
+  // One line per entity that has bounds, under its given name, when enabled; destroyed
+  // entities are skipped.
   static void report(const std::vector<std::shared_ptr<vesk::Entity>>& entities);
   // One line under `name` rather than the entity's own name, for entities that share a name
   // (two folders' hover areas, four sliders' knobs); nothing for a destroyed entity or none.

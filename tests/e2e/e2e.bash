@@ -112,7 +112,7 @@ e2e_count() {
 # (OSTREVEL_BOUNDS=1).
 e2e_bounds() {
   local bounds
-  bounds="$(grep -F -- "ostrevel: bounds: $1 " "$log" | tail -n 1)"
+  bounds="$(grep -F -- "ostrevel: bounds: $1 " "$log" | tail -n 1 || true)"
   [[ -n "$bounds" ]] || fail "the program reported no bounds for '$1'"
   read -r bx by bw bh <<<"$(awk '{print $4, $5, $6, $7}' <<<"$bounds")"
   [[ "$bw" -gt 0 && "$bh" -gt 0 ]] || fail "'$1' has no area: $bounds"

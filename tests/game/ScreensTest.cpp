@@ -443,6 +443,11 @@ TEST_F(ScreensTest, BoundsAreTheWindowRectangleOfTheScaledAndParentedQuad) {
   ASSERT_TRUE(bounds);
   EXPECT_EQ(utility::BoundsReport::line("button", *bounds), "bounds: button 50 340 80 20");
   EXPECT_FALSE(utility::BoundsReport::of(parent)) << "a plain entity has no area";
+  auto unique = vesk::Entity::create(
+      rt::Record::make({{"name", "force_btn"}, {"name_unique", true}}));
+  EXPECT_NE(unique->get_name(), "force_btn");
+  EXPECT_EQ(utility::BoundsReport::givenName(*unique), "force_btn");
+  EXPECT_EQ(utility::BoundsReport::givenName(*parent), "parent");
 }
 
 TEST_F(ScreensTest, AnUndrawnOutlineIsBoundedByItsPointsThroughItsParents) {
