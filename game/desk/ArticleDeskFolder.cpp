@@ -256,23 +256,22 @@ void ArticleDeskFolder::openFolder() {
 void ArticleDeskFolder::layoutOpenArticles() {
   auto folder = self();
   int k = 1;
-  vesk::tween::IGenericActuatorPtr last;
   for (const auto& paper : m_articles) {
     paper->transform->set_parent(folder->transform);
     paper->set_depth(folder->depth - 1 - 0.1 * k);
     for (const auto& child : paper->children)
       if (auto v = std::dynamic_pointer_cast<vesk::Visual>(child)) v->set_depth(paper->depth + 0.01);
-    if (auto tween = slideY(paper->get_pos(), 2 * TWEEN_TIME, -0.5 * paper->size->y * k)) {
+    if (auto tween = slideY(paper->get_pos(), 2 * TWEEN_TIME, -0.5 * paper->size->y * k))
       tween->ease(vesk::tween::easing::Linear::get_easeNone());
-      last = tween;
-    }
     activateArticle(paper);
     ++k;
   }
-  if (utility::BoundsReport::enabled() && last) {
+  // Where the papers lie once laid out; timed rather than tied to a paper's slide, which the
+  // pointer's hover may take over.
+  if (utility::BoundsReport::enabled()) {
     std::weak_ptr<ArticleDeskFolder> weak =
         std::dynamic_pointer_cast<ArticleDeskFolder>(shared_from_this());
-    whenDone(last, [weak] {
+    whenDone(Actuate::timer(2 * TWEEN_TIME), [weak] {
       auto me = weak.lock();
       if (me && me->m_open) utility::BoundsReport::report({me->m_articles.begin(), me->m_articles.end()});
     });

@@ -293,12 +293,18 @@ e2e_desk_review() {
   fail "the start of week (desk visit $visit) never let play begin"
 }
 
+# Hovers the entity named $1 (at $3 % of its height, default its middle) until the program
+# reports once more where things named "$2..." lie: what the hover opened. Sets
+# `reported_before` to how many such reports there were before.
+e2e_hover_open() {
+  reported_before="$(e2e_count "ostrevel: bounds: $2")"
+  e2e_hover_entity "$1" 50 "${3:-50}" 1
+  e2e_wait_for_output "ostrevel: bounds: $2" 300 $((reported_before + 1))
+}
+
 # Opens the article folder by hovering it and waits until its papers report where they lie.
 e2e_open_article_folder() {
-  local before
-  before="$(e2e_count "ostrevel: bounds: paper_")"
-  e2e_hover_entity article_folder_area 50 50 1
-  e2e_wait_for_output "ostrevel: bounds: paper_" 300 $((before + 1))
+  e2e_hover_open article_folder_area paper_
   sleep 0.5
 }
 
@@ -306,12 +312,19 @@ e2e_open_article_folder() {
 # lie, and sets `journalist` to the folder index to hand articles to: Phil (2), whose politics
 # take any article of the week, when he is at work, else the first journalist at work.
 e2e_open_staff_folders() {
-  local before
+  local before open
   before="$(e2e_count "ostrevel: bounds: employee_folder_front_")"
   e2e_hover_entity staff_folder_area 50 50 1
-  e2e_wait_for_output "ostrevel: bounds: employee_folder_front_" 300 $((before + 1))
+  for _ in $(seq 1 50); do
+    [[ "$(e2e_count "ostrevel: bounds: employee_folder_front_")" -gt "$before" ]] && break
+    sleep 0.1
+  done
   sleep 0.3
-  local open
+  # Folders left open by a hand-over do not open (nor report) again: where they lie is known.
+  if [[ "$(e2e_count "ostrevel: bounds: employee_folder_front_")" -eq "$before" ]]; then
+    [[ "$before" -gt 0 ]] || fail "the staff folders did not open"
+    before=$((before - 4))
+  fi
   open="$(grep -oE "ostrevel: bounds: employee_folder_front_[0-9]+ " "$log" |
     tail -n +$((before + 1)) | grep -oE "[0-9]+ $" | tr -d ' ' | sort -u)"
   journalist="$(head -n 1 <<<"$open")"
@@ -362,10 +375,8 @@ e2e_send_to_print() {
 # On the overlay: opens the article drawer by hovering it and drags the first article into the
 # layout paper's open page.
 e2e_lay_out_article() {
-  local before page
-  before="$(e2e_count "ostrevel: bounds: article_small_")"
-  e2e_hover_entity article_tray_area 50 50 1
-  e2e_wait_for_output "ostrevel: bounds: article_small_" 300 $((before + 1))
+  local page
+  e2e_hover_open article_tray_area article_small_
   page="$(grep -oE "ostrevel: bounds: article_small_[0-9]+ " "$log" | tail -n 1 | awk '{print $3}')"
   e2e_drag_entity "$page" layout_paper_picked_up
 }
