@@ -119,18 +119,20 @@ e2e_bounds() {
 }
 
 # Sets `px py` to the point at $2 % of the width and $3 % of the height (default: the middle)
-# of the entity named $1, kept inside the window.
+# of the part of the entity named $1 that lies in the window (sheets and buttons that stand
+# partly outside it are held by what shows).
 e2e_point() {
   e2e_bounds "$1"
-  local ww wh
+  local ww wh left top right bottom
   read -r ww wh <<<"$(xdotool getwindowgeometry --shell "$window" |
     awk -F= '/^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')"
-  px=$((bx + bw * ${2:-50} / 100))
-  py=$((by + bh * ${3:-50} / 100))
-  ((px < 1)) && px=1
-  ((py < 1)) && py=1
-  ((px > ww - 2)) && px=$((ww - 2))
-  ((py > wh - 2)) && py=$((wh - 2))
+  left=$((bx < 0 ? 0 : bx))
+  top=$((by < 0 ? 0 : by))
+  right=$((bx + bw > ww ? ww : bx + bw))
+  bottom=$((by + bh > wh ? wh : by + bh))
+  ((right > left && bottom > top)) || fail "'$1' lies outside the window"
+  px=$((left + (right - left) * ${2:-50} / 100))
+  py=$((top + (bottom - top) * ${3:-50} / 100))
   return 0
 }
 
@@ -270,18 +272,15 @@ e2e_wait_for_play() {
 # the week-start check ends the game and the end screen comes (returns 1). The sales board,
 # once it has risen, is recorded as the screenshot $2 when given.
 e2e_desk_review() {
-  local visit="$1" shot="${2:-}" loads sales
-  loads="$(e2e_count "ostrevel: screen: LoadingState")"
+  local visit="$1" shot="${2:-}" sales
   sales="$(e2e_count "ostrevel: bounds: sales_bg ")"
   local centre_x centre_y
   e2e_point desk
   centre_x="$px" centre_y="$py"
   for _ in $(seq 1 200); do
     [[ "$(e2e_count "ostrevel: bounds: send_to_print ")" -ge $((2 * visit)) ]] && return 0
-    if [[ "$(e2e_count "ostrevel: screen: LoadingState")" -gt "$loads" ]]; then
-      e2e_wait_for_output "ostrevel: screen: EndState" 1200
-      return 1
-    fi
+    # The end screen ignores clicks for its first two seconds; none comes later than that.
+    [[ "$(e2e_count "ostrevel: screen: EndState")" -ge 1 ]] && return 1
     if [[ -n "$shot" && "$(e2e_count "ostrevel: bounds: sales_bg ")" -gt "$sales" ]]; then
       sleep 1
       e2e_shot "$shot"
@@ -338,7 +337,7 @@ e2e_drag_to_journalist() {
   local fx="$1" fy="$2" cx cy
   e2e_point staff_folder_area
   cx="$px" cy="$py"
-  e2e_point "employee_folder_front_$3" 50 12
+  e2e_point "employee_folder_front_$3" 50 25
   e2e_drag_path "$fx" "$fy" "$cx" "$cy" "$px" "$py"
 }
 
@@ -406,13 +405,12 @@ e2e_send_to_stores() {
 # The coffee break, clicked through line by line until the game loads the next week's desk; the
 # screenshot $1 is taken of the first line when given.
 e2e_coffee_break() {
-  local desks loads
+  local desks
   desks="$(e2e_count "ostrevel: screen: DeskState")"
-  loads="$(e2e_count "ostrevel: screen: LoadingState")"
   sleep 1.5
   [[ -n "${1:-}" ]] && e2e_shot "$1"
   for _ in $(seq 1 120); do
-    [[ "$(e2e_count "ostrevel: screen: LoadingState")" -gt "$loads" ]] && break
+    [[ "$(e2e_count "ostrevel: screen: DeskState")" -gt "$desks" ]] && break
     e2e_click_entity coffee_room
     sleep 0.6
   done
