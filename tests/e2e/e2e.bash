@@ -341,14 +341,16 @@ e2e_drag_to_journalist() {
   e2e_drag_path "$fx" "$fy" "$cx" "$cy" "$px" "$py"
 }
 
-# Hands the article on paper $1 from the article folder to journalist $2; a refusal is overruled
-# with "force".
+# Hands an article from the article folder to journalist $1: the first paper the opened folder
+# shows. A refusal is overruled with "force".
 e2e_hand_article() {
-  local refusals
+  local refusals paper
   refusals="$(e2e_count "ostrevel: bounds: force_btn ")"
   e2e_open_article_folder
-  e2e_point "$1" 50 25
-  e2e_drag_to_journalist "$px" "$py" "$2"
+  paper="$(grep -oE "ostrevel: bounds: paper_[0-9]+ " "$log" | sed -n "$((reported_before + 1))p" |
+    awk '{print $3}')"
+  e2e_point "$paper" 50 25
+  e2e_drag_to_journalist "$px" "$py" "$1"
   sleep 1
   if [[ "$(e2e_count "ostrevel: bounds: force_btn ")" -gt "$refusals" ]]; then
     e2e_click_entity force_btn
@@ -424,7 +426,7 @@ e2e_coffee_break() {
 e2e_play_quick_week() {
   e2e_open_staff_folders
   e2e_hover_entity desk 50 40 1
-  e2e_hand_article paper_0 "$journalist"
+  e2e_hand_article "$journalist"
   e2e_send_to_print
   e2e_lay_out_article
   e2e_distribute "${1:-}"
