@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Audio.h"
 #include "engine/core/Ev.h"
 #include "engine/core/MethodHandler.h"
 #include "engine/core/Vesk.h"
-#include "engine/core/Audio.h"
 #include "engine/resources/TexturePackerData.h"
 #include "engine/scene/Entity.h"
 #include "engine/utils/GeometryUtils.h"
@@ -17,6 +17,7 @@
 #include "game/desk/DeskSupport.h"
 #include "game/desk/StaffBook.h"
 #include "game/model/PolygonImporter.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/Resolution.h"
@@ -24,11 +25,11 @@
 #include "renderer/core/BitmapFont.h"
 #include "renderer/core/RenderConstants.h"
 #include "renderer/core/Texture.h"
-#include "renderer/spatial/Transform.h"
 #include "renderer/geometry/Geometry.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 
 namespace components::desk {
@@ -296,6 +297,7 @@ void Article::onmouseup(const std::shared_ptr<vesk::MouseEvent>& e) {
   if (changed) {
     clear();
     fillArticle(m_article);
+    reportLines();
   }
   calculatePoints();
 }
@@ -362,6 +364,7 @@ void Article::show(const rt::Value&) {
       text->set_visible(true);
       if (book) book->closeFolders();
     }
+    article->reportLines();
     return rt::Value();
   })));
 }
@@ -389,6 +392,13 @@ void Article::hide(const rt::Value&) {
   }
   // The desk mat took the pointer from everything when it opened the sheet.
   fireOnEveryEntity(GameEvents::ACTIVATE);
+}
+
+void Article::reportLines() const {
+  if (!utility::BoundsReport::enabled()) return;
+  utility::BoundsReport::report({get_entity()});
+  for (const auto& [key, geom] : m_geoms)
+    if (geom) utility::BoundsReport::reportAs("article_" + key, utility::BoundsReport::ofGeometry(*geom));
 }
 
 void Article::clear() {

@@ -91,6 +91,9 @@ class Article : public vesk::Component {
                   bool atTextPosition);
   bool contains(const std::string& key, const calvane::Vector& pos) const;
   void subscribeMouse(bool on);
+  // Where the sheet and each line's hit outline lie, the lines as "article_<text name>"
+  // (end-to-end tests strike lines).
+  void reportLines() const;
 
   std::map<std::string, TextPtr> m_fields;
   std::map<std::string, GeometryPtr> m_geoms;

@@ -20,6 +20,7 @@
 #include "game/components/ReturnToOriginDrop.h"
 #include "game/desk/DeskSupport.h"
 #include "game/model/ArticleManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
@@ -141,6 +142,7 @@ void ArticleDeskFolder::onadded() {
 
   createArticles();
   folder->set_pos(calvane::Vector::create(0, closedY()));
+  utility::BoundsReport::reportAs("article_folder_area", m_folderArea);
   listen(*this, GameEvents::INACTIVATE, &ArticleDeskFolder::inactivate);
   listen(*this, GameEvents::ACTIVATE, &ArticleDeskFolder::activate);
 }
@@ -263,6 +265,16 @@ void ArticleDeskFolder::layoutOpenArticles() {
       tween->ease(vesk::tween::easing::Linear::get_easeNone());
     activateArticle(paper);
     ++k;
+  }
+  // Where the papers lie once laid out; timed rather than tied to a paper's slide, which the
+  // pointer's hover may take over.
+  if (utility::BoundsReport::enabled()) {
+    std::weak_ptr<ArticleDeskFolder> weak =
+        std::dynamic_pointer_cast<ArticleDeskFolder>(shared_from_this());
+    whenDone(Actuate::timer(2 * TWEEN_TIME), [weak] {
+      auto me = weak.lock();
+      if (me && me->m_open) utility::BoundsReport::report({me->m_articles.begin(), me->m_articles.end()});
+    });
   }
   const double height = std::max((30.0 * static_cast<double>(m_articles.size()) + 40) *
                                      utility::Resolution::get_ratio()->y,

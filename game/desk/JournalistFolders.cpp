@@ -27,6 +27,7 @@
 #include "game/ui/ControlSupport.h"
 #include "game/ui/FillBar.h"
 #include "game/ui/FillBarSkin.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
@@ -68,8 +69,9 @@ std::optional<int> trailingNumber(const std::string& name) {
   return std::stoi(digits);
 }
 
-void tweenTo(const calvane::VectorPtr& pos, double duration, rt::RecordPtr target) {
-  Actuate::tween(rt::Value(pos), duration, rt::Value(std::move(target)), true);
+vesk::tween::IGenericActuatorPtr tweenTo(const calvane::VectorPtr& pos, double duration,
+                                         rt::RecordPtr target) {
+  return Actuate::tween(rt::Value(pos), duration, rt::Value(std::move(target)), true);
 }
 
 std::shared_ptr<calvane::BitmapFont> requireFont(const std::string& name) {
@@ -222,6 +224,7 @@ void JournalistFolders::onadded() {
 
   setEmployeePage(0);
   closeFolders();
+  utility::BoundsReport::reportAs("staff_folder_area", m_folderArea);
   listen(*this, GameEvents::ACTIVATE, &JournalistFolders::activate);
   listen(*this, GameEvents::INACTIVATE, &JournalistFolders::inactivate);
 }
@@ -324,9 +327,18 @@ void JournalistFolders::openFolders() {
             rt::Record::make({{"y", bottom + (0.5 * h + 30 + 10 * k - 0.5 * h * k) * r->y}}));
     ++k;
   }
-  tweenTo(m_smallFolders->get_pos(), t,
-          rt::Record::make({{"y", bottom + r->y * m_smallFolders->size->y}}));
+  auto last = tweenTo(m_smallFolders->get_pos(), t,
+                      rt::Record::make({{"y", bottom + r->y * m_smallFolders->size->y}}));
   isOpen = true;
+  if (utility::BoundsReport::enabled() && last) {
+    std::weak_ptr<JournalistFolders> weak =
+        std::dynamic_pointer_cast<JournalistFolders>(shared_from_this());
+    last->onComplete(rt::Value(rt::Function([weak](const rt::Args&) {
+      auto me = weak.lock();
+      if (me && me->isOpen) utility::BoundsReport::report({me->m_folders.begin(), me->m_folders.end()});
+      return rt::Value();
+    })));
+  }
 }
 
 void JournalistFolders::closeFolders() {

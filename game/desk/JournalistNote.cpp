@@ -8,13 +8,14 @@
 #include "game/model/Journalist.h"
 #include "game/model/JournalistManager.h"
 #include "game/ui/SpriteButton.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
 #include "renderer/core/BitmapFont.h"
 #include "renderer/core/Texture.h"
 #include "renderer/math/Color.h"
-#include "renderer/spatial/Transform.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
 
 namespace components::desk {
 
@@ -97,6 +98,7 @@ void JournalistNote::show(const std::shared_ptr<vesk::Entity>& note,
   for (const auto& button : buttons) setShown(button, true, true);
   fireOnEveryEntity(GameEvents::INACTIVATE);
   for (const auto& button : buttons) utility::fire(button, GameEvents::ACTIVATE);
+  utility::BoundsReport::report({buttons.begin(), buttons.end()});
 }
 
 void JournalistNote::hide(const std::shared_ptr<vesk::Entity>& note,

@@ -16,6 +16,7 @@
 #include "game/desk/SceneBroadcast.h"
 #include "game/model/JournalistManager.h"
 #include "game/model/ParcelManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/Resolution.h"
@@ -96,9 +97,10 @@ std::shared_ptr<calvane::BitmapFont> font(const std::string& name) {
   return found;
 }
 
-void slideTo(const Letter::SpritePtr& sheet, rt::RecordPtr target) {
+vesk::tween::IGenericActuatorPtr slideTo(const Letter::SpritePtr& sheet, rt::RecordPtr target) {
   if (auto pos = sheet ? sheet->get_pos() : nullptr)
-    Actuate::tween(rt::Value(pos), Letter::SLIDE_SECONDS, rt::Value(target));
+    return Actuate::tween(rt::Value(pos), Letter::SLIDE_SECONDS, rt::Value(target));
+  return nullptr;
 }
 
 }  // namespace
@@ -152,7 +154,8 @@ void Letter::onadded() {
   auto openFrame = deskFrame(m_bundle, PLAIN.openFrame);
   open->set_texture(m_bundle->texture);
   applyFrame(open, openFrame, true);
-  // Held by the origin set here, not re-centred when a kind gives the sheet another size.
+  // Held by its bottom centre; a kind with a sheet of its own size is held by its own
+  // (switchLetterSprites).
   open->set_centered(false);
   open->set_origin(calvane::Vector::create(open->size->x * 0.5, open->size->y));
   open->set_depth(OPEN_DEPTH);
@@ -218,8 +221,14 @@ void Letter::switchLetterSprites(const std::string& sender) {
       kind.openFrame ? kind.openFrame
                      : "letters/propaganda/" + (m_letterData ? m_letterData->text : "");
   applyFrame(open, deskFrame(m_bundle, openName), kind.openSize);
-  if (!kind.openFrame)  // a poster is held by its centre
+  if (!kind.openFrame) {  // a poster is held by its centre
     open->set_origin(calvane::Vector::create(open->size->x * 0.5, open->size->y * 0.5));
+  } else if (kind.openSize) {
+    // A sheet of its own size is held by its own bottom centre: kept at the plain letter's, a
+    // note shorter than it would open with its bottom edge that much above where it rests, most
+    // of it above the window.
+    open->set_origin(calvane::Vector::create(open->size->x * 0.5, open->size->y));
+  }
   if (kind.envelopeFront) {
     m_letterBack->set_uv(deskFrame(m_bundle, "letters/back")->uv->clone());
     m_letterFront->set_uv(deskFrame(m_bundle, kind.envelopeFront)->uv->clone());
@@ -271,8 +280,16 @@ void Letter::init() {
 }
 
 void Letter::showLarge(const rt::Value&) {
-  if (m_openPosition)
-    slideTo(openSheet(), rt::Record::make({{"x", m_openPosition->x}, {"y", m_openPosition->y}}));
+  if (!m_openPosition) return;
+  auto tween =
+      slideTo(openSheet(), rt::Record::make({{"x", m_openPosition->x}, {"y", m_openPosition->y}}));
+  if (tween && utility::BoundsReport::enabled()) {
+    std::weak_ptr<vesk::Sprite> sheet = openSheet();
+    tween->onComplete(rt::Value(rt::Function([sheet](const rt::Args&) {
+      utility::BoundsReport::report({sheet.lock()});
+      return rt::Value();
+    })));
+  }
 }
 
 void Letter::hideLarge(const rt::Value& event) {

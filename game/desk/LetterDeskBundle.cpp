@@ -13,6 +13,7 @@
 #include "game/desk/Letter.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/LetterManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/MouseEventHandler.h"
@@ -93,6 +94,7 @@ void LetterDeskBundle::construct(const rt::RecordPtr& options) {
                             calvane::Color::create(1, 1, 1, 0), 20);
   m_bundleOpenArea = area("letter_desk_bundle_area_open", ratio->x * maxWidth, ratio->y * 110,
                           calvane::Color::create(1, 0, 0, 0), 21);
+  utility::BoundsReport::report({m_bundleClosedArea});
 }
 
 LetterDeskBundle::SpritePtr LetterDeskBundle::smallOf(const SpritePtr& open) const {
@@ -164,7 +166,11 @@ void LetterDeskBundle::onEnterArea(const rt::Value&) {
     auto small = smallOf(open);
     if (!small) continue;
     std::weak_ptr<vesk::Sprite> weak = small;
-    slide(small, x, ratio->y * 40, [weak] { utility::fire(weak.lock(), GameEvents::ACTIVATE); });
+    slide(small, x, ratio->y * 40, [weak] {
+      auto sheet = weak.lock();
+      utility::fire(sheet, GameEvents::ACTIVATE);
+      utility::BoundsReport::report({sheet});
+    });
     x += ratio->x * small->size->x;
   }
   Sounds::Play(Sounds::HOVER_OVER_LETTERS);

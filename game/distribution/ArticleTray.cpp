@@ -23,6 +23,7 @@
 #include "game/model/JournalistManager.h"
 #include "game/model/WeekManager.h"
 #include "game/ui/ControlSupport.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/Resolution.h"
 #include "game/utility/Sounds.h"
 #include "renderer/core/Batcher.h"
@@ -240,14 +241,24 @@ void ArticleTray::hide() {
   for (const auto& page : m_layoutPages) leaveView(page);
 }
 
-void ArticleTray::slideTo(double x, double seconds) {
-  Actuate::tween(rt::Value(get_pos()), seconds * GlobalVars::TWEEN_SCALE,
+vesk::tween::actuators::IGenericActuatorPtr ArticleTray::slideTo(double x, double seconds) {
+  return Actuate::tween(rt::Value(get_pos()), seconds * GlobalVars::TWEEN_SCALE,
                  rt::Value(rt::Record::make({{"x", x}})), true);
 }
 
 void ArticleTray::open() {
   m_isOpen = true;
-  slideTo(m_trayOpenPosition->x, OPEN_SECONDS);
+  auto tween = slideTo(m_trayOpenPosition->x, OPEN_SECONDS);
+  // Where the miniatures lie once the drawer is out, for the end-to-end tests.
+  if (tween && utility::BoundsReport::enabled()) {
+    std::weak_ptr<ArticleTray> weak = std::dynamic_pointer_cast<ArticleTray>(shared_from_this());
+    tween->onComplete(rt::Value(rt::Function([weak](const rt::Args&) {
+      auto tray = weak.lock();
+      if (tray && tray->m_isOpen)
+        utility::BoundsReport::report({tray->m_layoutPages.begin(), tray->m_layoutPages.end()});
+      return rt::Value();
+    })));
+  }
   if (WeekManager::getWeek() == 0)
     for (const auto& hint : {m_tutorialArticles, m_tutorialPointer})
       if (hint) {

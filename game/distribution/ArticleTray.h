@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/actuators/IGenericActuator.h"
 #include "engine/visuals/Sprite.h"
 #include "game/model/ParcelManager.h"
 
@@ -66,7 +67,7 @@ class ArticleTray : public vesk::Sprite {
   static const rt::TypeInfo& classInfo();
 
  private:
-  void slideTo(double x, double seconds);
+  vesk::tween::actuators::IGenericActuatorPtr slideTo(double x, double seconds);
   void setZones(bool on);
   void onActivate(const rt::Value&) { m_isActive = true; }
   void onInactivate(const rt::Value&) { m_isActive = false; }

@@ -17,13 +17,13 @@
 #include "game/components/ReturnToOriginDrop.h"
 #include "game/components/SpriteCursor.h"
 #include "game/desk/DeskPack.h"
-#include "game/distribution/ViewMembership.h"
 #include "game/desk/SceneBroadcast.h"
 #include "game/distribution/ArticleTray.h"
 #include "game/distribution/DistrictDistribution.h"
 #include "game/distribution/DistrictInfo.h"
 #include "game/distribution/PaperOrientation.h"
 #include "game/distribution/ShareBalance.h"
+#include "game/distribution/ViewMembership.h"
 #include "game/distribution/WeekComputation.h"
 #include "game/layout/LayoutNotFullPrompt.h"
 #include "game/layout/LayoutPaper.h"
@@ -693,6 +693,12 @@ void DistributionOverlay::reportBounds() const {
   for (const auto& panel : m_districts)
     if (panel && panel->get_slider()) entities.push_back(panel->get_slider());
   utility::BoundsReport::report(entities);
+  if (m_articleTray) utility::BoundsReport::reportAs("article_tray_area", m_articleTray->m_trayArea);
+  // The four knobs share a name; each is reported under its district's number.
+  for (const auto& panel : m_districts)
+    if (panel && panel->get_slider())
+      utility::BoundsReport::reportAs("knob_" + std::to_string(panel->m_district),
+                                      panel->get_slider()->m_knob);
 }
 
 const rt::TypeInfo& DistributionOverlay::classInfo() {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/resources/TexturePackerData.h"
-#include "game/desk/DeskSupport.h"
 #include "engine/tween/Actuate.h"
 #include "game/components/OpinionBars.h"
+#include "game/desk/DeskSupport.h"
 #include "game/distribution/SalesDistrictPanel.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/ParcelManager.h"
@@ -16,6 +16,7 @@
 #include "game/model/WeekManager.h"
 #include "game/screens/ScreenSprites.h"
 #include "game/utility/ActionList.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/Resolution.h"
 #include "game/utility/Sounds.h"
 #include "renderer/math/Vector.h"
@@ -187,7 +188,10 @@ void Sales::tween(Done onComplete) {
   auto self = std::static_pointer_cast<Sales>(shared_from_this());
   if (!rise) return;
   rise->onUpdate(components::opinion::completion([self] { self->synchPos(); }));
-  rise->onComplete(components::opinion::completion([self, onComplete] { self->nextTween(-1, onComplete); }));
+  rise->onComplete(components::opinion::completion([self, onComplete] {
+    utility::BoundsReport::report({self->m_bg});
+    self->nextTween(-1, onComplete);
+  }));
 }
 
 void Sales::synchPos() {

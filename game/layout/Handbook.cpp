@@ -15,6 +15,7 @@
 #include "game/model/ParcelManager.h"
 #include "game/model/PolygonImporter.h"
 #include "game/model/WeekManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/Resolution.h"
 #include "game/utility/Sounds.h"
@@ -162,7 +163,10 @@ void Handbook::show(const rt::Value&) {
   if (auto tween = layout::slide(get_entity(), false,
                                  utility::Resolution::PercentageToPos(0, 50)->y, true))
     tween->onComplete(rt::Value(rt::Function([self](const rt::Args&) {
-      if (auto c = self.lock()) c->startTutorialWait();
+      auto c = self.lock();
+      if (!c) return rt::Value();
+      c->startTutorialWait();
+      utility::BoundsReport::report({c->get_entity()});
       return rt::Value();
     })));
   m_isShowing = true;

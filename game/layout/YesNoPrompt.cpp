@@ -10,6 +10,7 @@
 #include "game/model/ParcelManager.h"
 #include "game/ui/ControlSupport.h"
 #include "game/ui/SpriteButton.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/Resolution.h"
@@ -140,6 +141,11 @@ void YesNoPrompt::setShown(bool shown) {
   // Shown, the prompt takes the pointer from every entity; hidden, it gives it back to all.
   fireOnEveryEntity(shown ? GameEvents::INACTIVATE : GameEvents::ACTIVATE);
   setButtonsListening(shown);
+  if (shown) {
+    // Two prompts share the button names; the prompt's own name tells them apart.
+    utility::BoundsReport::reportAs(get_name() + "_yes", m_yesBtn);
+    utility::BoundsReport::reportAs(get_name() + "_no", m_noBtn);
+  }
 }
 
 }  // namespace components::desk

@@ -4,9 +4,8 @@
 
 #include "engine/components/SpriteAnimation.h"
 #include "engine/resources/TexturePackerData.h"
-#include "engine/visuals/SpriteAnimationData.h"
-#include "renderer/core/BitmapFont.h"
 #include "engine/visuals/Sprite.h"
+#include "engine/visuals/SpriteAnimationData.h"
 #include "engine/visuals/Text.h"
 #include "game/model/DialogManager.h"
 #include "game/model/Journalist.h"
@@ -17,11 +16,13 @@
 #include "game/screens/HandOver.h"
 #include "game/screens/ScreenOptions.h"
 #include "game/screens/ScreenSprites.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/GameLog.h"
 #include "game/utility/MouseEventHandler.h"
 #include "game/utility/Resolution.h"
 #include "platform/timer/Timer.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
@@ -175,6 +176,7 @@ void CoffeeState::buildScene(const AtlasBundlePtr& atlas) {
       });
     }
   }
+  utility::BoundsReport::reportAs("coffee_room", made["frame"]);
 }
 
 std::string CoffeeState::getActorFromString(const std::string& actors) {

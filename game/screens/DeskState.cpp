@@ -602,7 +602,8 @@ void DeskState::slideInCornerAndButton() {
   auto r = utility::Resolution::get_ratio();
   moveXTo(components::sceneEntity("opinion_small"),
           utility::Resolution::PercentageToPos(100, 2)->x + 30 * r->x, ts);
-  moveXTo(m_sendButton, m_sendRestX, ts);
+  // Where send to print rests once it has slid in, for the end-to-end tests.
+  moveXTo(m_sendButton, m_sendRestX, ts, [this] { reportBounds(); });
 }
 
 void DeskState::tweenInDistributionAndMap() {

@@ -8,6 +8,7 @@
 #include "game/screens/HandOver.h"
 #include "game/screens/ScreenOptions.h"
 #include "game/screens/ScreenSprites.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/Resolution.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
@@ -71,6 +72,7 @@ bool EndState::checkWinConditions() {
   if (picture->color) picture->color->a = 0;
   picture->set_visible(true);
   fade(picture, 1);
+  utility::BoundsReport::report({found});
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include "engine/scene/Entity.h"
 #include "engine/visuals/Visual.h"
+#include "renderer/geometry/Geometry.h"
+#include "renderer/geometry/Vertex.h"
 #include "game/ui/UIControl.h"
 #include "game/utility/GameLog.h"
 #include "renderer/math/Matrix.h"
@@ -30,12 +32,30 @@ std::optional<Bounds> BoundsReport::of(const std::shared_ptr<vesk::Entity>& enti
     return Bounds{r->x, r->y, r->w, r->h};
   }
   auto visual = std::dynamic_pointer_cast<vesk::Visual>(entity);
-  if (!visual || !visual->size || !visual->transform) return std::nullopt;
-  const auto& world = visual->transform->get_world();
+  if (!visual || !visual->size) return std::nullopt;
+  return ofRectangle(visual->transform, visual->size->x, visual->size->y);
+}
+
+std::optional<Bounds> BoundsReport::ofRectangle(const std::shared_ptr<calvane::Transform>& transform,
+                                                double w, double h) {
+  return ofPoints(transform, {{0, 0}, {w, 0}, {0, h}, {w, h}});
+}
+
+std::optional<Bounds> BoundsReport::ofGeometry(const calvane::geometry::Geometry& geometry) {
+  std::vector<std::pair<double, double>> points;
+  for (const auto& vertex : geometry.vertices)
+    if (vertex && vertex->pos) points.emplace_back(vertex->pos->x, vertex->pos->y);
+  return ofPoints(geometry.transform, points);
+}
+
+std::optional<Bounds> BoundsReport::ofPoints(const std::shared_ptr<calvane::Transform>& transform,
+                                             const std::vector<std::pair<double, double>>& points) {
+  if (!transform || points.empty()) return std::nullopt;
+  const auto& world = transform->get_world();
   if (!world || !world->get_matrix()) return std::nullopt;
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (auto [cx, cy] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0}, {1.0, 1.0}}) {
-    auto corner = calvane::Vector::create(cx * visual->size->x, cy * visual->size->y);
+  for (auto [px, py] : points) {
+    auto corner = calvane::Vector::create(px, py);
     corner->transform(*world->get_matrix());
     minX = std::min(minX, corner->x);
     minY = std::min(minY, corner->y);
@@ -51,12 +71,29 @@ std::string BoundsReport::line(const std::string& name, const Bounds& b) {
          whole(b.h);
 }
 
+std::string BoundsReport::givenName(const vesk::Entity& entity) {
+  // An entity made with "name_unique" carries "." and its id after the name it was given.
+  std::string name = entity.get_name();
+  const std::string suffix = "." + entity.get_id();
+  if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+  return name;
+}
+
 void BoundsReport::report(const std::vector<std::shared_ptr<vesk::Entity>>& entities) {
   if (!enabled()) return;
   for (const auto& entity : entities) {
     if (!entity || entity->destroyed) continue;
-    if (auto bounds = of(entity)) GameLog::info(line(entity->get_name(), *bounds));
+    if (auto bounds = of(entity)) GameLog::info(line(givenName(*entity), *bounds));
   }
+}
+
+void BoundsReport::reportAs(const std::string& name, const std::shared_ptr<vesk::Entity>& entity) {
+  if (!enabled() || !entity || entity->destroyed) return;
+  reportAs(name, of(entity));
+}
+
+void BoundsReport::reportAs(const std::string& name, const std::optional<Bounds>& bounds) {
+  if (enabled() && bounds) GameLog::info(line(name, *bounds));
 }
 
 }  // namespace utility

@@ -122,19 +122,103 @@ e2e_wait_for_output() {
   fail "the program never printed '$1' $times time(s)"
 }
 
-# Clicks the middle of the entity named $1, as the program last reported its bounds
+# How many lines of the program's output contain $1.
+e2e_count() {
+  grep -cF -- "$1" "$log" || true
+}
+
+# Sets `bx by bw bh` to the window rectangle the program last reported for the entity named $1
 # (OSTREVEL_BOUNDS=1).
-e2e_click_entity() {
-  local bounds x y w h
-  bounds="$(grep "ostrevel: bounds: $1 " "$log" | tail -n 1)"
+e2e_bounds() {
+  local bounds
+  bounds="$(grep -F -- "ostrevel: bounds: $1 " "$log" | tail -n 1 || true)"
   [[ -n "$bounds" ]] || fail "the program reported no bounds for '$1'"
-  read -r x y w h <<<"$(awk '{print $4, $5, $6, $7}' <<<"$bounds")"
-  [[ "$w" -gt 0 && "$h" -gt 0 ]] || fail "'$1' has no area: $bounds"
-  xdotool mousemove --window "$window" $((x + w / 2)) $((y + h / 2))
-  sleep 0.3
+  read -r bx by bw bh <<<"$(awk '{print $4, $5, $6, $7}' <<<"$bounds")"
+  [[ "$bw" -gt 0 && "$bh" -gt 0 ]] || fail "'$1' has no area: $bounds"
+}
+
+# Sets `px py` to the point at $2 % of the width and $3 % of the height (default: the middle)
+# of the part of the entity named $1 that lies in the window (sheets and buttons that stand
+# partly outside it are held by what shows).
+e2e_point() {
+  e2e_bounds "$1"
+  local ww wh left top right bottom
+  read -r ww wh <<<"$(xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w, h}')"
+  left=$((bx < 0 ? 0 : bx))
+  top=$((by < 0 ? 0 : by))
+  right=$((bx + bw > ww ? ww : bx + bw))
+  bottom=$((by + bh > wh ? wh : by + bh))
+  ((right > left && bottom > top)) || fail "'$1' lies outside the window"
+  px=$((left + (right - left) * ${2:-50} / 100))
+  py=$((top + (bottom - top) * ${3:-50} / 100))
+  return 0
+}
+
+# Moves the pointer to window point ($1, $2), where it rests for $3 seconds (default 0.5) so the
+# game sees it hover.
+e2e_hover() {
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep "${3:-0.5}"
+}
+
+# A left click at window point ($1, $2).
+e2e_click_at() {
+  e2e_hover "$1" "$2" 0.4
   xdotool mousedown 1
   sleep 0.2
   xdotool mouseup 1
+  sleep 0.3
+}
+
+# Clicks the entity named $1 at $2 %, $3 % of its reported rectangle (default: its middle).
+e2e_click_entity() {
+  e2e_point "$1" "${2:-50}" "${3:-50}"
+  e2e_click_at "$px" "$py"
+}
+
+# Hovers the entity named $1 (at $2 %, $3 %) for $4 seconds.
+e2e_hover_entity() {
+  e2e_point "$1" "${2:-50}" "${3:-50}"
+  e2e_hover "$px" "$py" "${4:-1}"
+}
+
+# A drag as a hand makes it: press at window point ($1, $2), move in small steps through each
+# further point ($3, $4), ($5, $6) ..., resting at each so the game sees what is under the
+# pointer, and release at the last.
+e2e_drag_path() {
+  local x="$1" y="$2"
+  shift 2
+  e2e_hover "$x" "$y" 0.6
+  xdotool mousedown 1
+  sleep 0.4
+  while (($# >= 2)); do
+    local tx="$1" ty="$2" step
+    shift 2
+    for step in 1 2 3 4 5; do
+      xdotool mousemove --window "$window" $((x + (tx - x) * step / 5)) $((y + (ty - y) * step / 5))
+      sleep 0.15
+    done
+    x="$tx" y="$ty"
+    sleep 1
+  done
+  xdotool mouseup 1
+  sleep 0.6
+}
+
+# Drags the entity named $1, held at $3 %, $4 % of it (default: its middle), onto the entity
+# named $2 (its middle).
+e2e_drag_entity() {
+  e2e_point "$1" "${3:-50}" "${4:-50}"
+  local fx="$px" fy="$py"
+  e2e_point "$2"
+  e2e_drag_path "$fx" "$fy" "$px" "$py"
+}
+
+# Waits up to $2 tenths of a second until the program reports bounds for $1 once more than the
+# $3 times it had before.
+e2e_wait_for_bounds() {
+  e2e_wait_for_output "ostrevel: bounds: $1 " "$2" $(($3 + 1))
 }
 
 # From start-up to the menu: the window appears, the splash pictures are skipped with keys
@@ -218,4 +302,197 @@ e2e_check_sound() {
     cp "$e2e_tmp/marks" "$e2e_keep/sound.marks"
     fail "the recorded sound fails its checks (above); kept $e2e_keep/sound.wav and sound.marks"
   fi
+}
+
+# ---- steps of the game, shared by the scripts that play it ----
+
+# From the menu into a new game: "new game", the intro (recorded as the screenshot "intro")
+# clicked through picture by picture, until the desk is built.
+e2e_start_new_game() {
+  e2e_click_entity newgame
+  e2e_wait_for_output "ostrevel: screen: IntroState" 600
+  sleep 3  # the intro's fade from dark
+  e2e_shot intro
+  # Each accepted click shows the next intro picture; after the last one a click fades to the desk.
+  for _ in $(seq 1 40); do
+    grep -qF "ostrevel: screen: DeskState" "$log" && break
+    xdotool mousedown 1
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 1
+  done
+  e2e_wait_for_output "ostrevel: screen: DeskState" 600
+}
+
+# The desk reports where send to print is twice a visit: when it is built (still out of sight)
+# and when it has slid in, which is when play begins. $1 is the desk's visit, counted from 1.
+e2e_wait_for_play() {
+  e2e_wait_for_output "ostrevel: bounds: send_to_print " 1200 $((2 * $1))
+}
+
+# The start of a continued week on the desk's visit $1: the week captions, then last week's sales
+# board and the opinion window, each advanced by left clicks, until play begins (returns 0) or
+# the week-start check ends the game and the end screen comes (returns 1). The sales board,
+# once it has risen, is recorded as the screenshot $2 when given.
+e2e_desk_review() {
+  local visit="$1" shot="${2:-}" sales
+  sales="$(e2e_count "ostrevel: bounds: sales_bg ")"
+  local centre_x centre_y
+  e2e_point desk
+  centre_x="$px" centre_y="$py"
+  for _ in $(seq 1 200); do
+    [[ "$(e2e_count "ostrevel: bounds: send_to_print ")" -ge $((2 * visit)) ]] && return 0
+    # The end screen ignores clicks for its first two seconds; none comes later than that.
+    [[ "$(e2e_count "ostrevel: screen: EndState")" -ge 1 ]] && return 1
+    if [[ -n "$shot" && "$(e2e_count "ostrevel: bounds: sales_bg ")" -gt "$sales" ]]; then
+      sleep 1
+      e2e_shot "$shot"
+      shot=""
+    fi
+    e2e_click_at "$centre_x" "$centre_y"
+    sleep 1
+  done
+  fail "the start of week (desk visit $visit) never let play begin"
+}
+
+# Hovers the entity named $1 (at $3 % of its height, default its middle) until the program
+# reports once more where things named "$2..." lie: what the hover opened. Sets
+# `reported_before` to how many such reports there were before.
+e2e_hover_open() {
+  reported_before="$(e2e_count "ostrevel: bounds: $2")"
+  e2e_hover_entity "$1" 50 "${3:-50}" 1
+  e2e_wait_for_output "ostrevel: bounds: $2" 300 $((reported_before + 1))
+}
+
+# Opens the article folder by hovering it and waits until its papers report where they lie.
+e2e_open_article_folder() {
+  e2e_hover_open article_folder_area paper_
+  sleep 0.5
+}
+
+# Opens the staff folders by hovering their corner, waits until the folders report where they
+# lie, and sets `journalist` to the folder index to hand articles to: Phil (2), whose politics
+# take any article of the week, when he is at work, else the first journalist at work.
+e2e_open_staff_folders() {
+  local before open
+  before="$(e2e_count "ostrevel: bounds: employee_folder_front_")"
+  e2e_hover_entity staff_folder_area 50 50 1
+  for _ in $(seq 1 50); do
+    [[ "$(e2e_count "ostrevel: bounds: employee_folder_front_")" -gt "$before" ]] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  # Folders left open by a hand-over do not open (nor report) again: where they lie is known.
+  if [[ "$(e2e_count "ostrevel: bounds: employee_folder_front_")" -eq "$before" ]]; then
+    [[ "$before" -gt 0 ]] || fail "the staff folders did not open"
+    before=$((before - 4))
+  fi
+  open="$(grep -oE "ostrevel: bounds: employee_folder_front_[0-9]+ " "$log" |
+    tail -n +$((before + 1)) | grep -oE "[0-9]+ $" | tr -d ' ' | sort -u)"
+  journalist="$(head -n 1 <<<"$open")"
+  if grep -qx 2 <<<"$open"; then journalist=2; fi
+  [[ -n "$journalist" ]] || fail "no journalist's folder opened"
+}
+
+# Drags the thing held at window point ($1, $2) into journalist $3's folder: through the staff
+# corner, which opens the folders, onto the top of that folder (the folders overlap below it).
+e2e_drag_to_journalist() {
+  local fx="$1" fy="$2" cx cy
+  e2e_point staff_folder_area
+  cx="$px" cy="$py"
+  e2e_point "employee_folder_front_$3" 50 25
+  e2e_drag_path "$fx" "$fy" "$cx" "$cy" "$px" "$py"
+}
+
+# Hands an article from the article folder to journalist $1: the first paper the opened folder
+# shows. A refusal is overruled with "force".
+e2e_hand_article() {
+  local refusals paper
+  refusals="$(e2e_count "ostrevel: bounds: force_btn ")"
+  e2e_open_article_folder
+  paper="$(grep -oE "ostrevel: bounds: paper_[0-9]+ " "$log" | sed -n "$((reported_before + 1))p" |
+    awk '{print $3}')"
+  e2e_point "$paper" 50 25
+  e2e_drag_to_journalist "$px" "$py" "$1"
+  sleep 1
+  if [[ "$(e2e_count "ostrevel: bounds: force_btn ")" -gt "$refusals" ]]; then
+    e2e_click_entity force_btn
+  fi
+  e2e_hover_entity desk 50 40 1
+}
+
+# Presses send to print and answers "yes" when the desk asks whether to print although not every
+# journalist has an article; waits until the layout and distribution overlay is up.
+e2e_send_to_print() {
+  local prompts overlays
+  prompts="$(e2e_count "ostrevel: bounds: not_every_employee_prompt_yes ")"
+  overlays="$(e2e_count "ostrevel: bounds: distribution_button ")"
+  e2e_click_entity send_to_print
+  sleep 1
+  if [[ "$(e2e_count "ostrevel: bounds: not_every_employee_prompt_yes ")" -gt "$prompts" ]]; then
+    e2e_click_entity not_every_employee_prompt_yes
+  fi
+  e2e_wait_for_output "ostrevel: bounds: distribution_button " 300 $((overlays + 1))
+  sleep 1
+}
+
+# On the overlay: opens the article drawer by hovering it and drags the first article into the
+# layout paper's open page.
+e2e_lay_out_article() {
+  local page
+  e2e_hover_open article_tray_area article_small_
+  page="$(grep -oE "ostrevel: bounds: article_small_[0-9]+ " "$log" | tail -n 1 | awk '{print $3}')"
+  e2e_drag_entity "$page" layout_paper_picked_up
+}
+
+# On the overlay: turns to the distribution view and drags the north district's slider knob to
+# the right, so papers go out; the screenshot $1 is taken of the view when given.
+e2e_distribute() {
+  local before
+  before="$(e2e_count "ostrevel: bounds: knob_0 ")"
+  e2e_click_entity distribution_button
+  e2e_wait_for_output "ostrevel: bounds: knob_0 " 300 $((before + 1))
+  sleep 0.5
+  e2e_point knob_0
+  e2e_drag_path "$px" "$py" $((px + 80)) "$py"
+  [[ -n "${1:-}" ]] && e2e_shot "$1"
+  return 0
+}
+
+# Sends the papers to the stores and waits for the coffee break.
+e2e_send_to_stores() {
+  local breaks
+  breaks="$(e2e_count "ostrevel: bounds: coffee_room ")"
+  e2e_click_entity send_to_stores
+  e2e_wait_for_output "ostrevel: bounds: coffee_room " 900 $((breaks + 1))
+}
+
+# The coffee break, clicked through line by line until the game loads the next week's desk; the
+# screenshot $1 is taken of the first line when given.
+e2e_coffee_break() {
+  local desks
+  desks="$(e2e_count "ostrevel: screen: DeskState")"
+  sleep 1.5
+  [[ -n "${1:-}" ]] && e2e_shot "$1"
+  for _ in $(seq 1 120); do
+    [[ "$(e2e_count "ostrevel: screen: DeskState")" -gt "$desks" ]] && break
+    e2e_click_entity coffee_room
+    sleep 0.6
+  done
+  e2e_wait_for_output "ostrevel: screen: DeskState" 1200 $((desks + 1))
+}
+
+# The least a week needs once play has begun: an article handed to a journalist, sent to print,
+# laid out, distributed, sent to the stores, and the coffee break clicked through to the next
+# week's desk. Screenshots are taken of the distribution view ($1) and the coffee break ($2) when
+# their names are given.
+e2e_play_quick_week() {
+  e2e_open_staff_folders
+  e2e_hover_entity desk 50 40 1
+  e2e_hand_article "$journalist"
+  e2e_send_to_print
+  e2e_lay_out_article
+  e2e_distribute "${1:-}"
+  e2e_send_to_stores
+  e2e_coffee_break "${2:-}"
 }

@@ -12,24 +12,12 @@ source "$(dirname "$0")/e2e.bash"
 e2e_start "$@"
 
 e2e_reach_menu
-e2e_click_entity newgame
-e2e_wait_for_output "ostrevel: screen: IntroState" 600
-sleep 3
-
-# Each accepted click shows the next intro picture; after the last one a click fades to the desk.
-for _ in $(seq 1 40); do
-  grep -qF "ostrevel: screen: DeskState" "$log" && break
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 1
-done
-e2e_wait_for_output "ostrevel: screen: DeskState" 600
+e2e_start_new_game
 for name in desk deskmat article_folder letter_tray handbook send_to_print; do
   e2e_wait_for_output "ostrevel: bounds: $name " 100
 done
 # The logo and the week captions, then play begins with the handbook open on the mat.
-sleep 14
+e2e_wait_for_play 1
 
 e2e_shot desk_week1
 

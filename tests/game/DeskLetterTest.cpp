@@ -141,6 +141,9 @@ TEST_F(LetterTest, TheOpenSheetSlidesUpToReadAndDownToPutAway) {
   // Bottom edge on the screen's bottom; the note's on half the screen height; the poster's centre.
   EXPECT_EQ(openOf(plain)->get_pos()->y, 270);
   EXPECT_EQ(openOf(note)->get_pos()->y, 320);
+  // The note, smaller than a letter, by its own bottom centre: its bottom edge rests there.
+  EXPECT_EQ(openOf(note)->get_origin()->y, 50);
+  EXPECT_EQ(openOf(note)->get_origin()->x, 30);
   EXPECT_EQ(openOf(poster)->get_pos()->y, 320);
   EXPECT_EQ(openOf(poster)->get_origin()->y, 80);
   takeTold();

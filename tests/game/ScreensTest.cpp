@@ -19,8 +19,11 @@
 #include "game/screens/MenuState.h"
 #include "game/screens/ScreenSprites.h"
 #include "game/screens/SplashState.h"
+#include "game/model/PolygonImporter.h"
 #include "game/utility/BoundsReport.h"
 #include "game/utility/ScreenUtils.h"
+#include "renderer/core/RenderConstants.h"
+#include "renderer/geometry/Geometry.h"
 #include "renderer/math/Color.h"
 #include "tests/game/ScreensTestSupport.h"
 
@@ -440,6 +443,30 @@ TEST_F(ScreensTest, BoundsAreTheWindowRectangleOfTheScaledAndParentedQuad) {
   ASSERT_TRUE(bounds);
   EXPECT_EQ(utility::BoundsReport::line("button", *bounds), "bounds: button 50 340 80 20");
   EXPECT_FALSE(utility::BoundsReport::of(parent)) << "a plain entity has no area";
+  auto unique = vesk::Entity::create(
+      rt::Record::make({{"name", "force_btn"}, {"name_unique", true}}));
+  EXPECT_NE(unique->get_name(), "force_btn");
+  EXPECT_EQ(utility::BoundsReport::givenName(*unique), "force_btn");
+  EXPECT_EQ(utility::BoundsReport::givenName(*parent), "parent");
+}
+
+TEST_F(ScreensTest, AnUndrawnOutlineIsBoundedByItsPointsThroughItsParents) {
+  auto sheet = vesk::Entity::create(rt::Record::make(
+      {{"name", "sheet"}, {"pos", rt::Value(calvane::Vector::create(100, 200))},
+       {"scale", rt::Value(calvane::Vector::create(2, 2))}}));
+  auto outline = calvane::geometry::Geometry::create(
+      rt::Record::make({{"primitive_type", calvane::PrimitiveType::line_loop},
+                        {"no_batcher_add", true}}));
+  utility::PolygonImporter::createRectanglePolygon(0, 0, 30, 12, *outline);
+  outline->transform->set_parent(sheet->transform);
+  outline->transform->set_pos(calvane::Vector::create(15, 40));
+  auto bounds = utility::BoundsReport::ofGeometry(*outline);
+  ASSERT_TRUE(bounds);
+  EXPECT_EQ(utility::BoundsReport::line("article_content_0", *bounds),
+            "bounds: article_content_0 130 280 60 24");
+  EXPECT_FALSE(utility::BoundsReport::ofGeometry(
+      *calvane::geometry::Geometry::create(rt::Record::make({{"no_batcher_add", true}}))))
+      << "an outline without points has no area";
 }
 
 }  // namespace
