@@ -45,6 +45,7 @@ class PackTest : public ::testing::Test {
     vesk::ResourceHooks::assets = [this] { return documents.assets; };
   }
   void TearDown() override {
+    vesk::Vesk::audio = nullptr;
     vesk::ResourceHooks::reset();
     Packer::reset();
     GameLog::setSink({});
@@ -237,7 +238,18 @@ class NotingDecoder : public zerv::core::native::assets::Assets {
   }
 };
 
-class PackPictureTest : public PackTest, public testsupport::FakeGl {};
+// Pictures and fonts are looked up in the cache by kind: the renderer's kinds are known to it.
+class PackPictureTest : public PackTest, public testsupport::FakeGl {
+ protected:
+  void SetUp() override {
+    PackTest::SetUp();
+    vesk::Resources::install_renderer_loaders();
+  }
+  void TearDown() override {
+    vesk::Resources::reset_loaders();
+    PackTest::TearDown();
+  }
+};
 
 // No picture is decoded before something asks for it; those asked for are decoded in the order
 // asked, one at a time, each uploaded before the next begins, and a broken one holds none up.
@@ -363,6 +375,7 @@ TEST_F(PackTest, ListedSoundsAreMadeOnceWhenTheirListAsksAndUnderItsName) {
   const std::string loop = "assets/music/dunmarra_menu-loop.ogg";
   for (int i = 0; i < 2; ++i) {
     auto made = vesk::ResourceHooks::audio_create(rt::Value(loop), rt::Value("menu_music"), rt::Value());
+    zerv::api::Promises::step();
     ASSERT_EQ(made->state, zerv::api::PromiseState::fulfilled);
     EXPECT_EQ(made->result.object_as<zerv::system::audio::Sound>(), audio->get("menu_music"));
   }
@@ -373,7 +386,6 @@ TEST_F(PackTest, ListedSoundsAreMadeOnceWhenTheirListAsksAndUnderItsName) {
   EXPECT_EQ(audio->get("dunmarra_menu-loop"), nullptr);
   vesk::ResourceHooks::audio_create(rt::Value("assets/sounds/elsewhere.wav"), rt::Value("x"), rt::Value());
   EXPECT_EQ(passed, (std::vector<std::string>{"assets/sounds/elsewhere.wav"}));
-  vesk::Vesk::audio = nullptr;
 }
 
 TEST(PackSounds, NamesAndFormatsComeFromTheFileName) {
