@@ -257,7 +257,7 @@ def staff_folder(kind):
         D.rect(im, (10, 40, w - 10, 60), fill="paper_l", outline="ink3")
         D.text(im, "dunmarraarticle", 14, 47, "PERSONNEL - CONFIDENTIAL", "ink2")
         return im
-    h = 120
+    h = 56
     im = D.new(w, h)
     D.rect(im, (0, 0, w, h), fill="olive_d", outline="black")
     return im
