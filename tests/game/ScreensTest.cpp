@@ -450,6 +450,29 @@ TEST_F(ScreensTest, BoundsAreTheWindowRectangleOfTheScaledAndParentedQuad) {
   EXPECT_EQ(utility::BoundsReport::givenName(*parent), "parent");
 }
 
+// A slider's knob under a sliding panel: the panel moves after a first report, and the knob's
+// next report follows it although nothing was drawn in between.
+TEST_F(ScreensTest, BoundsFollowAGrandparentMovedSinceTheLastReport) {
+  auto panel = vesk::Entity::create(rt::Record::make(
+      {{"name", "panel"}, {"pos", rt::Value(calvane::Vector::create(600, 100))}}));
+  auto slider = vesk::Entity::create(rt::Record::make(
+      {{"name", "slider"}, {"pos", rt::Value(calvane::Vector::create(10, 5))}}));
+  auto knob = vesk::Entity::create<vesk::Sprite>(rt::Record::make({
+      {"name", "knob"},
+      {"pos", rt::Value(calvane::Vector::create(4, 0))},
+      {"size", rt::Value(calvane::Vector::create(8, 8))},
+      {"origin", rt::Value(calvane::Vector::create(0, 0))},
+  }));
+  slider->transform->set_parent(panel->transform);
+  knob->transform->set_parent(slider->transform);
+  ASSERT_TRUE(utility::BoundsReport::of(knob));
+  EXPECT_EQ(utility::BoundsReport::line("knob", *utility::BoundsReport::of(knob)),
+            "bounds: knob 614 105 8 8");
+  panel->get_pos()->set_x(200);
+  EXPECT_EQ(utility::BoundsReport::line("knob", *utility::BoundsReport::of(knob)),
+            "bounds: knob 214 105 8 8");
+}
+
 TEST_F(ScreensTest, AnUndrawnOutlineIsBoundedByItsPointsThroughItsParents) {
   auto sheet = vesk::Entity::create(rt::Record::make(
       {{"name", "sheet"}, {"pos", rt::Value(calvane::Vector::create(100, 200))},
