@@ -70,11 +70,11 @@ bool firstWeek() {
   return WeekManager::getWeek() == 0;
 }
 
-vesk::tween::IGenericActuatorPtr slide(const std::shared_ptr<vesk::Entity>& entity, const char* axis,
-                          double to, double seconds) {
-  if (!entity) return nullptr;
-  return Actuate::tween(rt::Value(entity->get_pos()), seconds,
-                        rt::Value(rt::Record::make({{axis, to}})), true);
+void slide(const std::shared_ptr<vesk::Entity>& entity, const char* axis, double to,
+           double seconds) {
+  if (!entity) return;
+  Actuate::tween(rt::Value(entity->get_pos()), seconds, rt::Value(rt::Record::make({{axis, to}})),
+                 true);
 }
 
 double viewTime() {
@@ -556,20 +556,14 @@ void DistributionOverlay::slideViews(bool distribution) {
         (distribution ? m_sendToStoresBtnDistributionPosition : m_sendToStoresBtnLayoutPosition)
             ->x,
         t);
-  auto last = slide(m_distributionBtn, "x",
-                    (distribution ? m_distributionBtnOutPosition : m_distributionBtnInPosition)->x,
-                    t);
+  slide(m_distributionBtn, "x",
+        (distribution ? m_distributionBtnOutPosition : m_distributionBtnInPosition)->x, t);
   // Both buttons take the pointer only in the view they serve.
   m_distributionBtn->set_active(!distribution);
   m_layoutBtn->set_active(distribution);
-  // The bounds follow the views once the slides are over: on the last slide's own end, since a
-  // timer of the same length can fire a frame before the tweens reach their places.
+  // The bounds follow the views once the slide is over.
   std::weak_ptr<DistributionOverlay*> token = m_self;
-  if (!last || t <= 0) {
-    reportBounds();
-    return;
-  }
-  last->onComplete(rt::Value(rt::Function([token](const rt::Args&) {
+  Actuate::timer(t)->onComplete(rt::Value(rt::Function([token](const rt::Args&) {
     if (auto self = token.lock()) (*self)->reportBounds();
     return rt::Value();
   })));
