@@ -210,10 +210,7 @@ std::shared_ptr<vesk::resource::JSONResource> ParcelManager::findJson(const std:
 
 std::shared_ptr<calvane::Texture> ParcelManager::findTexture(const std::string& id) {
   auto cache = vesk::Vesk::resources;
-  auto texture = cache ? std::dynamic_pointer_cast<calvane::Texture>(cache->texture(id)) : nullptr;
-  // A packed picture not asked for yet starts decoding now.
-  if (texture) texture->demand();
-  return texture;
+  return cache ? std::dynamic_pointer_cast<calvane::Texture>(cache->texture(id)) : nullptr;
 }
 
 std::shared_ptr<calvane::BitmapFont> ParcelManager::findFont(const std::string& name) {
@@ -222,7 +219,6 @@ std::shared_ptr<calvane::BitmapFont> ParcelManager::findFont(const std::string& 
                           cache->font("assets/fonts/" + name + ".fnt"))
                     : nullptr;
   if (!font) return nullptr;
-  font->demand();
   auto first = font->pages.find(0);
   if (first != font->pages.end() && first->second) {
     first->second->set_filter_min(calvane::FilterType::nearest);
