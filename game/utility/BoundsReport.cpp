@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Entity.h"
 #include "engine/visuals/Visual.h"
@@ -19,6 +20,19 @@
 
 namespace utility {
 
+namespace {
+
+// A transform cleans only its direct parent when read, so a grandparent moved this frame (a
+// panel sliding with its slider and knob) would still place the entity where it was drawn last
+// frame. The chain is cleaned from its root down before anything is read.
+void cleanChain(const std::shared_ptr<calvane::Transform>& transform) {
+  std::vector<std::shared_ptr<calvane::Transform>> chain;
+  for (auto t = transform; t && chain.size() < 64; t = t->get_parent()) chain.push_back(t);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->get_world();
+}
+
+}  // namespace
+
 bool BoundsReport::enabled() {
   const char* value = std::getenv("OSTREVEL_BOUNDS");
   return value && std::string(value) == "1";
@@ -26,6 +40,7 @@ bool BoundsReport::enabled() {
 
 std::optional<Bounds> BoundsReport::of(const std::shared_ptr<vesk::Entity>& entity) {
   if (!entity) return std::nullopt;
+  cleanChain(entity->transform);
   if (auto control = std::dynamic_pointer_cast<ui::UIControl>(entity)) {
     auto r = control->get_bounds();
     if (!r) return std::nullopt;
@@ -51,6 +66,7 @@ std::optional<Bounds> BoundsReport::ofGeometry(const calvane::geometry::Geometry
 std::optional<Bounds> BoundsReport::ofPoints(const std::shared_ptr<calvane::Transform>& transform,
                                              const std::vector<std::pair<double, double>>& points) {
   if (!transform || points.empty()) return std::nullopt;
+  cleanChain(transform);
   const auto& world = transform->get_world();
   if (!world || !world->get_matrix()) return std::nullopt;
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
