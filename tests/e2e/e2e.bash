@@ -14,7 +14,7 @@ e2e_python=/usr/bin/python3
 e2e_start() {
   program="$(realpath "$1")"
   if [[ -z "${E2E_UNDER_XVFB:-}" ]]; then
-    exec env E2E_UNDER_XVFB=1 "$(dirname "$0")/../support/on-own-x-server.sh" bash "$0" "$program"
+    exec env E2E_UNDER_XVFB=1 "$e2e_dir/../support/on-own-x-server.sh" bash "$0" "$program"
   fi
   e2e_tmp="$(mktemp -d)"
   trap 'rm -rf "$e2e_tmp"' EXIT
@@ -449,8 +449,20 @@ e2e_lay_out_article() {
 # the right, so papers go out; the screenshot $1 is taken of the view when given.
 e2e_distribute() {
   local before
+  local prompts
   before="$(e2e_count "ostrevel: bounds: knob_0 ")"
+  prompts="$(e2e_count "ostrevel: bounds: layout_not_full_prompt_yes ")"
   e2e_click_entity distribution_button
+  # With pages left empty the overlay asks first whether to go on; the editor goes on.
+  for _ in $(seq 1 30); do
+    [[ "$(e2e_count "ostrevel: bounds: knob_0 ")" -gt "$before" ]] && break
+    if [[ "$(e2e_count "ostrevel: bounds: layout_not_full_prompt_yes ")" -gt "$prompts" ]]; then
+      sleep 0.5
+      e2e_click_entity layout_not_full_prompt_yes
+      break
+    fi
+    sleep 0.2
+  done
   e2e_wait_for_output "ostrevel: bounds: knob_0 " 300 $((before + 1))
   sleep 0.5
   e2e_point knob_0
