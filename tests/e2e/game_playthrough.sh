@@ -8,8 +8,12 @@
 # code 0 and no sanitizer report.
 #
 # The game's sure ending is the end of its six weeks (the early one needs a loyalist score of
-# 199); the distribution view does not yet take the knob drag here, so the script ends once the
-# first article is laid out.
+# 199). By default (as CTest runs it) the script ends once week 1's first article is laid out.
+# With E2E_TO_ENDING=1 it plays on: week 1 distributed and through the coffee break, then each
+# week the quick way (`e2e_play_quick_week` in e2e.bash) until the week-start check shows the end
+# screen, whose picture is recorded. That run takes about ten minutes under the sanitizers and is
+# not in CTest yet:
+#   E2E_TO_ENDING=1 bash tests/e2e/game_playthrough.sh build/test/app/ostrevel
 # Usage: game_playthrough.sh PATH_TO_PROGRAM
 set -euo pipefail
 
@@ -91,16 +95,40 @@ else
 fi
 e2e_hover_entity desk 50 40 1
 
-# Then what the rest of a week needs on the desk: an article handed over, sent to print with the
-# prompt answered, and laid out on the overlay's layout paper.
-e2e_open_staff_folders
-e2e_hover_entity desk 50 40 1
-e2e_hand_article "$journalist"
-e2e_send_to_print
-e2e_lay_out_article
+if [[ -z "${E2E_TO_ENDING:-}" ]]; then
+  # What the rest of a week needs on the desk: an article handed over, sent to print with the
+  # prompt answered, and laid out on the overlay's layout paper.
+  e2e_open_staff_folders
+  e2e_hover_entity desk 50 40 1
+  e2e_hand_article "$journalist"
+  e2e_send_to_print
+  e2e_lay_out_article
+  where="the overlay"
+  done_line="week 1 played on the desk and laid out"
+else
+  # The least a week needs, with the distribution view and the coffee break recorded; then last
+  # week's sales board and the opinion window clicked through and the next weeks played until
+  # the week-start check ends the game.
+  e2e_play_quick_week distribution coffee
+  e2e_desk_review 2 sales || fail "the game ended after its first week"
+  visit=2
+  while :; do
+    e2e_play_quick_week
+    visit=$((visit + 1))
+    [[ "$visit" -le 8 ]] || fail "no ending came after seven weeks"
+    e2e_desk_review "$visit" || break
+  done
+  e2e_wait_for_output "ostrevel: screen: EndState" 600
+  sleep 3
+  e2e_shot ending
+  ending="$(grep -oE "ostrevel: bounds: [a-z_0-9]+ending[a-z_0-9]* " "$log" | tail -n 1 |
+    awk '{print $3}')"
+  where="the end screen"
+  done_line="week 1 played in full, then $((visit - 1)) weeks to the ending ${ending:-?}"
+fi
 
-kill -0 "$pid" 2>/dev/null || fail "the program ended on the overlay"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on $where"
 e2e_request_close "$window"
 e2e_expect_clean_exit "the window was closed"
 if grep -q "fatal" "$log"; then fail "the program reported a fatal error"; fi
-echo "game_playthrough: week 1 played on the desk and laid out; exit code 0"
+echo "game_playthrough: $done_line; exit code 0"
