@@ -240,8 +240,9 @@ e2e_reach_menu() {
 # Takes the window's screenshot named $1 (splash, menu, intro, desk_week1, ...) and compares it
 # loosely with tests/e2e/reference/$1.png (tests/e2e/shots.py: a grid of mean colours, so
 # software-GL noise and a slightly different animation frame pass, a blank, black or misplaced
-# screen fails). When the first look differs it looks eleven more times over two seconds and
-# needs one alike, for screens that blink. A missing reference fails too, so a misspelt name
+# screen fails). When the first look differs it looks 23 more times over about three seconds and
+# needs one alike, for screens that blink; the spacing (0.13 s) is no multiple of the intro's
+# 0.05 s blink, so the looks cannot keep landing on the same phase of it. A missing reference fails too, so a misspelt name
 # cannot pass unseen.
 # To record the references (and the README's thumbnails in docs/screens/) from a run instead:
 #   E2E_UPDATE_REFERENCES=1 ctest --test-dir build/test -L e2e
@@ -258,8 +259,8 @@ e2e_shot() {
       "$e2e_dir/../../docs/screens/$1.png" "${dumps[0]}" 2>&1)" || fail "$reason"
   elif ! reason="$("$e2e_python" "$e2e_dir/shots.py" check "$reference" "$e2e_tmp" "$1" \
       "${dumps[@]}" 2>&1)"; then
-    for i in $(seq 2 12); do
-      sleep 0.15
+    for i in $(seq 2 24); do
+      sleep 0.13
       e2e_look "$1" "$i"
     done
     reason="$("$e2e_python" "$e2e_dir/shots.py" check "$reference" "$e2e_keep" "$1" \
