@@ -6,6 +6,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/States.h"
 #include "engine/core/Vesk.h"
+#include "game/assets/MemoryReport.h"
+#include "game/assets/StartupReport.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/ParcelManager.h"
 #include "game/screens/CoffeeState.h"
@@ -91,10 +93,14 @@ rt::RecordPtr Main::config(rt::RecordPtr config) {
 }
 
 void Main::ready() {
+  // The engine's start and the preload of the packed file end here.
+  MemoryReport::step("ready");
   if (vesk::Vesk::renderer)
     vesk::Vesk::renderer->clear_color = calvane::Color::create(25 / 255.0, 22 / 255.0, 15 / 255.0, 1);
-  if (auto window = game_window())
+  if (auto window = game_window()) {
     window->set_min_size(rt::Record::make({{"x", BASE_WIDTH}, {"y", BASE_HEIGHT}}));
+    StartupReport::watch(*window);
+  }
   auto screen = vesk::Vesk::get_screen();
   utility::Resolution::initialize(
       calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),

@@ -1,39 +1,14 @@
 // The floor for the game's start-up figures: the least an SDL2 + OpenGL + OpenAL program does
 // before its first frame. It opens a 960x640 OpenGL window, clears it, swaps, opens the
 // default OpenAL device, prints "bare: first frame <ms>" (milliseconds since the process
-// started, read from the kernel's process start time) and quits.
+// started, taken as the game takes its own) and quits.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
 
-namespace {
-
-// Milliseconds since this process started, from /proc (the clock the kernel starts with it).
-double msSinceStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string line;
-  std::getline(stat, line);
-  // Field 22 (starttime, in clock ticks since boot) comes after the command's closing ")".
-  std::istringstream rest(line.substr(line.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i < 22; ++i) rest >> field;
-  unsigned long long startTicks = 0;
-  rest >> startTicks;
-  std::ifstream uptimeFile("/proc/uptime");
-  double uptime = 0;
-  uptimeFile >> uptime;
-  return (uptime - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK)) * 1000.0;
-}
-
-}  // namespace
+#include "game/assets/ProcessClock.h"
 
 int main(int, char**) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -53,7 +28,7 @@ int main(int, char**) {
   glFinish();
   ALCdevice* device = alcOpenDevice(nullptr);
   ALCcontext* audio = device ? alcCreateContext(device, nullptr) : nullptr;
-  std::printf("bare: first frame %.1f\n", msSinceStart());
+  std::printf("bare: first frame %.1f\n", process_clock::msSinceStart());
   std::fflush(stdout);
   if (audio) alcDestroyContext(audio);
   if (device) alcCloseDevice(device);

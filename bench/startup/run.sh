@@ -2,12 +2,15 @@
 # Start-up figures of the game beside the bare SDL2 + OpenGL + OpenAL program, under Xvfb.
 # Not a test: it prints figures to copy into bench/README.md.
 #   bench/startup/run.sh OSTREVEL BARE [RUNS]
-# For each run it takes, in milliseconds from the launch of the process:
-#   bare:     its own report of its first cleared and swapped frame;
-#   ostrevel: its window becoming visible, and its first screen (the splash) being built,
-#             which the next frame draws;
-# and for ostrevel the peak resident memory (VmHWM) once the menu has been built, with the
-# peak after each loading step the game reports under OSTREVEL_MEMORY=1.
+# Per run, in milliseconds since the process started (both programs take it alike, from the
+# kernel's record of the process's start; game/assets/ProcessClock.h):
+#   bare:     its first cleared and swapped frame;
+#   ostrevel: its first frame (the first its renderer draws, cleared in the game's colour, with
+#             the loading screen current) and its first screen frame (the first that shows the
+#             splash's pictures), as it reports them under OSTREVEL_MEMORY=1;
+# the ratio of each to the bare program's frame of the same run; for ostrevel the peak resident
+# memory (VmHWM) once the menu has been built, with the figures the game reports per step; and
+# the window becoming visible as seen from outside (polled, so only to the nearest 10 ms or so).
 set -euo pipefail
 
 if [[ -z "${STARTUP_UNDER_XVFB:-}" ]]; then
@@ -20,23 +23,22 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "?"; else printf "%.2f", a / b }'; }
 
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for run in $(seq 1 "$runs"); do
   "$bare" >"$log" 2>&1
-  echo "run $run bare first_frame_ms $(sed -n 's/^bare: first frame //p' "$log")"
+  bare_ms="$(sed -n 's/^bare: first frame //p' "$log")"
 
   start=$(now_ms)
   (cd "$(dirname "$game")" && OSTREVEL_MEMORY=1 exec "$game") >"$log" 2>&1 &
   pid=$!
-  window_ms="" splash_ms=""
+  window_ms=""
   for _ in $(seq 1 6000); do
     if [[ -z "$window_ms" ]] && xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; then
       window_ms=$(($(now_ms) - start))
     fi
-    if grep -qF "ostrevel: screen: SplashState" "$log"; then
-      splash_ms=$(($(now_ms) - start))
-      break
-    fi
+    grep -qF "ostrevel: first screen frame" "$log" && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.01
   done
@@ -51,7 +53,12 @@ for run in $(seq 1 "$runs"); do
   peak_kib="$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "?")"
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "run $run ostrevel window_ms ${window_ms:-?} first_screen_ms ${splash_ms:-?}" \
-       "menu_peak_rss_mib $((${peak_kib:-0} / 1024))"
-  sed -n 's/^ostrevel: memory: \(.*\) peak \([0-9]*\) resident \([0-9]*\)$/  \1: peak \2 KiB, resident \3 KiB/p' "$log"
+  frame_ms="$(sed -n 's/^ostrevel: first frame //p' "$log")"
+  screen_ms="$(sed -n 's/^ostrevel: first screen frame \([0-9.]*\) .*/\1/p' "$log")"
+  echo "run $run bare first_frame_ms ${bare_ms:-?}"
+  echo "run $run ostrevel first_frame_ms ${frame_ms:-?} ($(ratio "$frame_ms" "$bare_ms")x)" \
+       "first_screen_frame_ms ${screen_ms:-?} ($(ratio "$screen_ms" "$bare_ms")x)" \
+       "window_visible_ms ${window_ms:-?} menu_peak_rss_mib $((${peak_kib:-0} / 1024))"
+  sed -n 's/^ostrevel: memory: \(.*\) peak \([0-9]*\) resident \([0-9]*\) at \([0-9.]*\)$/  \1: peak \2 KiB, resident \3 KiB, at \4 ms/p' "$log"
 done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

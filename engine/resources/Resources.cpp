@@ -116,6 +116,7 @@ PromisePtr Resources::load_kind(int32_t resource_type, const rt::RecordPtr& reco
                                      std::to_string(resource_type) + " (" + id + ")"));
   if (ResourcePtr existing = entry_of_kind(resource_type, id)) {
     existing->set_ref(existing->get_ref() + 1);
+    existing->demand();
     // A failed resource is loaded again rather than handed out as if it had arrived.
     if (existing->get_state() == ResourceState::failed)
       if (PromisePtr again = existing->track_load(existing->reload())) return again;

@@ -1,9 +1,11 @@
 #include "game/assets/MemoryReport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "game/assets/ProcessClock.h"
 #include "game/utility/GameLog.h"
 
 bool MemoryReport::enabled() {
@@ -38,7 +40,9 @@ void MemoryReport::step(const std::string& step) {
   const std::string status = text.str();
   const auto peak = field(status, "VmHWM"), resident = field(status, "VmRSS");
   if (!peak || !resident) return;
+  char at[32];
+  std::snprintf(at, sizeof at, "%.1f", process_clock::msSinceStart());
   GameLog::info("memory: " + step + " peak " + std::to_string(*peak) + " resident " +
-                std::to_string(*resident));
+                std::to_string(*resident) + " at " + at);
 }
 

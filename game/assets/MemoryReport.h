@@ -1,7 +1,8 @@
 #pragma once
 // For start-up measurements: when the environment holds OSTREVEL_MEMORY=1, `step` prints
-// "ostrevel: memory: <step> peak <KiB> resident <KiB>" from the process's own status (its
-// peak and current resident set), so a run shows which step of the loading raised the peak.
+// "ostrevel: memory: <step> peak <KiB> resident <KiB> at <ms>" from the process's own status
+// (its peak and current resident set) and the time since the process started, so a run shows
+// which step of the loading raised the peak and when it ended.
 #include <optional>
 #include <string>
 #include <string_view>

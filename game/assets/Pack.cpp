@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <set>
 
 #include "engine/core/Audio.h"
 #include "engine/core/Vesk.h"
@@ -83,18 +84,76 @@ class Pack::DecodeQueue : public std::enable_shared_from_this<DecodeQueue> {
     busy = true;
     start(shared_from_this());
   }
-  // The decoding under way has settled, well or not: the next one starts.
+  // The decoding under way has settled, well or not: the next one starts, on the next frame
+  // when there is an engine timer, so the loading band keeps moving while a screen's pictures
+  // decode.
   void done() {
-    busy = false;
-    if (waiting.empty()) return MemoryReport::step("pack pictures uploaded");
-    Start next = std::move(waiting.front());
-    waiting.pop_front();
-    push(std::move(next));
+    if (waiting.empty()) {
+      busy = false;
+      return MemoryReport::step("pack pictures uploaded");
+    }
+    if (!vesk::ResourceHooks::schedule) return next();
+    vesk::ResourceHooks::schedule(0, [self = shared_from_this()] { self->next(); });
   }
 
  private:
+  void next() {
+    busy = false;
+    Start start = std::move(waiting.front());
+    waiting.pop_front();
+    push(std::move(start));
+  }
+
   std::deque<Start> waiting;
   bool busy = false;
+};
+
+// The listed sounds' packed bytes, until their load list asks the audio for them. It answers
+// the audio requests of the sounds it carries (with the sound made from the pack, made once
+// per name) and passes every other request on.
+class Pack::SoundShelf {
+ public:
+  struct Packed {
+    zerv::api::buffers::Uint8Array bytes;
+    int format = 0;
+    // The names the lists give it; once all are made the bytes go.
+    std::vector<std::string> names;
+  };
+
+  void shelve(const std::string& id, Packed packed) { waiting[id] = std::move(packed); }
+  bool empty() const { return waiting.empty(); }
+
+  // The sound of `id` named `name`, or null when the shelf never carried `id`.
+  zerv::api::PromisePtr serve(const std::string& id, const std::string& name) {
+    auto& names = made[id];
+    if (names.count(name) && vesk::Vesk::audio)
+      if (auto sound = vesk::Vesk::audio->get(name))
+        return zerv::api::Promise::resolve(rt::Value(sound));
+    auto found = waiting.find(id);
+    if (found == waiting.end()) {
+      if (names.empty()) made.erase(id);
+      return nullptr;
+    }
+    if (!vesk::Vesk::audio)
+      return zerv::api::Promise::reject(rt::Value(id + ": there is no audio to make it in"));
+    std::shared_ptr<zerv::system::audio::Sound> sound;
+    try {
+      sound = vesk::Vesk::audio->create_from_bytes(name, found->second.bytes, found->second.format);
+    } catch (const std::exception& e) {
+      return zerv::api::Promise::reject(rt::Value(id + ": " + e.what()));
+    }
+    names.insert(name);
+    const auto& listed = found->second.names;
+    if (std::all_of(listed.begin(), listed.end(),
+                    [&names](const std::string& n) { return names.count(n) != 0; }))
+      waiting.erase(found);
+    if (sound) sound->emit("load");
+    return zerv::api::Promise::resolve(rt::Value(sound));
+  }
+
+ private:
+  std::map<std::string, Packed> waiting;
+  std::map<std::string, std::set<std::string>> made;
 };
 
 Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
@@ -110,6 +169,7 @@ Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
   // add their size to what the game holds.
   bytes->destroy(true);
   MemoryReport::step("pack unpacked");
+  listedSounds = listed("sounds");
   if (preload_now) preload();
   if (callback) callback(*this);
 }
@@ -135,6 +195,18 @@ void Pack::preload() {
       create_sound(id);
   }
   for (const auto& id : fonts) create_font(id);
+  if (shelf && !shelf->empty()) {
+    auto previous = vesk::ResourceHooks::audio_create;
+    vesk::ResourceHooks::audio_create = [previous, shelf = shelf](
+                                            const rt::Value& id, const rt::Value& name,
+                                            const rt::Value& is_stream) -> zerv::api::PromisePtr {
+      if (id.is_string() && name.is_string())
+        if (auto served = shelf->serve(id.as_string(), name.as_string())) return served;
+      if (previous) return previous(id, name, is_stream);
+      return zerv::api::Promise::reject(
+          rt::Value("no audio to create the sound " + (id.is_string() ? id.as_string() : "")));
+    };
+  }
   MemoryReport::step("pack resources made");
 }
 
@@ -173,10 +245,12 @@ void Pack::create_font(const std::string& id) {
   try {
     auto info = vesk::importers::bitmapfont::BitmapFontParser::parse(text);
     auto pages = rt::Value::array();
+    std::vector<std::shared_ptr<vesk::resource::Resource>> pictures;
     for (const auto& page : info.pages) {
       std::string page_id = folder(id).empty() ? page.file : folder(id) + "/" + page.file;
       auto cached = vesk::Vesk::resources ? vesk::Vesk::resources->texture(page_id) : nullptr;
       if (!cached) report(id, "its page " + page_id + " is not in the pack");
+      if (cached) pictures.push_back(cached);
       pages.as_array()->push_back(rt::Value(cached));
     }
     auto record = options(id);
@@ -185,20 +259,48 @@ void Pack::create_font(const std::string& id) {
     auto font = calvane::BitmapFont::create(record);
     font->set_state(vesk::ResourceState::loaded);
     if (vesk::Vesk::resources) vesk::Vesk::resources->add(font);
+    demandWith(font, pictures);
   } catch (const std::exception& e) {
     report(id, std::string("not a font description: ") + e.what());
   }
 }
 
+void Pack::demandWith(const std::shared_ptr<vesk::resource::Resource>& resource,
+                      const std::vector<std::shared_ptr<vesk::resource::Resource>>& parts) {
+  std::vector<zerv::api::PromisePtr> waits;
+  for (const auto& part : parts)
+    if (auto pending = part->pending_load()) waits.push_back(pending);
+  if (waits.empty()) return;
+  // Whoever asks the cache for the resource waits until every part has settled, well or not:
+  // a part that failed reports itself, and the resource is handed out as it is.
+  auto ready = zerv::api::Promise::create(nullptr);
+  auto left = std::make_shared<std::size_t>(waits.size());
+  std::weak_ptr<vesk::resource::Resource> weak = resource;
+  for (const auto& wait : waits)
+    wait->add_settle([ready, left, weak](const rt::Value&) {
+      if (--*left == 0) ready->onfulfill(rt::Value(std::static_pointer_cast<rt::Object>(weak.lock())));
+    });
+  resource->track_load(ready);
+  resource->defer_load([parts] {
+    for (const auto& part : parts) part->demand();
+  });
+}
+
 void Pack::create_sound(const std::string& id) {
   const auto* bytes = item(id);
   if (!bytes || !vesk::Vesk::audio) return;
+  if (auto found = listedSounds.find(id); found != listedSounds.end()) {
+    // Made when its list asks for it, under the list's name.
+    if (!shelf) shelf = std::make_shared<SoundShelf>();
+    shelf->shelve(id, {view_of(*bytes), soundFormat(id), found->second});
+    return;
+  }
   for (const auto& name : soundNames(id))
     vesk::Vesk::audio->create_from_bytes(name, view_of(*bytes), soundFormat(id));
 }
 
-std::vector<std::string> Pack::soundNames(const std::string& id) {
-  std::vector<std::string> names{soundName(id)};
+std::map<std::string, std::vector<std::string>> Pack::listed(const std::string& key) {
+  std::map<std::string, std::vector<std::string>> found;
   for (const std::string* list :
        {&ParcelManager::DESK_LOAD_LIST, &ParcelManager::LOADING_LOAD_LIST,
         &ParcelManager::MENU_LOAD_LIST, &ParcelManager::PRINT_LOAD_LIST,
@@ -206,16 +308,24 @@ std::vector<std::string> Pack::soundNames(const std::string& id) {
         &ParcelManager::SPLASH_LOAD_LIST, &ParcelManager::END_LOAD_LIST}) {
     // Some screens load nothing of their own; their list is empty.
     if (list->empty()) continue;
-    const rt::Value sounds = rt::get(rt::json_parse(*list), "sounds");
-    if (!sounds.is_array()) continue;
-    for (const auto& entry : *sounds.as_array()) {
-      const rt::Value listed = rt::get(entry, "id"), name = rt::get(entry, "name");
-      if (!listed.is_string() || listed.as_string() != id || !name.is_string()) continue;
-      if (std::find(names.begin(), names.end(), name.as_string()) == names.end())
+    const rt::Value entries = rt::get(rt::json_parse(*list), key);
+    if (!entries.is_array()) continue;
+    for (const auto& entry : *entries.as_array()) {
+      const rt::Value id = rt::get(entry, "id"), name = rt::get(entry, "name");
+      if (!id.is_string()) continue;
+      auto& names = found[id.as_string()];
+      if (name.is_string() && std::find(names.begin(), names.end(), name.as_string()) == names.end())
         names.push_back(name.as_string());
     }
   }
-  return names;
+  return found;
+}
+
+std::vector<std::string> Pack::soundNames(const std::string& id) {
+  const auto lists = listed("sounds");
+  const auto found = lists.find(id);
+  if (found != lists.end() && !found->second.empty()) return found->second;
+  return {soundName(id)};
 }
 
 void Pack::create_texture(const std::string& id) {
@@ -224,44 +334,42 @@ void Pack::create_texture(const std::string& id) {
   auto texture = calvane::Texture::create(options(id));
   texture->set_state(vesk::ResourceState::loading);
   if (vesk::Vesk::resources) vesk::Vesk::resources->add(texture);
-  std::weak_ptr<calvane::Texture> weak = texture;
-  auto service = assets();
-  auto view = view_of(*bytes);
   if (!decodes) decodes = std::make_shared<DecodeQueue>();
-  // Tracked as the texture's pending load, so a screen that asks the cache for it before the
-  // image is decoded waits for the decoding instead of reading the file again.
-  texture->track_load(zerv::api::Promise::create(
-      [weak, service, id, view, queue = decodes](const zerv::api::PromiseCallback& resolve,
-                                                 const zerv::api::PromiseCallback& reject) {
-        queue->push([weak, service, id, view, resolve, reject](
-                        const std::shared_ptr<DecodeQueue>& turn) {
-          auto fail = [weak, id, reject, turn](const rt::Value& reason) {
-            report(id, reason_text(reason));
-            if (auto t = weak.lock()) t->set_state(vesk::ResourceState::failed);
-            reject(reason);
-            turn->done();
-          };
-          if (!service) return fail(rt::Value("no asset service to decode the image"));
-          zerv::system::assets::AssetImage::load_from_bytes(service, id, view)
-              ->then(
-                  [weak, resolve, fail, turn, id](const rt::Value& v) {
-                    auto t = weak.lock();
-                    auto image = v.object_as<zerv::system::assets::AssetImage>();
-                    if (!t) return turn->done();
-                    try {
-                      if (!image) throw std::runtime_error("no image was decoded");
-                      t->texture = t->create_texture_id();
-                      t->from_asset(*image);
-                    } catch (...) {
-                      return fail(zerv::api::ExceptionValue::current());
-                    }
-                    t->set_state(vesk::ResourceState::loaded);
-                    resolve(rt::Value(std::static_pointer_cast<rt::Object>(t)));
-                    turn->done();
-                  },
-                  fail);
-        });
-      }));
+  // Settled when the picture has been decoded and uploaded. It is the texture's pending load
+  // from now on, so whoever asks the cache for the picture first starts the decoding and waits
+  // for it instead of reading the file again.
+  auto load = zerv::api::Promise::create(nullptr);
+  texture->track_load(load);
+  std::weak_ptr<calvane::Texture> weak = texture;
+  texture->defer_load([weak, service = assets(), id, view = view_of(*bytes), queue = decodes, load] {
+    queue->push([weak, service, id, view, load](const std::shared_ptr<DecodeQueue>& turn) {
+      auto fail = [weak, id, load, turn](const rt::Value& reason) {
+        report(id, reason_text(reason));
+        if (auto t = weak.lock()) t->set_state(vesk::ResourceState::failed);
+        load->onreject(reason);
+        turn->done();
+      };
+      if (!service) return fail(rt::Value("no asset service to decode the image"));
+      zerv::system::assets::AssetImage::load_from_bytes(service, id, view)
+          ->then(
+              [weak, load, fail, turn](const rt::Value& v) {
+                auto t = weak.lock();
+                auto image = v.object_as<zerv::system::assets::AssetImage>();
+                if (!t) return turn->done();
+                try {
+                  if (!image) throw std::runtime_error("no image was decoded");
+                  t->texture = t->create_texture_id();
+                  t->from_asset(*image);
+                } catch (...) {
+                  return fail(zerv::api::ExceptionValue::current());
+                }
+                t->set_state(vesk::ResourceState::loaded);
+                load->onfulfill(rt::Value(std::static_pointer_cast<rt::Object>(t)));
+                turn->done();
+              },
+              fail);
+    });
+  });
 }
 
 std::string Pack::soundName(const std::string& id) {

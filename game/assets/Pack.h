@@ -2,13 +2,24 @@
 // One unpacked asset pack: on construction it reads the pack's bytes from the resource cache
 // (the preload put them there) and, unless told not to, turns every file it carries into a
 // cached resource, so screens find their content without reading the disk.
+//
+// Pictures and listed sounds are made ready but not decoded until they are asked for: a
+// picture is cached as a texture whose decoding starts when the cache is first asked for it
+// (its screen's load list loading, or a lookup), a font's pages when the font is, and a sound
+// a load list names is created when that list asks the audio for it. Until then they cost
+// their packed bytes only, so the menu does not hold the desk's atlases and music.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/assets/Packer.h"
 #include "runtime/Object.h"
+
+namespace vesk::resource {
+class Resource;
+}
 
 class Pack : public rt::Object {
  public:
@@ -36,15 +47,27 @@ class Pack : public rt::Object {
   // extension.
   static std::string soundName(const std::string& id);
   static int soundFormat(const std::string& id);
-  // Every name the sound of that id is registered under: its file name, then each other
-  // name a screen's load list gives it ("menu_music" for the menu's loop), which is the name
-  // the screens play it by.
+  // Every name the sound of that id is registered under: the names the screens' load lists
+  // give it ("menu_music" for the menu's loop), which are the names the screens play it by; its
+  // file name when no list names it.
   static std::vector<std::string> soundNames(const std::string& id);
+  // The ids the screens' load lists name under `key` ("textures", "sounds"), each with the
+  // names the lists give it (the "name" of a sound entry; none for other kinds).
+  static std::map<std::string, std::vector<std::string>> listed(const std::string& key);
 
  private:
   class DecodeQueue;
+  class SoundShelf;
 
   const std::vector<uint8_t>* item(const std::string& id) const;
+  // Makes `resource` wait for `parts` (its pending load settles once they all have) and demand
+  // them when it is demanded: a font and its pages.
+  static void demandWith(const std::shared_ptr<vesk::resource::Resource>& resource,
+                         const std::vector<std::shared_ptr<vesk::resource::Resource>>& parts);
   // The order the pack's pictures are decoded in, one at a time.
   std::shared_ptr<DecodeQueue> decodes;
+  // The listed sounds, kept packed until their list asks for them.
+  std::shared_ptr<SoundShelf> shelf;
+  // The sounds the screens' load lists name, with their names there.
+  std::map<std::string, std::vector<std::string>> listedSounds;
 };

@@ -210,7 +210,10 @@ std::shared_ptr<vesk::resource::JSONResource> ParcelManager::findJson(const std:
 
 std::shared_ptr<calvane::Texture> ParcelManager::findTexture(const std::string& id) {
   auto cache = vesk::Vesk::resources;
-  return cache ? std::dynamic_pointer_cast<calvane::Texture>(cache->texture(id)) : nullptr;
+  auto texture = cache ? std::dynamic_pointer_cast<calvane::Texture>(cache->texture(id)) : nullptr;
+  // A packed picture not asked for yet starts decoding now.
+  if (texture) texture->demand();
+  return texture;
 }
 
 std::shared_ptr<calvane::BitmapFont> ParcelManager::findFont(const std::string& name) {
@@ -219,6 +222,7 @@ std::shared_ptr<calvane::BitmapFont> ParcelManager::findFont(const std::string& 
                           cache->font("assets/fonts/" + name + ".fnt"))
                     : nullptr;
   if (!font) return nullptr;
+  font->demand();
   auto first = font->pages.find(0);
   if (first != font->pages.end() && first->second) {
     first->second->set_filter_min(calvane::FilterType::nearest);

@@ -16,6 +16,7 @@
 #include "engine/tween/actuators/IGenericActuator.h"
 #include "engine/tween/easing/Easing.h"
 #include "engine/visuals/Sprite.h"
+#include "game/assets/StartupReport.h"
 #include "game/utility/Resolution.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Rectangle.h"
@@ -135,6 +136,7 @@ void LoadingState::onComplete(const rt::Value& parcel) {
   if (auto machine = m_machine.lock()) machine->set(record->to_load, record->enter_with);
   record->bundle->loaded = true;
   GameLog::info("screen: " + record->to_load);
+  StartupReport::screenBuilt(record->to_load);
 }
 
 void LoadingState::buildSprites() {

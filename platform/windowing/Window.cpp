@@ -124,6 +124,10 @@ void Window::render() {
 void Window::swap() {
   if (!has_handle() || closed || minimized) return;
   system->module->swap(*this);
+  if (onswapped) {
+    auto swapped = onswapped;
+    swapped(*this);
+  }
 }
 
 void Window::destroy() {

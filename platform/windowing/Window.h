@@ -29,6 +29,8 @@ class Window : public rt::Object {
   rt::Value handle;
   std::function<void(const rt::Value&)> onevent;
   std::function<void(Window&)> onrender;
+  // Called after each swap, once the frame has been handed to the display.
+  std::function<void(Window&)> onswapped;
   std::string title = "zerv window";
   bool bordered = true;
   bool grab = false;

@@ -159,6 +159,16 @@ zerv::api::PromisePtr Resource::track_load(const zerv::api::PromisePtr& load) {
   return load;
 }
 
+void Resource::defer_load(std::function<void()> start) { _deferred = std::move(start); }
+
+void Resource::demand() {
+  if (!_deferred) return;
+  // Taken out first: the start may demand again, or replace the deferred load.
+  auto start = std::move(_deferred);
+  _deferred = nullptr;
+  start();
+}
+
 const rt::TypeInfo& Resource::type_table() {
   static const rt::TypeInfo info =
       rt::TypeBuilder<Resource>("vesk.resource.Resource")

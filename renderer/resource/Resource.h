@@ -4,6 +4,7 @@
 // Built in two phases (construct, then `_init` through `create`) because the first reference
 // is reported with the resource itself as payload.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +59,12 @@ class Resource : public rt::Object {
   // marks the resource failed when it is rejected, for kinds whose reload does not say so
   // itself. Returns `load`.
   zerv::api::PromisePtr track_load(const zerv::api::PromisePtr& load);
+  // A load made ready ahead of need but not begun: `start` runs once, when the resource is
+  // first demanded. Content that is carried in memory for later (a packed picture) is then
+  // decoded only when something wants it.
+  void defer_load(std::function<void()> start);
+  // Begins the deferred load, if one waits; the cache demands every resource it hands out.
+  void demand();
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& type_table();
@@ -77,6 +84,7 @@ class Resource : public rt::Object {
   int32_t _state = ResourceState::unknown;
   int32_t _ref = 0;
   zerv::api::PromisePtr _pending;
+  std::function<void()> _deferred;
 };
 
 }  // namespace vesk::resource

@@ -219,6 +219,33 @@ TEST_F(ResourceTest, ASecondRequestWaitsForTheLoadUnderWay) {
   EXPECT_EQ(cache->get("slow2.bin")->get_state(), ResourceState::failed);
 }
 
+// Content carried ahead of need is cached with a load that has not begun: the first request
+// through the cache begins it (once, however often it is asked for) and waits for it.
+TEST_F(ResourceTest, ADeferredLoadBeginsWhenTheCacheIsFirstAskedAndIsWaitedFor) {
+  auto r = make("later.txt", ResourceType::text);
+  r->set_state(ResourceState::loading);
+  cache->add(r);
+  auto load = zerv::api::Promise::create(nullptr);
+  r->track_load(load);
+  int begun = 0;
+  r->defer_load([&begun] { ++begun; });
+  FakeTimer::settle();
+  EXPECT_EQ(begun, 0) << "nothing asked for it yet";
+
+  auto first = cache->load_text("later.txt");
+  auto second = cache->load_text("later.txt");
+  r->demand();
+  FakeTimer::settle();
+  EXPECT_EQ(begun, 1);
+  EXPECT_EQ(first->state, zerv::api::PromiseState::pending);
+  r->set_state(ResourceState::loaded);
+  load->onfulfill(rt::Value(std::static_pointer_cast<rt::Object>(r)));
+  FakeTimer::settle();
+  EXPECT_EQ(first->state, zerv::api::PromiseState::fulfilled);
+  EXPECT_EQ(second->result.object_as<Resource>(), r);
+  EXPECT_EQ(begun, 1);
+}
+
 TEST_F(ResourceTest, AKindThatDoesNotMarkItsFailureEndsFailedEveryTime) {
   MarklessResource::loads = 0;
   vesk::Resources::set_loader(ResourceType::texture,

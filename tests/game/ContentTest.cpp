@@ -293,9 +293,10 @@ TEST_F(Content, EverySoundPlayedByNameIsRegisteredFromAShippedFile) {
   for (const auto& [event, data] : importers::SoundCSVImporter::LoadFromCSV(kSounds))
     played.insert(data->sound);
   for (const auto& name : played) EXPECT_TRUE(registered.count(name)) << name;
-  // The menu's loop is played by the name its load list gives it, not its file's.
+  // The menu's loop is played by the name its load list gives it, not its file's, and is
+  // registered (and decoded) under that name only.
   EXPECT_EQ(Pack::soundNames("assets/music/dunmarra_menu-loop.ogg"),
-            (std::vector<std::string>{"dunmarra_menu-loop", "menu_music"}));
+            (std::vector<std::string>{"menu_music"}));
 }
 
 TEST_F(Content, TuningVariablesHoldAllTwelveKeys) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Audio.h"
 #include "engine/core/Vesk.h"
 #include "engine/resources/BytesResource.h"
 #include "engine/resources/ResourceHooks.h"
@@ -20,6 +21,8 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/NativeAssets.h"
 #include "platform/types/EventTypes.h"
+#include "platform/audio/Sound.h"
+#include "renderer/core/BitmapFont.h"
 #include "renderer/core/Texture.h"
 #include "runtime/Zlib.h"
 #include "tests/game/ModelTestSupport.h"
@@ -42,6 +45,7 @@ class PackTest : public ::testing::Test {
     vesk::ResourceHooks::assets = [this] { return documents.assets; };
   }
   void TearDown() override {
+    vesk::Vesk::audio = nullptr;
     vesk::ResourceHooks::reset();
     Packer::reset();
     GameLog::setSink({});
@@ -234,10 +238,24 @@ class NotingDecoder : public zerv::core::native::assets::Assets {
   }
 };
 
-class PackPictureTest : public PackTest, public testsupport::FakeGl {};
+// Pictures and fonts are looked up in the cache by kind: the renderer's kinds are known to it.
+class PackPictureTest : public PackTest, public testsupport::FakeGl {
+ protected:
+  void SetUp() override {
+    PackTest::SetUp();
+    vesk::Resources::install_renderer_loaders();
+  }
+  void TearDown() override {
+    vesk::Resources::reset_loaders();
+    PackTest::TearDown();
+  }
+};
 
-TEST_F(PackPictureTest, PicturesAreDecodedOneAtATimeEachUploadedBeforeTheNextAndAFailureHoldsNoneUp) {
-  const std::vector<std::string> ids = {"assets/a.png", "assets/b.png", "assets/c.jpg"};
+// No picture is decoded before something asks for it; those asked for are decoded in the order
+// asked, one at a time, each uploaded before the next begins, and a broken one holds none up.
+TEST_F(PackPictureTest, PicturesWaitUntilAskedForThenDecodeOneAtATimeInTheOrderAsked) {
+  const std::vector<std::string> ids = {"assets/a.png", "assets/b.png", "assets/c.jpg",
+                                        "assets/never.png"};
   auto decoder = std::make_shared<NotingDecoder>();
   decoder->settled = [this, &ids] {
     int settled = 0;
@@ -251,24 +269,123 @@ TEST_F(PackPictureTest, PicturesAreDecodedOneAtATimeEachUploadedBeforeTheNextAnd
   };
   documents.assets->module = decoder;
   cachePack("assets/data.parcel",
-            Packer::compress_pack(PackRecord{
-                "data", {{ids[0], bytes("pic")}, {ids[1], bytes("broken")}, {ids[2], bytes("pic")}}}));
+            Packer::compress_pack(PackRecord{"data",
+                                             {{ids[0], bytes("pic")},
+                                              {ids[1], bytes("broken")},
+                                              {ids[2], bytes("pic")},
+                                              {ids[3], bytes("pic")}}}));
   { Pack pack("assets/data.parcel"); }
   for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+  EXPECT_TRUE(decoder->decoded.empty());
+  for (const auto& id : ids) EXPECT_EQ(documents.cache->get(id)->get_state(), vesk::ResourceState::loading) << id;
 
-  EXPECT_EQ(decoder->decoded, (std::vector<std::string>{"assets/a.png after 0", "assets/b.png after 1",
-                                                        "assets/c.jpg after 2"}));
-  auto a = std::dynamic_pointer_cast<calvane::Texture>(documents.cache->get(ids[0]));
-  auto c = std::dynamic_pointer_cast<calvane::Texture>(documents.cache->get(ids[2]));
-  ASSERT_TRUE(a && c);
-  EXPECT_EQ(a->get_state(), vesk::ResourceState::loaded);
-  EXPECT_EQ(a->width, 2);
-  EXPECT_EQ(c->get_state(), vesk::ResourceState::loaded);
-  ASSERT_TRUE(documents.cache->get(ids[1]));
+  // Through the cache (as a load list does) and by lookup (as a screen does).
+  auto c = documents.cache->load_texture(ids[2]);
+  auto a = documents.cache->load_texture(ids[0]);
+  ParcelManager::findTexture(ids[1]);
+  EXPECT_EQ(a->state, zerv::api::PromiseState::pending);
+  for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+
+  EXPECT_EQ(decoder->decoded, (std::vector<std::string>{"assets/c.jpg after 0", "assets/a.png after 1",
+                                                        "assets/b.png after 2"}));
+  ASSERT_EQ(a->state, zerv::api::PromiseState::fulfilled);
+  auto texture = a->result.object_as<calvane::Texture>();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture, documents.cache->get(ids[0]));
+  EXPECT_EQ(texture->get_state(), vesk::ResourceState::loaded);
+  EXPECT_EQ(texture->width, 2);
+  EXPECT_EQ(c->state, zerv::api::PromiseState::fulfilled);
   EXPECT_EQ(documents.cache->get(ids[1])->get_state(), vesk::ResourceState::failed);
+  EXPECT_EQ(documents.cache->get(ids[3])->get_state(), vesk::ResourceState::loading);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "asset pack: assets/b.png: not a picture");
+  // Asked for again, a decoded picture is not decoded twice.
+  documents.cache->load_texture(ids[0]);
+  ParcelManager::findTexture(ids[2]);
+  for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+  EXPECT_EQ(decoder->decoded.size(), 3u);
   documents.assets->module = nullptr;
+}
+
+// A font's page is decoded when the font is asked for, and a request for the font waits for it.
+TEST_F(PackPictureTest, AFontsPagesAreDecodedWhenTheFontIsAskedForAndWaitedFor) {
+  auto decoder = std::make_shared<NotingDecoder>();
+  decoder->settled = [] { return 0; };
+  documents.assets->module = decoder;
+  const std::string font = "info face=\"f\" size=8\ncommon lineHeight=8 base=6\npage id=0 file=\"f.png\"\n";
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{"data",
+                                             {{"assets/fonts/f.fnt", bytes(font)},
+                                              {"assets/fonts/f.png", bytes("pic")}}}));
+  { Pack pack("assets/data.parcel"); }
+  for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+  EXPECT_TRUE(decoder->decoded.empty());
+
+  auto asked = documents.cache->load_font("assets/fonts/f.fnt");
+  for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+  EXPECT_EQ(decoder->decoded, (std::vector<std::string>{"assets/fonts/f.png after 0"}));
+  ASSERT_EQ(asked->state, zerv::api::PromiseState::fulfilled);
+  auto found = asked->result.object_as<calvane::BitmapFont>();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found, ParcelManager::findFont("f"));
+  ASSERT_TRUE(found->pages.count(0) && found->pages.at(0));
+  EXPECT_EQ(found->pages.at(0)->get_state(), vesk::ResourceState::loaded);
+  documents.assets->module = nullptr;
+}
+
+// Notes every sound made from bytes; a sound made is found by its name.
+class NotingAudio : public vesk::Audio {
+ public:
+  NotingAudio() : vesk::Audio(nullptr) {}
+  std::vector<std::string> made;
+  std::map<std::string, std::shared_ptr<zerv::system::audio::Sound>> sounds;
+  std::shared_ptr<zerv::system::audio::Sound> create_from_bytes(
+      const std::string& name, const zerv::api::buffers::Uint8Array& bytes,
+      std::optional<int> format) override {
+    made.push_back(name + " " + std::to_string(bytes.byte_length()) + " bytes format " +
+                   std::to_string(format.value_or(-1)));
+    return sounds[name] = std::make_shared<zerv::system::audio::Sound>(nullptr, name);
+  }
+  std::shared_ptr<zerv::system::audio::Sound> get(const std::string& name) override {
+    auto found = sounds.find(name);
+    return found == sounds.end() ? nullptr : found->second;
+  }
+};
+
+// A sound no load list names is made at once under its file name; one a list names waits for
+// that list's request and is made once, under the list's name, from the packed bytes. Requests
+// for sounds the pack does not carry go where they went before.
+TEST_F(PackTest, ListedSoundsAreMadeOnceWhenTheirListAsksAndUnderItsName) {
+  auto audio = std::make_shared<NotingAudio>();
+  vesk::Vesk::audio = audio;
+  std::vector<std::string> passed;
+  vesk::ResourceHooks::audio_create = [&passed](const rt::Value& id, const rt::Value&,
+                                                const rt::Value&) {
+    passed.push_back(id.as_string());
+    return zerv::api::Promise::resolve(rt::Value());
+  };
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{"data",
+                                             {{"assets/sounds/button_hover.wav", bytes("hover")},
+                                              {"assets/music/dunmarra_menu-loop.ogg", bytes("loop")},
+                                              {"assets/sounds/erase.wav", bytes("erase!")}}}));
+  { Pack pack("assets/data.parcel"); }
+  EXPECT_EQ(audio->made, (std::vector<std::string>{"button_hover 5 bytes format 2"}));
+
+  const std::string loop = "assets/music/dunmarra_menu-loop.ogg";
+  for (int i = 0; i < 2; ++i) {
+    auto made = vesk::ResourceHooks::audio_create(rt::Value(loop), rt::Value("menu_music"), rt::Value());
+    zerv::api::Promises::step();
+    ASSERT_EQ(made->state, zerv::api::PromiseState::fulfilled);
+    EXPECT_EQ(made->result.object_as<zerv::system::audio::Sound>(), audio->get("menu_music"));
+  }
+  vesk::ResourceHooks::audio_create(rt::Value("assets/sounds/erase.wav"), rt::Value("erase"), rt::Value());
+  EXPECT_EQ(audio->made, (std::vector<std::string>{"button_hover 5 bytes format 2",
+                                                   "menu_music 4 bytes format 1",
+                                                   "erase 6 bytes format 2"}));
+  EXPECT_EQ(audio->get("dunmarra_menu-loop"), nullptr);
+  vesk::ResourceHooks::audio_create(rt::Value("assets/sounds/elsewhere.wav"), rt::Value("x"), rt::Value());
+  EXPECT_EQ(passed, (std::vector<std::string>{"assets/sounds/elsewhere.wav"}));
 }
 
 TEST(PackSounds, NamesAndFormatsComeFromTheFileName) {
