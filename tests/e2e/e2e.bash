@@ -162,11 +162,14 @@ e2e_hover() {
   sleep "${3:-0.5}"
 }
 
-# A left click at window point ($1, $2).
+# A left click at window point ($1, $2). With $3, the sound recording is marked $3 as the button
+# goes up, where the game acts on a click: a mark taken after the click returns comes late by the
+# time the commands take, which on a loaded machine is more than a short sound lasts.
 e2e_click_at() {
   e2e_hover "$1" "$2" 0.4
   xdotool mousedown 1
   sleep 0.2
+  [[ -z "${3:-}" ]] || e2e_sound_mark "$3"
   xdotool mouseup 1
   sleep 0.3
 }
@@ -175,6 +178,12 @@ e2e_click_at() {
 e2e_click_entity() {
   e2e_point "$1" "${2:-50}" "${3:-50}"
   e2e_click_at "$px" "$py"
+}
+
+# Clicks the middle of the entity named $1, marking the sound recording $2 as the button goes up.
+e2e_click_entity_heard() {
+  e2e_point "$1"
+  e2e_click_at "$px" "$py" "$2"
 }
 
 # Hovers the entity named $1 (at $2 %, $3 %) for $4 seconds.
