@@ -7,6 +7,7 @@
 # $E2E_KEEP/$E2E_NAME; CTest sets E2E_KEEP to build/test/e2e-kept, and the message names the files.
 
 e2e_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+e2e_sounds="$(cd "$e2e_dir/../../assets/sounds" && pwd)"  # what `heard` checks look for
 # Debian's python3: the one with python3-pil (scripts/setup); an earlier one on PATH may lack it.
 e2e_python=/usr/bin/python3
 [[ -x "$e2e_python" ]] || e2e_python=python3
@@ -162,15 +163,24 @@ e2e_hover() {
   sleep "${3:-0.5}"
 }
 
-# A left click at window point ($1, $2). With $3, the sound recording is marked $3 as the button
-# goes up, where the game acts on a click: a mark taken after the click returns comes late by the
-# time the commands take, which on a loaded machine is more than a short sound lasts.
+# Releases the left button. When the sound is recorded and $e2e_release_mark names a mark, the
+# recording is marked so as the button goes up, where the game acts on a click or a drop: a mark
+# taken after the commands return comes late by the time they take, which on a loaded machine is
+# more than a short sound lasts.
+e2e_release() {
+  if [[ -n "${e2e_release_mark:-}" && -n "${e2e_sound:-}" ]]; then
+    e2e_sound_mark "$e2e_release_mark"
+  fi
+  e2e_release_mark=""
+  xdotool mouseup 1
+}
+
+# A left click at window point ($1, $2).
 e2e_click_at() {
   e2e_hover "$1" "$2" 0.4
   xdotool mousedown 1
   sleep 0.2
-  [[ -z "${3:-}" ]] || e2e_sound_mark "$3"
-  xdotool mouseup 1
+  e2e_release
   sleep 0.3
 }
 
@@ -181,9 +191,11 @@ e2e_click_entity() {
 }
 
 # Clicks the middle of the entity named $1, marking the sound recording $2 as the button goes up.
+# The pointer rests on it first, so a hover sound is over before the click is heard.
 e2e_click_entity_heard() {
-  e2e_point "$1"
-  e2e_click_at "$px" "$py" "$2"
+  e2e_hover_entity "$1" 50 50 1
+  e2e_release_mark="$2"
+  e2e_click_entity "$1"
 }
 
 # Hovers the entity named $1 (at $2 %, $3 %) for $4 seconds.
@@ -211,7 +223,7 @@ e2e_drag_path() {
     x="$tx" y="$ty"
     sleep 1
   done
-  xdotool mouseup 1
+  e2e_release
   sleep 0.6
 }
 
@@ -298,7 +310,9 @@ e2e_sound_mark() {
 # After the program has ended: checks the recorded sound (tests/e2e/sounds.py), e.g.
 #   e2e_check_sound audible music menu menu_left loop menu menu_left 26.69 effect newgame
 # (not silent; sound all through the span between two marks; that span's track of 26.69 s
-# heard again to the sample; a sound starting near a mark, over that looping music).
+# heard again to the sample; a sound starting near a mark, over that looping music), and
+#   heard strike "$e2e_sounds/red_line_short.wav"
+# (that file's own samples found in the recording near the mark, under any music).
 # On failure the recording is kept beside the screenshots.
 e2e_check_sound() {
   [[ -n "${e2e_sound:-}" && "$e2e_sound" != 1 ]] || fail "e2e_check_sound without e2e_capture_sound"
@@ -319,7 +333,7 @@ e2e_check_sound() {
 # From the menu into a new game: "new game", the intro (recorded as the screenshot "intro")
 # clicked through picture by picture, until the desk is built.
 e2e_start_new_game() {
-  e2e_click_entity newgame
+  e2e_click_entity_heard newgame newgame
   e2e_wait_for_output "ostrevel: screen: IntroState" 600
   sleep 3  # the intro's fade from dark
   e2e_shot intro

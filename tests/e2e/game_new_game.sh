@@ -23,8 +23,6 @@ e2e_shot menu
 sleep 30
 e2e_sound_mark menu_left
 
-# The pointer rests on the button first, so its hover sound is over before the press is heard.
-e2e_hover_entity newgame 50 50 1
 e2e_click_entity_heard newgame newgame
 e2e_wait_for_output "ostrevel: screen: IntroState" 600
 sleep 3  # the intro's fade from dark
@@ -36,7 +34,9 @@ e2e_wait_for_output "ostrevel: screen: MenuState" 600 2
 e2e_request_close "$window"
 e2e_expect_clean_exit "the window was closed"
 if grep -q "fatal" "$log"; then fail "the program reported a fatal error"; fi
-# The music plays and loops, and the press is heard over it.
-e2e_check_sound audible music menu menu_left loop menu menu_left 26.69 effect newgame
+# The music plays and loops, and the press is heard over it: its level rises over the music
+# taken away, and the press's own samples are found in the recording there.
+e2e_check_sound audible music menu menu_left loop menu menu_left 26.69 effect newgame \
+  heard newgame "$e2e_sounds/button_press.wav"
 echo "game_new_game: menu with its music, new game pressed, intro drawn, F12 back" \
   "to the menu; exit code 0"

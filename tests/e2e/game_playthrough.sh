@@ -1,25 +1,24 @@
 #!/usr/bin/env bash
-# The game under Xvfb, played with the pointer as a player plays it: splash and menu, a new game
-# and its intro, then week 1 on the desk in full (the handbook put away, a letter read, an
-# article opened, a line struck, the article handed to Anne, whose refusal is answered "give
-# in" when it comes, an article handed over, sent to print with the prompt answered, laid out,
-# distributed, sent to the stores, the coffee break), and the start of week 2 (last week's sales
-# board and the opinion window clicked through). Closing the window then ends the program with
-# code 0 and no sanitizer report.
+# The game under Xvfb, played with the pointer as a player plays it, from launch to an ending:
+# splash and menu, a new game and its intro, then week 1 on the desk in full (the handbook put
+# away, a letter read, an article opened and a line struck, the article handed to Anne, who
+# refuses it, and the editor gives in; an article handed to another journalist, sent to print
+# with the prompt answered, laid out, distributed with a slider, sent to the stores, the sales
+# and the coffee break), then each later week the quick way (`e2e_play_quick_week` in e2e.bash)
+# until the week-start check shows the end screen. Every screen is photographed and compared
+# with its reference; the sound is recorded, and the menu music and the sounds of the press, the
+# strike and the hand-over are found in it; closing the window then ends the program with code 0
+# and no sanitizer report.
 #
 # The game's sure ending is the end of its six weeks (the early one needs a loyalist score of
-# 199). By default (as CTest runs it) the script ends once week 1's first article is laid out.
-# With E2E_TO_ENDING=1 it plays on: week 1 distributed and through the coffee break, then each
-# week the quick way (`e2e_play_quick_week` in e2e.bash) until the week-start check shows the end
-# screen, whose picture is recorded. That run takes about ten minutes under the sanitizers and is
-# not in CTest yet:
-#   E2E_TO_ENDING=1 bash tests/e2e/game_playthrough.sh build/test/app/ostrevel
+# 199). Under the sanitizers the run takes about ten minutes.
 # Usage: game_playthrough.sh PATH_TO_PROGRAM
 set -euo pipefail
 
 E2E_NAME=game_playthrough
 export OSTREVEL_BOUNDS=1
 source "$(dirname "$0")/e2e.bash"
+e2e_capture_sound
 e2e_start "$@"
 
 e2e_find_window 600
@@ -28,7 +27,10 @@ e2e_wait_for_output "ostrevel: screen: SplashState" 600
 sleep 2
 e2e_shot splash
 e2e_reach_menu
+e2e_sound_mark menu
+sleep 1
 e2e_shot menu
+sleep 1
 e2e_start_new_game
 
 # ---- week 1, in full ----
@@ -74,61 +76,51 @@ e2e_shot article_open
 # Its last paragraph struck out: pressed, moved a little along the line and released on it
 # (a longer move would pick the sheet up).
 e2e_point article_content_2 10 50
+e2e_release_mark=strike
 e2e_drag_path "$px" "$py" $((px + 30)) "$py"
 
-# Struck so, by the opinion test the address leans too far from Anne's politics for her to take
-# it: when she refuses, the editor gives in (the paper goes back to the article folder). She has
-# so far taken it all the same (the note below), which is still to be explained. Picking the
+# The address is too far from Anne's politics, and struck so it leans further still: she
+# refuses it, and the editor gives in (the paper goes back to the article folder). Picking the
 # sheet up gives the desk back its pointer, so the folders open as it passes their corner.
 refusals="$(e2e_count "ostrevel: bounds: give_in_btn ")"
 e2e_point article 3 30
+e2e_release_mark=handover
 e2e_drag_to_journalist "$px" "$py" 0
-for _ in $(seq 1 50); do
+for _ in $(seq 1 100); do
   [[ "$(e2e_count "ostrevel: bounds: give_in_btn ")" -gt "$refusals" ]] && break
-  sleep 0.2
+  sleep 0.1
 done
-if [[ "$(e2e_count "ostrevel: bounds: give_in_btn ")" -gt "$refusals" ]]; then
-  sleep 0.5
-  e2e_click_entity give_in_btn
-else
-  echo "$E2E_NAME: note: Anne took the struck New Year address without refusing it" >&2
-fi
+[[ "$(e2e_count "ostrevel: bounds: give_in_btn ")" -gt "$refusals" ]] ||
+  fail "Anne did not refuse the New Year address"
+sleep 0.5
+e2e_click_entity give_in_btn
 e2e_hover_entity desk 50 40 1
 
-if [[ -z "${E2E_TO_ENDING:-}" ]]; then
-  # What the rest of a week needs on the desk: an article handed over, sent to print with the
-  # prompt answered, and laid out on the overlay's layout paper.
-  e2e_open_staff_folders
-  e2e_hover_entity desk 50 40 1
-  e2e_hand_article "$journalist"
-  e2e_send_to_print
-  e2e_lay_out_article
-  where="the overlay"
-  done_line="week 1 played on the desk and laid out"
-else
-  # The least a week needs, with the distribution view and the coffee break recorded; then last
-  # week's sales board and the opinion window clicked through and the next weeks played until
-  # the week-start check ends the game.
-  e2e_play_quick_week distribution coffee
-  e2e_desk_review 2 sales || fail "the game ended after its first week"
-  visit=2
-  while :; do
-    e2e_play_quick_week
-    visit=$((visit + 1))
-    [[ "$visit" -le 8 ]] || fail "no ending came after seven weeks"
-    e2e_desk_review "$visit" || break
-  done
-  e2e_wait_for_output "ostrevel: screen: EndState" 600
-  sleep 3
-  e2e_shot ending
-  ending="$(grep -oE "ostrevel: bounds: [a-z_0-9]+ending[a-z_0-9]* " "$log" | tail -n 1 |
-    awk '{print $3}')"
-  where="the end screen"
-  done_line="week 1 played in full, then $((visit - 1)) weeks to the ending ${ending:-?}"
-fi
+# The least a week needs, with the distribution view and the coffee break recorded; then last
+# week's sales board and the opinion window clicked through and the next weeks played until the
+# week-start check ends the game.
+e2e_play_quick_week distribution coffee
+e2e_desk_review 2 sales || fail "the game ended after its first week"
+visit=2
+while :; do
+  e2e_play_quick_week
+  visit=$((visit + 1))
+  [[ "$visit" -le 8 ]] || fail "no ending came after seven weeks"
+  e2e_desk_review "$visit" || break
+done
+e2e_wait_for_output "ostrevel: screen: EndState" 600
+sleep 3
+e2e_shot ending
+ending="$(grep -oE "ostrevel: bounds: [a-z_0-9]+ending[a-z_0-9]* " "$log" | tail -n 1 |
+  awk '{print $3}')"
 
-kill -0 "$pid" 2>/dev/null || fail "the program ended on $where"
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the end screen"
 e2e_request_close "$window"
 e2e_expect_clean_exit "the window was closed"
 if grep -q "fatal" "$log"; then fail "the program reported a fatal error"; fi
-echo "game_playthrough: $done_line; exit code 0"
+e2e_check_sound audible music menu newgame \
+  heard newgame "$e2e_sounds/button_press.wav" \
+  heard strike "$e2e_sounds/red_line_short.wav" \
+  heard handover "$e2e_sounds/paper_in_envelope.wav"
+echo "game_playthrough: week 1 played in full, then $((visit - 1)) weeks to the ending" \
+  "${ending:-?}; exit code 0"

@@ -14,6 +14,9 @@ seconds since the program started.
     effect AT           a sound starts near mark AT: the level rises well over what came before.
                         After a loop check, the looping music is taken away first (the recording
                         less itself one repeat earlier), so an effect is heard under loud music
+    heard AT WAV        the sound file WAV plays near mark AT: its samples are found in the
+                        recording there, under whatever else plays (music that does not loop
+                        included), by how much of the recording they account for at one offset
 
 A track that loops through OpenAL plays the same samples every time round, so once the repeat
 is found the music cancels exactly and only what was played over it remains.
@@ -34,6 +37,12 @@ EFFECT_BEFORE = (-1.2, -0.3)  # the level before an action, from its mark
 EFFECT_AFTER = (-0.25, 0.75)  # where the action's sound must be
 EFFECT_RISE = 2.0      # the loudest block after, against the typical block before
 EFFECT_MIN_RMS = 0.01  # and at least this loud
+HEARD_WINDOW = (-0.5, 1.0)  # where a named sound may start, from its mark
+HEARD_MIN_GAIN = 0.15  # the sound's level in the recording against its file's, at least
+HEARD_PROMINENCE = 150.0  # its fit at the best offset against the typical offset's, at least
+HEARD_HIGHPASS = 1500  # Hz: what is compared lies above this
+HEARD_PARTS = 4        # the file's parts, each of which must fit at the same gain
+HEARD_MAX_SPREAD = 0.5  # the parts' gains, highest less lowest, against their mean, at most
 LOOP_SEARCH = (-0.25, 0.75)  # the repeat, around the track's length: the next round starts late
 LOOP_COMPARE = 2.0     # seconds at the span's end compared with one repeat earlier
 LOOP_MATCH = 0.01      # their difference's energy against the music's, at most (-20 dB)
@@ -242,6 +251,99 @@ def check_effect(recording, at, what, loop=None):
     return True, summary
 
 
+def read_template(path):
+    """A sound file as the program reads it: (rate, mono samples in -1..1)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise SoundError(f"{path}: not a RIFF/WAVE file")
+    at, fmt, body = 12, None, None
+    while at + 8 <= len(data):
+        chunk, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if chunk == b"fmt ":
+            fmt = data[at + 8:at + 8 + size]
+        elif chunk == b"data":
+            body = data[at + 8:at + 8 + size]
+            break
+        at += 8 + size + (size & 1)
+    if fmt is None or len(fmt) < 16 or body is None:
+        raise SoundError(f"{path}: no format or no data chunk")
+    tag, channels, rate, _, block_align, bits = struct.unpack("<HHIIHH", fmt[:16])
+    if channels == 0 or block_align == 0:
+        raise SoundError(f"{path}: a format of {channels} channels")
+    samples = decode(body[:len(body) - len(body) % block_align], tag, bits, path)
+    mono = [sum(samples[i:i + channels]) / channels for i in range(0, len(samples), channels)]
+    return rate, mono
+
+
+def check_heard(recording, at, path, what):
+    """Least squares at every offset of the window: the file's samples times a gain, per
+    channel, against the recording, both above HEARD_HIGHPASS. Where the file really plays, one
+    offset fits far better than any other, every part of the file at one gain near the one it
+    was played with; music or other sounds fit nowhere in particular. Below the cut a short
+    thump is a low note, which music plays too; above it, an effect's noise is its own."""
+    import numpy
+
+    rate, mono = read_template(path)
+    if rate != recording.rate:
+        return False, f"{what}: {path} is at {rate} Hz, the recording at {recording.rate} Hz"
+    first = round((at + HEARD_WINDOW[0]) * rate)
+    last = round((at + HEARD_WINDOW[1]) * rate)
+    frames = len(recording.samples) // recording.channels
+    if first < 0 or last + len(mono) > frames:
+        return False, f"{what}: {at:.2f} s is too near the recording's ends ({recording.seconds:.1f} s)"
+    ch = recording.channels
+    kind = numpy.float32 if recording.samples.typecode == "f" else numpy.float64
+    span = numpy.frombuffer(recording.samples, dtype=kind)[first * ch:(last + len(mono)) * ch]
+    size = 1 << (len(span) // ch + len(mono)).bit_length()
+    cut = int(HEARD_HIGHPASS * size / rate)
+
+    def high(x):
+        spectrum = numpy.fft.rfft(numpy.asarray(x, dtype=numpy.float64), size)
+        spectrum[:cut] = 0
+        return spectrum
+
+    t_spectrum = high(mono)
+    t = numpy.fft.irfft(t_spectrum, size)[:len(mono)]
+    tt = float(numpy.dot(t, t))
+    if tt == 0:
+        return False, f"{what}: {path} has nothing above {HEARD_HIGHPASS} Hz"
+    kernel = numpy.conj(t_spectrum)
+    fit = numpy.zeros(last - first)
+    signed = numpy.zeros(last - first)
+    channels = []
+    for c in range(ch):
+        r_spectrum = high(span[c::ch])
+        channels.append(numpy.fft.irfft(r_spectrum, size))
+        corr = numpy.fft.irfft(r_spectrum * kernel, size)[:last - first]
+        fit += corr * corr / tt
+        signed += corr
+    # The file plays in phase: a fit of its inverse is a likeness, not the sound.
+    best = int(numpy.argmax(numpy.where(signed > 0, fit, 0)))
+    typical = float(numpy.median(fit))
+    prominence = float(fit[best]) / typical if typical > 0 else float("inf")
+    # A chance likeness fits a part of the file and not the rest; the file itself fits every
+    # part at one gain. The parts hold equal shares of the file's energy.
+    edges = numpy.searchsorted(numpy.cumsum(t * t), tt * numpy.arange(1, HEARD_PARTS) / HEARD_PARTS)
+    bounds = [0, *[int(e) for e in edges], len(t)]
+    parts = []
+    for lo, hi in zip(bounds, bounds[1:]):
+        piece = t[lo:hi]
+        energy = float(numpy.dot(piece, piece))
+        parts.append(sum(float(numpy.dot(r[best + lo:best + hi], piece)) / energy / ch
+                         for r in channels) if energy else 0.0)
+    gain = float(numpy.mean(parts))
+    spread = (max(parts) - min(parts)) / gain if gain > 0 else float("inf")
+    summary = (f"{what}: {path.rsplit('/', 1)[-1]} fits best at {(first + best) / rate:.2f} s "
+               f"({(first + best) / rate - at:+.2f} s from the mark), gain {gain:.3f} "
+               f"(parts {' '.join(f'{g:.3f}' for g in parts)}), "
+               f"{prominence:.0f}x the typical offset's fit")
+    if gain < HEARD_MIN_GAIN or spread > HEARD_MAX_SPREAD or prominence < HEARD_PROMINENCE:
+        return False, summary + (f" (not heard: needs gain {HEARD_MIN_GAIN}, parts within "
+                                 f"{HEARD_MAX_SPREAD:.0%} of it and {HEARD_PROMINENCE:.0f}x)")
+    return True, summary
+
+
 def run_checks(recording, marks, words):
     """(all held, one line a check)."""
     def time_of(name):
@@ -266,6 +368,10 @@ def run_checks(recording, marks, words):
             ok, line, loop = check_loop(recording, time_of(a), time_of(b), length, f"loop {a}..{b}")
             results.append((ok, line))
             i += 4
+        elif word == "heard" and i + 2 < len(words):
+            results.append(check_heard(recording, time_of(words[i + 1]), words[i + 2],
+                                       f"heard {words[i + 1]}"))
+            i += 3
         elif word == "effect" and i + 1 < len(words):
             results.append(check_effect(recording, time_of(words[i + 1]), f"effect {words[i + 1]}", loop))
             i += 2

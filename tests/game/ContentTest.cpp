@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "game/assets/Pack.h"
+#include "game/desk/JournalistFolders.h"
 #include "game/model/ArticleCSVImporter.h"
 #include "game/model/DialogCSVImporter.h"
 #include "game/model/JournalistCSVImporter.h"
@@ -230,6 +231,42 @@ TEST_F(Content, FourJournalistsInOrder) {
     EXPECT_TRUE(j->get_suspicion() >= 0 && j->get_suspicion() < 100) << names[i];
     EXPECT_GE(j->get_perks()->size(), 2u) << names[i];
     for (const auto& perk : *j->get_perks()) EXPECT_FALSE(perk.empty()) << names[i];
+  }
+}
+
+// The first week teaches the refusal: the Director's New Year address is political enough that
+// Anne, the paper's most rebellious writer, turns it down as it stands, while the other three
+// take it.
+TEST_F(Content, AnneRefusesTheFirstWeeksNewYearAddress) {
+  applyVariables();
+  WeekManager::Reset();
+  ArticleManager::Reset();
+  JournalistManager::Reset(0);
+  Profile::Reset();
+  ArticleManager::randomizeActiveArticles(4);
+  auto& active = ArticleManager::getActiveArticleArray();
+  int address = -1;
+  for (size_t i = 0; i < active.size(); ++i)
+    if (active[i]->id == "w0s") address = static_cast<int>(i);
+  ASSERT_GE(address, 0) << "the New Year address is not on the first week's desk";
+  const double threshold = components::desk::JournalistFolders::OPINION_THRESHOLD;
+  EXPECT_GT(JournalistManager::Get(0)->calculateOpinionDifference(address), threshold);
+  for (int j = 1; j < 4; ++j)
+    EXPECT_LE(JournalistManager::Get(j)->calculateOpinionDifference(address), threshold)
+        << JournalistManager::Get(j)->get_name();
+  // Striking a line moves the address along her scale: the praise of the Director (a loyal
+  // line) brings it within what she writes, the cold tenements (a rebel line) only drive it
+  // further off.
+  auto& article = *active[address];
+  for (size_t line = 2; line < article.content.size(); ++line) {
+    const int before = article.rebelSum;
+    article.rebelSum -= article.content[line]->rebel;
+    const double difference = JournalistManager::Get(0)->calculateOpinionDifference(address);
+    if (article.content[line]->rebel < 0)
+      EXPECT_LE(difference, threshold) << "loyal line " << line << " struck";
+    else
+      EXPECT_GT(difference, threshold) << "line " << line << " struck";
+    article.rebelSum = before;
   }
 }
 
