@@ -197,10 +197,15 @@ void Handbook::hide(const rt::Value&) {
   layout::playSound("close_handbook");
   auto sprite = std::dynamic_pointer_cast<vesk::Sprite>(get_entity());
   const double height = sprite && sprite->size ? sprite->size->y : 0;
-  layout::slide(get_entity(), false,
-                utility::Resolution::PercentageToPos(0, 100)->y +
-                    height * 0.5 * utility::Resolution::get_ratio()->y,
-                false);
+  std::weak_ptr<Handbook> self = std::dynamic_pointer_cast<Handbook>(shared_from_this());
+  if (auto tween = layout::slide(get_entity(), false,
+                                 utility::Resolution::PercentageToPos(0, 100)->y +
+                                     height * 0.5 * utility::Resolution::get_ratio()->y,
+                                 false))
+    tween->onComplete(rt::Value(rt::Function([self](const rt::Args&) {
+      if (auto c = self.lock()) utility::BoundsReport::report({c->get_entity()});
+      return rt::Value();
+    })));
   desk::fireOnEveryEntity(GameEvents::ACTIVATE);
   hideTutorial();
   m_isShowing = false;

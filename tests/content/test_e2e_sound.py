@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The end-to-end scripts' sound checks (tests/e2e/sounds.py) on small generated recordings:
 silence fails, a tone passes, music that stops fails, a looping track is found to the sample,
-and a sound is found only near the moment it was marked at, under loud looping music too; the
-reader takes what OpenAL Soft's wave writer leaves, closed or not."""
+and a sound is found only near the moment it was marked at, under loud looping music too; a
+named sound file is found by its own samples under music that does not loop, and nothing else
+is taken for it; the reader takes what OpenAL Soft's wave writer leaves, closed or not."""
 import math
 import os
 import random
@@ -191,6 +192,64 @@ class Checks(Fixtures):
                              capture_output=True, text=True)
         self.assertEqual(bad.returncode, 1)
         self.assertIn("FAILED: music menu..menu_left", bad.stdout)
+
+
+class Heard(Fixtures):
+    """`heard AT WAV`: an effect file's own samples near a mark, under music that does not loop."""
+
+    def effect(self, seed):
+        """A 0.25 s rustle of seeded noise, as the game's effects are made, written as a file
+        (at this low rate a shorter one has too few samples to tell from the music)."""
+        rnd = random.Random(seed)
+        n = int(0.25 * RATE)
+        mono = [rnd.uniform(-0.7, 0.7) * math.exp(-4 * i / n) for i in range(n)]
+        path = os.path.join(self.dir.name, f"effect{seed}.wav")
+        write_wave(path, mono, channels=1, kind="pcm16")
+        return path, mono
+
+    def over_music(self, effect, at, gain):
+        """Six seconds of loud music with tones above and below the comparison's cut, and the
+        effect at `at` seconds times `gain` (none when `at` is None)."""
+        mono = signal(6, (0.3, 220, 0, 6), (0.15, 2500, 0, 6), (0.1, 3100, 1, 5))
+        if at is not None:
+            start = int(at * RATE)
+            for i, v in enumerate(effect):
+                mono[start + i] += gain * v
+        return mono
+
+    def test_an_effect_is_heard_by_its_own_samples_only_near_its_mark(self):
+        path, effect = self.effect(1)
+        other, other_samples = self.effect(2)
+        cases = [  # what plays at 3 s, the file looked for, the mark, heard
+            ("the effect", effect, 0.6, path, 3.0, True),
+            ("the effect, marked late", effect, 0.6, path, 3.4, True),
+            ("the effect, marked early", effect, 0.6, path, 2.2, True),
+            ("the effect, marked far off", effect, 0.6, path, 4.6, False),
+            ("nothing but music", None, 0.6, path, 3.0, False),
+            ("another effect", other_samples, 0.6, path, 3.0, False),
+            ("the effect inverted", effect, -0.6, path, 3.0, False),
+            ("the effect, barely", effect, 0.05, path, 3.0, False),
+        ]
+        for name, plays, gain, file, mark, heard in cases:
+            with self.subTest(name):
+                r = self.recording(self.over_music(plays, None if plays is None else 3.0, gain))
+                ok, lines = sounds.run_checks(r, self.marks(r, act=mark), ["heard", "act", file])
+                self.assertEqual(ok, heard, lines)
+                if heard:
+                    self.assertIn("fits best at 3.00 s", lines[0])
+
+    def test_a_file_at_another_rate_or_near_the_end_is_named(self):
+        path, effect = self.effect(1)
+        r = self.recording(self.over_music(effect, 3.0, 0.6))
+        self.assertIn("too near the recording's ends",
+                      sounds.run_checks(r, self.marks(r, act=5.9), ["heard", "act", path])[1][0])
+        fast = os.path.join(self.dir.name, "fast.wav")
+        with open(path, "rb") as f:
+            data = bytearray(f.read())
+        data[24:28] = struct.pack("<I", RATE * 2)  # the format's rate
+        with open(fast, "wb") as f:
+            f.write(data)
+        self.assertIn(f"at {RATE * 2} Hz", sounds.run_checks(r, self.marks(r, act=3.0), ["heard", "act", fast])[1][0])
 
 
 if __name__ == "__main__":

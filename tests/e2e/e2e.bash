@@ -258,13 +258,20 @@ e2e_reach_menu() {
   e2e_wait_for_output "ostrevel: bounds: newgame " 100
 }
 
+# Keeps the window as it is now, as $e2e_keep/$1.xwd, for a person to look at later (`convert
+# xwd:FILE FILE.png`); nothing is compared.
+e2e_shot_kept() {
+  mkdir -p "$e2e_keep"
+  xwd -id "$window" -silent >"$e2e_keep/$1.xwd" 2>/dev/null || true
+}
+
 # Takes the window's screenshot named $1 (splash, menu, intro, desk_week1, ...) and compares it
 # loosely with tests/e2e/reference/$1.png (tests/e2e/shots.py: a grid of mean colours, so
 # software-GL noise and a slightly different animation frame pass, a blank, black or misplaced
 # screen fails). When the first look differs it looks 23 more times over about three seconds and
 # needs one alike, for screens that blink; the spacing (0.13 s) is no multiple of the intro's
-# 0.05 s blink, so the looks cannot keep landing on the same phase of it. A missing reference fails too, so a misspelt name
-# cannot pass unseen.
+# 0.05 s blink, so the looks cannot keep landing on the same phase of it. A missing reference
+# fails too, so a misspelt name cannot pass unseen.
 # To record the references (and the README's thumbnails in docs/screens/) from a run instead:
 #   E2E_UPDATE_REFERENCES=1 ctest --test-dir build/test -L e2e
 # then look at every changed picture before committing it.

@@ -38,11 +38,23 @@ e2e_wait_for_play 1
 sleep 1
 e2e_shot desk_week1
 
-# The handbook opens by itself on a new game; it is put away by dragging it off the mat.
-e2e_point handbook_picked_up 50 20
-from_x="$px" from_y="$py"
-e2e_point desk 50 45
-e2e_drag_path "$from_x" "$from_y" "$px" "$py"
+# The handbook opens by itself on a new game; it is put away by dragging it off the mat. A
+# player whose drag did not take drags again; the script does so once, and says so.
+handbooks="$(e2e_count "ostrevel: bounds: handbook_picked_up ")"
+for attempt in 1 2; do
+  e2e_point handbook_picked_up 50 20
+  from_x="$px" from_y="$py"
+  e2e_point desk 50 45
+  e2e_drag_path "$from_x" "$from_y" "$px" "$py"
+  for _ in $(seq 1 100); do
+    [[ "$(e2e_count "ostrevel: bounds: handbook_picked_up ")" -gt "$handbooks" ]] && break 2
+    sleep 0.1
+  done
+  echo "$E2E_NAME: note: the handbook stayed on the mat after drag $attempt" >&2
+  e2e_shot_kept "handbook_stayed_$attempt"
+done
+[[ "$(e2e_count "ostrevel: bounds: handbook_picked_up ")" -gt "$handbooks" ]] ||
+  fail "the handbook could not be put away"
 
 # A letter from the stack at the top of the desk, read on the mat and put back. The stack
 # spreads into a row while the pointer is on it; the first letter of the row is taken.
@@ -118,6 +130,8 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended on the end screen"
 e2e_request_close "$window"
 e2e_expect_clean_exit "the window was closed"
 if grep -q "fatal" "$log"; then fail "the program reported a fatal error"; fi
+# The effects looked for are those whose files carry their sound above the comparison's cut
+# (tests/e2e/sounds.py); the handbook's close is mostly a low thump, like the desk music's.
 e2e_check_sound audible music menu newgame \
   heard newgame "$e2e_sounds/button_press.wav" \
   heard strike "$e2e_sounds/red_line_short.wav" \

@@ -53,8 +53,8 @@ class SoundError(Exception):
     pass
 
 
-class Recording:
-    """A wave file reduced to its level: the RMS of every BLOCK_SECONDS, all channels."""
+class Wave:
+    """A RIFF/WAVE file's format and samples (in -1..1, channels interleaved)."""
 
     def __init__(self, path):
         with open(path, "rb") as f:
@@ -78,15 +78,24 @@ class Recording:
             at = start + size + (size & 1)
         if fmt is None or len(fmt) < 16 or body is None:
             raise SoundError(f"{path}: no format or no data chunk")
-        tag, self.channels, self.rate, _, block_align, bits = struct.unpack("<HHIIHH", fmt[:16])
+        tag, self.channels, self.rate, _, self.block_align, bits = struct.unpack("<HHIIHH", fmt[:16])
         if tag == 0xFFFE and len(fmt) >= 26:
             tag = struct.unpack("<H", fmt[24:26])[0]  # the sub-format's first two bytes
-        if self.channels == 0 or self.rate == 0 or block_align == 0:
+        if self.channels == 0 or self.rate == 0 or self.block_align == 0:
             raise SoundError(f"{path}: a format of {self.channels} channels at {self.rate} Hz")
-        self.frame_bytes = block_align
         self.data_offset = body[0]
-        raw = data[body[0]:body[1] - (body[1] - body[0]) % block_align]
+        raw = data[body[0]:body[1] - (body[1] - body[0]) % self.block_align]
         self.samples = decode(raw, tag, bits, path)
+
+
+class Recording:
+    """A wave file reduced to its level: the RMS of every BLOCK_SECONDS, all channels."""
+
+    def __init__(self, path):
+        wave = Wave(path)
+        self.channels, self.rate, self.samples = wave.channels, wave.rate, wave.samples
+        self.frame_bytes = wave.block_align
+        self.data_offset = wave.data_offset
         self.seconds = len(self.samples) / self.channels / self.rate
         per_block = max(1, round(BLOCK_SECONDS * self.rate)) * self.channels
         self.block_seconds = per_block / self.channels / self.rate
@@ -253,27 +262,9 @@ def check_effect(recording, at, what, loop=None):
 
 def read_template(path):
     """A sound file as the program reads it: (rate, mono samples in -1..1)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
-        raise SoundError(f"{path}: not a RIFF/WAVE file")
-    at, fmt, body = 12, None, None
-    while at + 8 <= len(data):
-        chunk, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
-        if chunk == b"fmt ":
-            fmt = data[at + 8:at + 8 + size]
-        elif chunk == b"data":
-            body = data[at + 8:at + 8 + size]
-            break
-        at += 8 + size + (size & 1)
-    if fmt is None or len(fmt) < 16 or body is None:
-        raise SoundError(f"{path}: no format or no data chunk")
-    tag, channels, rate, _, block_align, bits = struct.unpack("<HHIIHH", fmt[:16])
-    if channels == 0 or block_align == 0:
-        raise SoundError(f"{path}: a format of {channels} channels")
-    samples = decode(body[:len(body) - len(body) % block_align], tag, bits, path)
-    mono = [sum(samples[i:i + channels]) / channels for i in range(0, len(samples), channels)]
-    return rate, mono
+    wave = Wave(path)
+    ch, samples = wave.channels, wave.samples
+    return wave.rate, [sum(samples[i:i + ch]) / ch for i in range(0, len(samples), ch)]
 
 
 def check_heard(recording, at, path, what):
