@@ -198,6 +198,25 @@ e2e_click_entity_heard() {
   e2e_click_entity "$1"
 }
 
+# Clicks the entity named $1 until the program has printed a line starting with $2 more than
+# the $3 times it had before, or (with $4) a line starting with $4 more than the $5 times it had:
+# up to three clicks, twenty seconds apart. On a machine loaded enough that a frame takes longer
+# than a click lasts, the game can miss one, and a player clicks again; each click again is
+# said. Returns 0 once a line came, 1 if none did.
+e2e_click_for() {
+  local try
+  for try in 1 2 3; do
+    e2e_click_entity "$1"
+    for _ in $(seq 1 200); do
+      [[ "$(e2e_count "$2")" -gt "$3" ]] && return 0
+      [[ -n "${4:-}" && "$(e2e_count "$4")" -gt "$5" ]] && return 0
+      sleep 0.1
+    done
+    echo "$E2E_NAME: note: nothing came of click $try on $1; clicking again" >&2
+  done
+  return 1
+}
+
 # Hovers the entity named $1 (at $2 %, $3 %) for $4 seconds.
 e2e_hover_entity() {
   e2e_point "$1" "${2:-50}" "${3:-50}"
@@ -458,10 +477,13 @@ e2e_send_to_print() {
   local prompts overlays
   prompts="$(e2e_count "ostrevel: bounds: not_every_employee_prompt_yes ")"
   overlays="$(e2e_count "ostrevel: bounds: distribution_button ")"
-  e2e_click_entity send_to_print
+  e2e_click_for send_to_print "ostrevel: bounds: distribution_button " "$overlays" \
+    "ostrevel: bounds: not_every_employee_prompt_yes " "$prompts" ||
+    fail "send to print brought neither the prompt nor the overlay"
   sleep 1
   if [[ "$(e2e_count "ostrevel: bounds: not_every_employee_prompt_yes ")" -gt "$prompts" ]]; then
-    e2e_click_entity not_every_employee_prompt_yes
+    e2e_click_for not_every_employee_prompt_yes "ostrevel: bounds: distribution_button " \
+      "$overlays" || fail "the prompt's yes brought no overlay"
   fi
   e2e_wait_for_output "ostrevel: bounds: distribution_button " 300 $((overlays + 1))
   sleep 1
@@ -483,17 +505,15 @@ e2e_distribute() {
   local prompts
   before="$(e2e_count "ostrevel: bounds: knob_0 ")"
   prompts="$(e2e_count "ostrevel: bounds: layout_not_full_prompt_yes ")"
-  e2e_click_entity distribution_button
   # With pages left empty the overlay asks first whether to go on; the editor goes on.
-  for _ in $(seq 1 30); do
-    [[ "$(e2e_count "ostrevel: bounds: knob_0 ")" -gt "$before" ]] && break
-    if [[ "$(e2e_count "ostrevel: bounds: layout_not_full_prompt_yes ")" -gt "$prompts" ]]; then
-      sleep 0.5
-      e2e_click_entity layout_not_full_prompt_yes
-      break
-    fi
-    sleep 0.2
-  done
+  e2e_click_for distribution_button "ostrevel: bounds: knob_0 " "$before" \
+    "ostrevel: bounds: layout_not_full_prompt_yes " "$prompts" ||
+    fail "the distribution button brought neither the prompt nor the distribution view"
+  if [[ "$(e2e_count "ostrevel: bounds: knob_0 ")" -le "$before" ]]; then
+    sleep 0.5
+    e2e_click_for layout_not_full_prompt_yes "ostrevel: bounds: knob_0 " "$before" ||
+      fail "the prompt's yes brought no distribution view"
+  fi
   e2e_wait_for_output "ostrevel: bounds: knob_0 " 300 $((before + 1))
   sleep 0.5
   e2e_point knob_0

@@ -59,7 +59,16 @@ done
 # A letter from the stack at the top of the desk, read on the mat and put back. The stack
 # spreads into a row while the pointer is on it; the first letter of the row is taken.
 letters="$(e2e_count ":small ")"
-e2e_hover_entity letter_desk_bundle_area_closed 50 30 1.5
+for attempt in 1 2 3; do
+  e2e_hover_entity letter_desk_bundle_area_closed 50 30 1.5
+  for _ in $(seq 1 150); do
+    [[ "$(e2e_count ":small ")" -gt "$letters" ]] && break 2
+    sleep 0.1
+  done
+  echo "$E2E_NAME: note: the letters did not spread under the pointer ($attempt)" >&2
+  e2e_shot_kept "letters_closed_$attempt"
+  e2e_hover_entity desk 50 60 1
+done
 e2e_wait_for_output ":small " 300 $((letters + 1))
 letter="$(grep -oE "ostrevel: bounds: letter[^ ]*:small " "$log" | sed -n "$((letters + 1))p" |
   awk '{print $3}')"
