@@ -4,6 +4,7 @@
 // adds is a notification chain: it hooks its own listener into its position, rotation and scale
 // objects and turns every component notification into one call of pos_changed,
 // rotation_changed or scale_changed, with the whole object.
+#include <array>
 #include <memory>
 
 #include "platform/api/buffers/Float32Array.h"
@@ -23,8 +24,6 @@ class Spatial : public rt::Object {
   QuaternionPtr rotation;
   VectorPtr scale;
   MatrixPtr matrix;
-  // The elements of `matrix` as 32-bit floats, as of the last set_matrix.
-  zerv::api::buffers::Float32Array floats;
   bool ignore_listeners = false;
   bool auto_decompose = false;
   VectorCallback pos_changed;
@@ -42,6 +41,15 @@ class Spatial : public rt::Object {
   Spatial& decompose(bool force = true);
   const MatrixPtr& get_matrix() const { return matrix; }
   const MatrixPtr& set_matrix(MatrixPtr m);
+  // The elements of `matrix` as 32-bit floats, as of the last set_matrix (or cleaning).
+  const zerv::api::buffers::Float32Array& floats() const;
+  // A plain write of the float copy (as a write by name stores it).
+  void set_floats(zerv::api::buffers::Float32Array f);
+  // What a transform's cleaning stores after it rewrote `matrix` in place: the float copy of
+  // these sixteen elements. Nobody reads the copy in most frames (the renderer reads the
+  // matrix), so the numbers are kept here and the array is written when `floats` is next read,
+  // into the held one when nobody else holds it, else into a new one.
+  void defer_floats(const double elements[16]);
   void propagate_pos(const VectorPtr& v);
   void propagate_rotation(const QuaternionPtr& q);
   void propagate_scale(const VectorPtr& v);
@@ -58,6 +66,9 @@ class Spatial : public rt::Object {
 
  private:
   LifeToken _life;
+  mutable zerv::api::buffers::Float32Array _floats;
+  mutable bool _floats_pending = false;
+  std::array<float, 16> _pending_floats{};
 };
 
 }  // namespace calvane
