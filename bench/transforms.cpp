@@ -4,6 +4,7 @@
 // memory they lie in is as spread out as in the sprite programs.
 #include <benchmark/benchmark.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/RegisterTypes.h"
@@ -21,7 +22,18 @@ using calvane::geometry::Geometry;
 using calvane::geometry::GeometryPtr;
 using calvane::geometry::Vertex;
 
+// The sprite programs run the driver's threads beside the main one, so their reference counts
+// are atomic operations; one thread started and joined makes them so here too.
+void as_in_a_threaded_program() {
+  static const bool once = [] {
+    std::thread([] {}).join();
+    return true;
+  }();
+  (void)once;
+}
+
 std::vector<GeometryPtr> make_sprites(int n) {
+  as_in_a_threaded_program();
   std::vector<GeometryPtr> list;
   for (int i = 0; i < n; ++i) {
     auto g = Geometry::create(rt::Record::make({{"primitive_type", 4}}));
