@@ -114,46 +114,68 @@ void Spatial::propagate_scale(const VectorPtr& v) {
 
 const VectorPtr& Spatial::set_pos(VectorPtr v) {
   pos = std::move(v);
-  if (!pos) return pos;
-  if (!hooked<&Spatial::_pos_change>(this, *pos,
-                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
-    Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
-  VectorPtr current = pos;  // the callback may replace the field
-  call_back(*this, pos_changed, current);
-  return pos;
+  return renew_pos();
 }
 
 const QuaternionPtr& Spatial::set_rotation(QuaternionPtr q) {
   rotation = std::move(q);
+  return renew_rotation();
+}
+
+const VectorPtr& Spatial::set_scale(VectorPtr v) {
+  scale = std::move(v);
+  return renew_scale();
+}
+
+// What a setter does once the field holds its value: hook the object, then the callback.
+const VectorPtr& Spatial::renew_pos() {
+  if (!pos) return pos;
+  if (!hooked<&Spatial::_pos_change>(this, *pos,
+                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+    Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
+  if (pos_changed && !ignore_listeners) {
+    VectorPtr current = pos;  // the callback may replace the field
+    call_back(*this, pos_changed, current);
+  }
+  return pos;
+}
+
+const QuaternionPtr& Spatial::renew_rotation() {
   if (!rotation) return rotation;
   if (!hooked<&Spatial::_rotation_change>(this, *rotation,
                                           {&Quaternion::listen_x, &Quaternion::listen_y,
                                            &Quaternion::listen_z, &Quaternion::listen_w}))
     Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
-  QuaternionPtr current = rotation;
-  call_back(*this, rotation_changed, current);
+  if (rotation_changed && !ignore_listeners) {
+    QuaternionPtr current = rotation;
+    call_back(*this, rotation_changed, current);
+  }
   return rotation;
 }
 
-const VectorPtr& Spatial::set_scale(VectorPtr v) {
-  scale = std::move(v);
+const VectorPtr& Spatial::renew_scale() {
   if (!scale) return scale;
   if (!hooked<&Spatial::_scale_change>(this, *scale,
                                        {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
     Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
-  VectorPtr current = scale;
-  call_back(*this, scale_changed, current);
+  if (scale_changed && !ignore_listeners) {
+    VectorPtr current = scale;
+    call_back(*this, scale_changed, current);
+  }
   return scale;
 }
 
+// Storing the field in itself changes nothing, so the setter's other steps run alone: no
+// copy of the reference (each is two locked instructions in a threaded program), on every
+// component change.
 void Spatial::_pos_change(double) {
-  set_pos(pos);
+  renew_pos();
 }
 void Spatial::_scale_change(double) {
-  set_scale(scale);
+  renew_scale();
 }
 void Spatial::_rotation_change(double) {
-  set_rotation(rotation);
+  renew_rotation();
 }
 
 // ---- access by name ----

@@ -26,6 +26,14 @@ class Spatial : public rt::Object {
   MatrixPtr matrix;
   bool ignore_listeners = false;
   bool auto_decompose = false;
+
+ private:
+  // Next to `matrix` and `auto_decompose`, which a cleaning reads: the numbers it leaves for
+  // the float copy lie in the cache lines it already fetched.
+  mutable bool _floats_pending = false;
+  std::array<float, 16> _pending_floats{};
+
+ public:
   VectorCallback pos_changed;
   QuaternionCallback rotation_changed;
   VectorCallback scale_changed;
@@ -65,10 +73,11 @@ class Spatial : public rt::Object {
   static const rt::TypeInfo& info();
 
  private:
+  const VectorPtr& renew_pos();
+  const QuaternionPtr& renew_rotation();
+  const VectorPtr& renew_scale();
   LifeToken _life;
   mutable zerv::api::buffers::Float32Array _floats;
-  mutable bool _floats_pending = false;
-  std::array<float, 16> _pending_floats{};
 };
 
 }  // namespace calvane

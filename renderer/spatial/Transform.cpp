@@ -17,8 +17,10 @@ namespace {
 // stops there.
 template <typename L, typename A>
 void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
+  // most lists are absent or empty: asked before any reference is taken (in a threaded program
+  // each is a locked instruction, and a move runs four of these walks)
+  if (!(t.*field) || (t.*field)->empty()) return;
   std::shared_ptr<L> list = t.*field;
-  if (!list || list->empty()) return;
   auto keep = t.weak_from_this().lock();  // a handler may drop the last owner
   for (size_t i = 0; i < list->size(); ++i) {
     if (t.*field != list) break;
@@ -226,7 +228,10 @@ bool Transform::renew_world_in_place(const Matrix& local) {
 void Transform::clean() {
   if (!dirty) return;
   check_cleanable();
-  auto keep = weak_from_this().lock();
+  // Held while code of others can run inside the cleaning (the parent's cleaning, the world's
+  // callbacks), which may drop the last owner of this transform; the handlers at the end hold
+  // it themselves.
+  std::shared_ptr<rt::Object> keep;
   _cleaning = true;
   try {
     const Vector& pos = *local->pos;
@@ -258,6 +263,7 @@ void Transform::clean() {
       m.multiply(*_origin_undo_matrix);
     }
     if (TransformPtr p = live_parent()) {
+      keep = weak_from_this().lock();
       SpatialPtr parent_world = p->get_world();
       SpatialPtr own_world = get_world();
       if (!parent_world || !parent_world->matrix || !own_world || !own_world->matrix) {
@@ -275,7 +281,10 @@ void Transform::clean() {
       world->defer_floats(world->matrix->elements.data());
       _own_world.set(world->matrix);
     }
-    if (world && world->auto_decompose) world->decompose(false);
+    if (world && world->auto_decompose) {
+      if (!keep) keep = weak_from_this().lock();
+      world->decompose(false);
+    }
   } catch (...) {
     _cleaning = false;  // a refused cleaning can be retried once the cause is mended
     throw;

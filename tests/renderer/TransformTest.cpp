@@ -429,6 +429,47 @@ TEST(Transform, WorldFloatCopyReusedWhenSoleAndWholeWhenLong) {
   EXPECT_EQ(t->world->floats()[12], 3);
 }
 
+// Code of others that runs inside a cleaning may let go of the last owner of the transform
+// being cleaned; the cleaning still ends (under the sanitizers: without touching freed memory).
+TEST(Transform, ACleaningOutlivesItsLastOwnerLettingGo) {
+  struct Case {
+    const char* name;
+    bool child;
+    bool decompose;
+  };
+  for (const Case& c : {Case{"the parent's clean handler", true, false},
+                        Case{"the world's position callback", false, true},
+                        Case{"both", true, true}}) {
+    auto parent = named("parent");
+    auto t = named("t");
+    std::weak_ptr<Transform> watch = t;
+    Transform* raw = t.get();
+    bool let_go = false;
+    auto drop = [&] {
+      if (!let_go) t.reset();
+      let_go = true;
+    };
+    if (c.child) {
+      t->set_parent(parent);
+      parent->listen([&](Transform&) { drop(); });
+    }
+    if (c.decompose) {
+      t->world->auto_decompose = true;
+      t->world->pos_changed = [&](const VectorPtr&) { drop(); };
+    }
+    int cleans = 0;
+    raw->listen([&](Transform& cleaned) {
+      ++cleans;
+      EXPECT_FALSE(cleaned.dirty) << c.name;
+    });
+    raw->get_pos()->set_x(4);
+    raw->clean();
+    EXPECT_TRUE(let_go) << c.name;
+    EXPECT_EQ(cleans, 1) << c.name;
+    EXPECT_TRUE(watch.expired()) << c.name << ": freed once the cleaning let go of it";
+  }
+}
+
 TEST(Transform, ThreeLevelsReachOneLevelPerRead) {
   auto a = named("a"), b = named("b"), c = named("c");
   b->set_parent(a);
