@@ -281,10 +281,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
         ask(l->scale.get());
         ask(l->matrix.get());
       }
-      if (const Spatial* w = t->world.get()) {
-        ask(w->matrix.get());
-        ask(w->floats.view().get());
-      }
+      if (const Spatial* w = t->world.get()) ask(w->matrix.get());
       ask_elements(t->_pos_matrix);
       ask_elements(t->_rotation_matrix);
       ask_elements(t->_origin_undo_matrix);
@@ -295,10 +292,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       if (const TextureCoordSet* set = v->uv.get()) ask(set->uv0.get());
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* l = t->local.get()) ask_elements(l->matrix);
-      if (const Spatial* w = t->world.get()) {
-        ask_elements(w->matrix);
-        if (const auto& view = w->floats.view()) ask(view->buffer.get());
-      }
+      if (const Spatial* w = t->world.get()) ask_elements(w->matrix);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "renderer/spatial/Spatial.h"
 
+#include <cstring>
+
 #include "renderer/math/ByName.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/MatrixTransform.h"
@@ -30,7 +32,7 @@ void call_back(const Spatial& s, const H& callback, const A& arg) {
 Spatial::Spatial() {
   _setup = true;
   matrix = Matrix::create();
-  floats = matrix->float32array();
+  _floats = matrix->float32array();
   set_pos(Vector::create());
   set_rotation(Quaternion::create());
   set_scale(Vector::create(1, 1, 1));
@@ -39,7 +41,7 @@ Spatial::Spatial() {
 
 void Spatial::destroy() {
   matrix = nullptr;
-  floats = {};
+  set_floats({});
   pos = nullptr;
   rotation = nullptr;
   scale = nullptr;
@@ -61,8 +63,43 @@ Spatial& Spatial::decompose(bool force) {
 
 const MatrixPtr& Spatial::set_matrix(MatrixPtr m) {
   matrix = std::move(m);
-  if (matrix) floats = matrix->float32array();
+  if (matrix) {
+    // made before the deferred copy is dropped: a matrix without elements refuses the copy and
+    // leaves the former one as it was
+    auto made = matrix->float32array();
+    set_floats(std::move(made));
+  }
   return matrix;
+}
+
+namespace {
+// Whether the handle is the only one on its view and the view the only one on its buffer: a
+// write into it can be seen by nobody but its holder.
+bool sole_sixteen(const zerv::api::buffers::Float32Array& list) {
+  const auto& view = list.view();
+  return view && view.use_count() == 1 && view->buffer && view->buffer.use_count() == 1 &&
+         view->byteOffset == 0 && view->length == 16;
+}
+}  // namespace
+
+const zerv::api::buffers::Float32Array& Spatial::floats() const {
+  if (_floats_pending) {
+    // nobody can tell a sole-held array written where it is from a new one
+    if (!sole_sixteen(_floats)) _floats = zerv::api::buffers::Float32Array(16.0);
+    std::memcpy(_floats.data(), _pending_floats.data(), sizeof _pending_floats);
+    _floats_pending = false;
+  }
+  return _floats;
+}
+
+void Spatial::set_floats(zerv::api::buffers::Float32Array f) {
+  _floats = std::move(f);
+  _floats_pending = false;
+}
+
+void Spatial::defer_floats(const double elements[16]) {
+  for (int i = 0; i < 16; ++i) _pending_floats[i] = static_cast<float>(elements[i]);
+  _floats_pending = true;
 }
 
 void Spatial::propagate_pos(const VectorPtr& v) {
@@ -77,46 +114,68 @@ void Spatial::propagate_scale(const VectorPtr& v) {
 
 const VectorPtr& Spatial::set_pos(VectorPtr v) {
   pos = std::move(v);
-  if (!pos) return pos;
-  if (!hooked<&Spatial::_pos_change>(this, *pos,
-                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
-    Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
-  VectorPtr current = pos;  // the callback may replace the field
-  call_back(*this, pos_changed, current);
-  return pos;
+  return renew_pos();
 }
 
 const QuaternionPtr& Spatial::set_rotation(QuaternionPtr q) {
   rotation = std::move(q);
+  return renew_rotation();
+}
+
+const VectorPtr& Spatial::set_scale(VectorPtr v) {
+  scale = std::move(v);
+  return renew_scale();
+}
+
+// What a setter does once the field holds its value: hook the object, then the callback.
+const VectorPtr& Spatial::renew_pos() {
+  if (!pos) return pos;
+  if (!hooked<&Spatial::_pos_change>(this, *pos,
+                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+    Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
+  if (pos_changed && !ignore_listeners) {
+    VectorPtr current = pos;  // the callback may replace the field
+    call_back(*this, pos_changed, current);
+  }
+  return pos;
+}
+
+const QuaternionPtr& Spatial::renew_rotation() {
   if (!rotation) return rotation;
   if (!hooked<&Spatial::_rotation_change>(this, *rotation,
                                           {&Quaternion::listen_x, &Quaternion::listen_y,
                                            &Quaternion::listen_z, &Quaternion::listen_w}))
     Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
-  QuaternionPtr current = rotation;
-  call_back(*this, rotation_changed, current);
+  if (rotation_changed && !ignore_listeners) {
+    QuaternionPtr current = rotation;
+    call_back(*this, rotation_changed, current);
+  }
   return rotation;
 }
 
-const VectorPtr& Spatial::set_scale(VectorPtr v) {
-  scale = std::move(v);
+const VectorPtr& Spatial::renew_scale() {
   if (!scale) return scale;
   if (!hooked<&Spatial::_scale_change>(this, *scale,
                                        {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
     Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
-  VectorPtr current = scale;
-  call_back(*this, scale_changed, current);
+  if (scale_changed && !ignore_listeners) {
+    VectorPtr current = scale;
+    call_back(*this, scale_changed, current);
+  }
   return scale;
 }
 
+// Storing the field in itself changes nothing, so the setter's other steps run alone: no
+// copy of the reference (each is two locked instructions in a threaded program), on every
+// component change.
 void Spatial::_pos_change(double) {
-  set_pos(pos);
+  renew_pos();
 }
 void Spatial::_scale_change(double) {
-  set_scale(scale);
+  renew_scale();
 }
 void Spatial::_rotation_change(double) {
-  set_rotation(rotation);
+  renew_rotation();
 }
 
 // ---- access by name ----
@@ -141,8 +200,8 @@ rt::TypeInfo build_info() {
       .field("rotation", &Spatial::rotation)
       .field("scale", &Spatial::scale)
       .field("matrix", &Spatial::matrix)
-      .field("floats", Get<Spatial>([](Spatial& s) { return float_value(s.floats); }),
-             Put<Spatial>([](Spatial& s, const Value& v) { s.floats = float_handle(v); }))
+      .field("floats", Get<Spatial>([](Spatial& s) { return float_value(s.floats()); }),
+             Put<Spatial>([](Spatial& s, const Value& v) { s.set_floats(float_handle(v)); }))
       .field("ignore_listeners", &Spatial::ignore_listeners)
       .field("auto_decompose", &Spatial::auto_decompose)
       .field("_setup", &Spatial::_setup)

@@ -4,6 +4,7 @@
 // adds is a notification chain: it hooks its own listener into its position, rotation and scale
 // objects and turns every component notification into one call of pos_changed,
 // rotation_changed or scale_changed, with the whole object.
+#include <array>
 #include <memory>
 
 #include "platform/api/buffers/Float32Array.h"
@@ -23,10 +24,16 @@ class Spatial : public rt::Object {
   QuaternionPtr rotation;
   VectorPtr scale;
   MatrixPtr matrix;
-  // The elements of `matrix` as 32-bit floats, as of the last set_matrix.
-  zerv::api::buffers::Float32Array floats;
   bool ignore_listeners = false;
   bool auto_decompose = false;
+
+ private:
+  // Next to `matrix` and `auto_decompose`, which a cleaning reads: the numbers it leaves for
+  // the float copy lie in the cache lines it already fetched.
+  mutable bool _floats_pending = false;
+  std::array<float, 16> _pending_floats{};
+
+ public:
   VectorCallback pos_changed;
   QuaternionCallback rotation_changed;
   VectorCallback scale_changed;
@@ -42,6 +49,15 @@ class Spatial : public rt::Object {
   Spatial& decompose(bool force = true);
   const MatrixPtr& get_matrix() const { return matrix; }
   const MatrixPtr& set_matrix(MatrixPtr m);
+  // The elements of `matrix` as 32-bit floats, as of the last set_matrix (or cleaning).
+  const zerv::api::buffers::Float32Array& floats() const;
+  // A plain write of the float copy (as a write by name stores it).
+  void set_floats(zerv::api::buffers::Float32Array f);
+  // What a transform's cleaning stores after it rewrote `matrix` in place: the float copy of
+  // these sixteen elements. Nobody reads the copy in most frames (the renderer reads the
+  // matrix), so the numbers are kept here and the array is written when `floats` is next read,
+  // into the held one when nobody else holds it, else into a new one.
+  void defer_floats(const double elements[16]);
   void propagate_pos(const VectorPtr& v);
   void propagate_rotation(const QuaternionPtr& q);
   void propagate_scale(const VectorPtr& v);
@@ -57,7 +73,11 @@ class Spatial : public rt::Object {
   static const rt::TypeInfo& info();
 
  private:
+  const VectorPtr& renew_pos();
+  const QuaternionPtr& renew_rotation();
+  const VectorPtr& renew_scale();
   LifeToken _life;
+  mutable zerv::api::buffers::Float32Array _floats;
 };
 
 }  // namespace calvane

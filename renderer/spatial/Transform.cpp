@@ -17,8 +17,10 @@ namespace {
 // stops there.
 template <typename L, typename A>
 void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
+  // most lists are absent or empty: asked before any reference is taken (in a threaded program
+  // each is a locked instruction, and a move runs four of these walks)
+  if (!(t.*field) || (t.*field)->empty()) return;
   std::shared_ptr<L> list = t.*field;
-  if (!list || list->empty()) return;
   auto keep = t.weak_from_this().lock();  // a handler may drop the last owner
   for (size_t i = 0; i < list->size(); ++i) {
     if (t.*field != list) break;
@@ -193,25 +195,6 @@ void Transform::check_cleanable() const {
 }
 
 namespace {
-// Whether the handle is the only one on its view and the view the only one on its buffer: a
-// write into it can be seen by nobody but its holder.
-bool sole_owner(const zerv::api::buffers::Float32Array& list) {
-  const auto& view = list.view();
-  return view && view.use_count() == 1 && view->buffer && view->buffer.use_count() == 1 &&
-         view->byteOffset == 0 && view->length == 16;
-}
-
-// The world's float copy is renewed after every cleaning; nobody can tell a sole-held one
-// written where it is from a new one.
-bool renew_floats_in_place(Spatial& world) {
-  if (!world.matrix || world.matrix->elements.size() != 16 || !sole_owner(world.floats))
-    return false;
-  const double* e = world.matrix->elements.data();
-  float* floats = reinterpret_cast<float*>(world.floats.data());
-  for (int i = 0; i < 16; ++i) floats[i] = static_cast<float>(e[i]);
-  return true;
-}
-
 bool positive_zero(double v) { return v == 0 && !std::signbit(v); }
 
 // No rotation, scale 1, origin 0 and a finite position: the composition of L then gives the
@@ -228,23 +211,27 @@ bool plain_placement(const Vector& pos, const Quaternion& q, const Vector& s, co
 
 // A root's world matrix is a fresh copy of L with a fresh float copy after every cleaning. When
 // the matrix is the copy this transform made last time and nobody but the world record holds
-// it or the float copy (the usual case: a sprite moved every frame), they are written where
-// they are: nobody can tell them from new ones, and the cleaning allocates nothing.
+// it (the usual case: a sprite moved every frame), it is written where it is: nobody can tell
+// it from a new one, and the cleaning allocates nothing. The float copy is left to the world
+// record to make when it is read (Spatial::defer_floats).
 bool Transform::renew_world_in_place(const Matrix& local) {
   const MatrixPtr& target = world->matrix;
-  if (!_own_world.is(target) || target.use_count() != 1 || target->elements.size() != 16 ||
-      !sole_owner(world->floats))
+  if (!_own_world.is(target) || target.use_count() != 1 || target->elements.size() != 16)
     return false;
   double e[16];
   local.load(e);
   target->store(e);
-  return renew_floats_in_place(*world);
+  world->defer_floats(e);
+  return true;
 }
 
 void Transform::clean() {
   if (!dirty) return;
   check_cleanable();
-  auto keep = weak_from_this().lock();
+  // Held while code of others can run inside the cleaning (the parent's cleaning, the world's
+  // callbacks), which may drop the last owner of this transform; the handlers at the end hold
+  // it themselves.
+  std::shared_ptr<rt::Object> keep;
   _cleaning = true;
   try {
     const Vector& pos = *local->pos;
@@ -276,18 +263,28 @@ void Transform::clean() {
       m.multiply(*_origin_undo_matrix);
     }
     if (TransformPtr p = live_parent()) {
+      keep = weak_from_this().lock();
       SpatialPtr parent_world = p->get_world();
       SpatialPtr own_world = get_world();
       if (!parent_world || !parent_world->matrix || !own_world || !own_world->matrix) {
         throw Error(toString() + " cannot be cleaned: a world matrix is null");
       }
-      own_world->matrix->multiplyMatrices(*parent_world->matrix, m);
-      if (!renew_floats_in_place(*own_world)) own_world->set_matrix(own_world->matrix);
+      Matrix& w = *own_world->matrix;
+      w.multiplyMatrices(*parent_world->matrix, m);
+      // stored back as the setter would, its float copy made when first read
+      if (w.elements.size() == 16)
+        own_world->defer_floats(w.elements.data());
+      else
+        own_world->set_matrix(own_world->matrix);
     } else if (!renew_world_in_place(m)) {
-      world->set_matrix(m.clone());
+      world->matrix = m.clone();
+      world->defer_floats(world->matrix->elements.data());
       _own_world.set(world->matrix);
     }
-    if (world && world->auto_decompose) world->decompose(false);
+    if (world && world->auto_decompose) {
+      if (!keep) keep = weak_from_this().lock();
+      world->decompose(false);
+    }
   } catch (...) {
     _cleaning = false;  // a refused cleaning can be retried once the cause is mended
     throw;

@@ -128,7 +128,7 @@ class Transform : public Identified {
   };
 
   TransformHandler parent_cleaned_handler();
-  // Renews a root's world matrix and float copy in place when nobody else can see them.
+  // Renews a root's world matrix in place when nobody else can see it.
   bool renew_world_in_place(const Matrix& local);
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;

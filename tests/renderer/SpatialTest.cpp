@@ -39,8 +39,8 @@ TEST(Spatial, DefaultsAndNoCallbackWhileConstructing) {
   EXPECT_TRUE(s.rotation->equals(Quaternion()));
   EXPECT_TRUE(s.scale->equals(Vector(1, 1, 1, 0)));
   EXPECT_EQ(s.matrix->elements, Matrix().elements);
-  ASSERT_EQ(s.floats.length(), 16);
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(double(s.floats[i]), Matrix().at(i));
+  ASSERT_EQ(s.floats().length(), 16);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(double(s.floats()[i]), Matrix().at(i));
   EXPECT_FALSE(s._setup);
 }
 
@@ -103,17 +103,17 @@ TEST(Spatial, SetMatrixRenewsFloatsOnly) {
   calls.hook(s);
   auto m = Matrix::create();
   m->makeTranslation(1, 2, 3);
-  auto before = s.floats.view();
+  auto before = s.floats().view();
   s.set_matrix(m);
   EXPECT_TRUE(calls.names.empty());
-  EXPECT_NE(s.floats.view(), before);
-  EXPECT_EQ(double(s.floats[12]), 1);
+  EXPECT_NE(s.floats().view(), before);
+  EXPECT_EQ(double(s.floats()[12]), 1);
   m->makeTranslation(9, 9, 9);
-  EXPECT_EQ(double(s.floats[12]), 1) << "a copy, not a live view";
+  EXPECT_EQ(double(s.floats()[12]), 1) << "a copy, not a live view";
   EXPECT_TRUE(s.pos->equals(Vector()));
-  auto kept = s.floats.view();
+  auto kept = s.floats().view();
   s.set_matrix(nullptr);
-  EXPECT_EQ(s.floats.view(), kept) << "a null matrix keeps the previous floats";
+  EXPECT_EQ(s.floats().view(), kept) << "a null matrix keeps the previous floats";
 }
 
 TEST(Spatial, DecomposeOrderForceAndMirror) {

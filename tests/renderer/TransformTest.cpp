@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -247,15 +248,15 @@ TEST(Transform, ChildFollowsParentAndMatrixObjects) {
   EXPECT_EQ(child->get_world()->matrix->elements, expected.elements);
 
   auto root_matrix = parent->world->matrix, child_matrix = child->world->matrix;
-  auto local_floats = parent->local->floats.view();
-  auto child_floats = child->world->floats;
+  auto local_floats = parent->local->floats().view();
+  auto child_floats = child->world->floats();
   parent->get_pos()->set_x(200);
   expect_maps(*child, 0, 0, 0, 201, 2, 0);
   EXPECT_EQ(child_floats[12], 101) << "a held float copy is not written";
-  EXPECT_EQ(child->world->floats[12], 201);
+  EXPECT_EQ(child->world->floats()[12], 201);
   EXPECT_NE(parent->world->matrix, root_matrix) << "a root gets a new world matrix";
   EXPECT_EQ(child->world->matrix, child_matrix) << "a child's is written in place";
-  EXPECT_EQ(parent->local->floats.view(), local_floats);
+  EXPECT_EQ(parent->local->floats().view(), local_floats);
   EXPECT_EQ(parent->local->matrix->at(12), 200);
 }
 
@@ -323,19 +324,150 @@ TEST(Transform, RootWorldRenewalKeepsWhatOthersHold) {
     const auto& w = *t->get_world();
     EXPECT_EQ(w.matrix->elements, t->local->matrix->elements);
     for (int i = 0; i < 16; ++i)
-      EXPECT_EQ(w.floats[i], static_cast<float>(w.matrix->at(i))) << "element " << i;
+      EXPECT_EQ(w.floats()[i], static_cast<float>(w.matrix->at(i))) << "element " << i;
     EXPECT_EQ(w.matrix->_float32array[0], 1) << "a fresh copy's own float array is the identity";
     EXPECT_EQ(w.matrix->_float32array[12], 0);
   }
   auto held_matrix = t->world->matrix;
-  auto held_floats = t->world->floats;
+  auto held_floats = t->world->floats();
   const auto before = held_matrix->elements;
   t->get_pos()->set_x(13);
   t->get_world();
   EXPECT_NE(t->world->matrix, held_matrix);
   EXPECT_EQ(held_matrix->elements, before);
   EXPECT_EQ(held_floats[12], 12);
-  EXPECT_EQ(t->world->floats[12], 13);
+  EXPECT_EQ(t->world->floats()[12], 13);
+}
+
+// The world's float copy is made when it is read, not at each cleaning; whatever happens
+// between the cleaning and the read, it holds what the cleaning's matrix held.
+TEST(Transform, WorldFloatCopyHoldsTheCleaningsMatrix) {
+  calvane::register_types();
+  using Floats = zerv::api::buffers::Float32Array;
+  struct Case {
+    const char* name;
+    bool child;
+    // runs after the cleaning at x = 7, before the float copy is read
+    std::function<void(Transform&)> meanwhile;
+    // element 12 of the copy then read: 7 (the cleaning's), or another value; -1 for no copy
+    double want12;
+  };
+  const Case cases[] = {
+      {"read at once", false, [](Transform&) {}, 7},
+      {"child, read at once", true, [](Transform&) {}, 57},
+      {"cleaned twice before the read", false,
+       [](Transform& t) {
+         t.get_pos()->set_x(8);
+         t.get_world();
+       },
+       8},
+      {"matrix written in place after the cleaning", false,
+       [](Transform& t) { t.world->matrix->put(12, 99); }, 7},
+      {"child's matrix written in place after the cleaning", true,
+       [](Transform& t) { t.world->matrix->put(12, 99); }, 57},
+      {"moved but not cleaned", false, [](Transform& t) { t.get_pos()->set_x(9); }, 7},
+      {"a matrix set from outside", false,
+       [](Transform& t) {
+         auto m = Matrix::create();
+         m->makeTranslation(3, 0, 0);
+         t.world->set_matrix(m);
+       },
+       3},
+      {"a copy written by name", false,
+       [](Transform& t) {
+         const Floats written{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 0, 0, 1};
+         rt::set(*t.world, "floats", rt::Value(written.view()));
+       },
+       4},
+      {"a copy written as a field", false, [](Transform& t) { t.world->set_floats({}); }, -1},
+      {"world record destroyed", false, [](Transform& t) { t.world->destroy(); }, -1},
+  };
+  for (const Case& c : cases) {
+    auto parent = named("parent"), t = named("t");
+    parent->get_pos()->set_x(50);
+    if (c.child) t->set_parent(parent);
+    t->get_world();
+    const Floats before = t->world->floats();  // held: the next copy cannot go into it
+    t->get_pos()->set_x(7);
+    t->get_world();
+    c.meanwhile(*t);
+    auto spatial = t->world;
+    const Floats got = spatial->floats();
+    if (c.want12 < 0) {
+      EXPECT_FALSE(got) << c.name;
+      continue;
+    }
+    ASSERT_EQ(got.length(), 16) << c.name;
+    EXPECT_EQ(got[12], c.want12) << c.name;
+    EXPECT_EQ(got[0], 1) << c.name;
+    EXPECT_NE(got.view(), before.view()) << c.name << ": a held copy is never written";
+    EXPECT_EQ(before[12], c.child ? 50 : 0) << c.name;
+    EXPECT_EQ(rt::get(*spatial, "floats").object_as<zerv::api::buffers::ArrayBufferView>(),
+              got.view())
+        << c.name << ": by name reads the same copy";
+  }
+}
+
+// Read after each cleaning, the copy is written where it is once nobody else holds it, and a
+// world matrix with more than sixteen elements still gets a copy of all of them.
+TEST(Transform, WorldFloatCopyReusedWhenSoleAndWholeWhenLong) {
+  auto parent = named("parent"), t = named("t");
+  t->set_parent(parent);
+  t->get_world();
+  const auto* first = t->world->floats().view().get();
+  for (double x : {1.0, 2.0}) {
+    t->get_pos()->set_x(x);
+    t->get_world();
+    EXPECT_EQ(t->world->floats().view().get(), first);
+    EXPECT_EQ(t->world->floats()[12], x);
+  }
+  std::vector<double> long_list(20, 0.0);
+  t->world->matrix->fromArray(long_list);
+  t->get_pos()->set_x(3);
+  t->get_world();
+  EXPECT_EQ(t->world->floats().length(), 20);
+  EXPECT_EQ(t->world->floats()[12], 3);
+}
+
+// Code of others that runs inside a cleaning may let go of the last owner of the transform
+// being cleaned; the cleaning still ends (under the sanitizers: without touching freed memory).
+TEST(Transform, ACleaningOutlivesItsLastOwnerLettingGo) {
+  struct Case {
+    const char* name;
+    bool child;
+    bool decompose;
+  };
+  for (const Case& c : {Case{"the parent's clean handler", true, false},
+                        Case{"the world's position callback", false, true},
+                        Case{"both", true, true}}) {
+    auto parent = named("parent");
+    auto t = named("t");
+    std::weak_ptr<Transform> watch = t;
+    Transform* raw = t.get();
+    bool let_go = false;
+    auto drop = [&] {
+      if (!let_go) t.reset();
+      let_go = true;
+    };
+    if (c.child) {
+      t->set_parent(parent);
+      parent->listen([&](Transform&) { drop(); });
+    }
+    if (c.decompose) {
+      t->world->auto_decompose = true;
+      t->world->pos_changed = [&](const VectorPtr&) { drop(); };
+    }
+    int cleans = 0;
+    raw->listen([&](Transform& cleaned) {
+      ++cleans;
+      EXPECT_FALSE(cleaned.dirty) << c.name;
+    });
+    raw->get_pos()->set_x(4);
+    raw->clean();
+    EXPECT_TRUE(let_go) << c.name;
+    EXPECT_EQ(cleans, 1) << c.name;
+    EXPECT_TRUE(watch.expired()) << c.name << ": freed once the cleaning let go of it";
+  }
 }
 
 TEST(Transform, ThreeLevelsReachOneLevelPerRead) {
