@@ -208,16 +208,13 @@ void Shader::link() {
 
 bool Shader::from_string(const std::optional<std::string>& vert,
                          const std::optional<std::string>& frag) {
-  // Copied first: the texts may be this shader's own sources, which `clear` forgets.
-  std::optional<std::string> vert_text = vert, frag_text = frag;
-  clear();
-  frag_source = std::move(frag_text);
-  vert_source = std::move(vert_text);
-  return compile_and_link();
+  from_string_on_first_use(vert, frag);
+  return build();
 }
 
 void Shader::from_string_on_first_use(const std::optional<std::string>& vert,
                                       const std::optional<std::string>& frag) {
+  // Copied first: the texts may be this shader's own sources, which `clear` forgets.
   std::optional<std::string> vert_text = vert, frag_text = frag;
   clear();
   frag_source = std::move(frag_text);
@@ -227,10 +224,6 @@ void Shader::from_string_on_first_use(const std::optional<std::string>& vert,
 
 bool Shader::build() {
   if (!_build_pending) return program != nullptr;
-  return compile_and_link();
-}
-
-bool Shader::compile_and_link() {
   _build_pending = false;
   vert_shader = compile(VERTEX_SHADER, vert_source);
   frag_shader = compile(FRAGMENT_SHADER, frag_source);

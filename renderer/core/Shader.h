@@ -101,8 +101,6 @@ class Shader : public vesk::resource::Resource {
 
  private:
   bool _build_pending = false;
-  // Compiles the two sources held and links them.
-  bool compile_and_link();
   void set_uniform(const std::string& name, int32_t type, UniformValue value);
 };
 
