@@ -273,6 +273,14 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
       SDL_GL_MakeCurrent(sdl_window, m.context);
       err = glewInit();
     }
+    if (err == GLEW_ERROR_NO_GLX_DISPLAY || err == GLEW_ERROR_GLX_VERSION_11_ONLY) {
+      // The loader checks the window system's own layer after it has loaded every GL entry
+      // point: a context SDL made without GLX (over EGL, which it falls back to) fails only
+      // there, and draws as well. Nothing here uses GLX's own calls.
+      write_log(2, format("/ zerv / GL entry points loaded; no GLX on this context (%s)\n",
+                          reinterpret_cast<const char*>(glewGetErrorString(err))));
+      err = GLEW_OK;
+    }
     if (err != GLEW_OK) {
       write_log(1, format("/ zerv / failed to init glew?! %s\n",
                           reinterpret_cast<const char*>(glewGetErrorString(err))));
