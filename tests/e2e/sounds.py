@@ -43,7 +43,7 @@ HEARD_PROMINENCE = 150.0  # its fit at the best offset against the typical offse
 HEARD_HIGHPASS = 1500  # Hz: what is compared lies above this
 HEARD_PARTS = 4        # the file's parts, each of which must fit at the same gain
 HEARD_MAX_SPREAD = 0.5  # the parts' gains, highest less lowest, against their mean, at most,
-HEARD_PART_NOISE = 3.0  # unless each part's distance from the mean is within this many of its
+HEARD_PART_NOISE = 4.0  # unless each part's distance from the mean is within this many of its
                         # own chance fits' spreads (what the music alone gives that part)
 LOOP_SEARCH = (-0.25, 0.75)  # the repeat, around the track's length: the next round starts late
 LOOP_COMPARE = 2.0     # seconds at the span's end compared with one repeat earlier
