@@ -2,8 +2,9 @@
 """The end-to-end scripts' sound checks (tests/e2e/sounds.py) on small generated recordings:
 silence fails, a tone passes, music that stops fails, a looping track is found to the sample,
 and a sound is found only near the moment it was marked at, under loud looping music too; a
-named sound file is found by its own samples under music that does not loop, and nothing else
-is taken for it; the reader takes what OpenAL Soft's wave writer leaves, closed or not."""
+named sound file is found by its own samples under music that does not loop, its faint tail
+under music in the tail's band too, and nothing else (a sound cut short, inverted, another) is
+taken for it; the reader takes what OpenAL Soft's wave writer leaves, closed or not."""
 import math
 import os
 import random
@@ -229,6 +230,7 @@ class Heard(Fixtures):
             ("another effect", other_samples, 0.6, path, 3.0, False),
             ("the effect inverted", effect, -0.6, path, 3.0, False),
             ("the effect, barely", effect, 0.05, path, 3.0, False),
+            ("the effect cut short", effect[:len(effect) // 8], 0.6, path, 3.0, False),
         ]
         for name, plays, gain, file, mark, heard in cases:
             with self.subTest(name):
@@ -237,6 +239,31 @@ class Heard(Fixtures):
                 self.assertEqual(ok, heard, lines)
                 if heard:
                     self.assertIn("fits best at 3.00 s", lines[0])
+
+    def test_a_faint_tail_under_music_in_its_band_is_heard_as_far_as_the_music_lets_it_be_told(self):
+        """A loud short burst and a long faint 2.5 kHz ring, under music playing around 2.5 kHz:
+        the ring's parts fit the recording anywhere by a wide margin, so where the sound plays
+        they may stray from the burst's gain by more than half and it is still the sound."""
+        rnd = random.Random(3)
+        n = int(0.25 * RATE)
+        head = n // 10
+        ring = 0.7 * math.sqrt(2 * head / (n - head))
+        mono = [rnd.uniform(-0.7, 0.7) if i < head else ring * math.sin(2 * math.pi * 2500 * i / RATE)
+                for i in range(n)]
+        path = os.path.join(self.dir.name, "ring.wav")
+        write_wave(path, mono, channels=1, kind="pcm16")
+        music_rnd = random.Random(103)
+        tones = [(0.1 * music_rnd.uniform(0.5, 1), music_rnd.uniform(2400, 2600), music_rnd.uniform(0, 6.28))
+                 for _ in range(12)]
+        music = [sum(a * math.sin(2 * math.pi * f * i / RATE + ph) for a, f, ph in tones) for i in range(6 * RATE)]
+        for i, v in enumerate(mono):
+            music[3 * RATE + i] += 0.6 * v
+        r = self.recording(music)
+        ok, lines = sounds.run_checks(r, self.marks(r, act=3.0), ["heard", "act", path])
+        self.assertTrue(ok, lines)
+        self.assertIn("fits best at 3.00 s", lines[0])
+        parts = [float(v) for v in lines[0].split("(parts ")[1].split(",")[0].split()]
+        self.assertGreater((max(parts) - min(parts)) / (sum(parts) / len(parts)), sounds.HEARD_MAX_SPREAD)
 
     def test_a_file_at_another_rate_or_near_the_end_is_named(self):
         path, effect = self.effect(1)

@@ -112,15 +112,23 @@ x11.XCloseDisplay(display)
 PY
 }
 
-# Waits up to $2 tenths of a second until the program has printed $1 at least $3 times.
-e2e_wait_for_output() {
-  local times="${3:-1}"
-  for _ in $(seq 1 "$2"); do
-    [[ "$(grep -cF "$1" "$log" || true)" -ge "$times" ]] && return 0
+# Waits up to $3 tenths of a second until the program has printed a line containing $1 more
+# than the $2 times it had (or, given $4 and $5, a line containing $4 more than $5 times).
+# Returns 0 once one came, 1 if none did; fails if the program ends meanwhile.
+e2e_came() {
+  for _ in $(seq 1 "$3"); do
+    [[ "$(e2e_count "$1")" -gt "$2" ]] && return 0
+    [[ -n "${4:-}" && "$(e2e_count "$4")" -gt "$5" ]] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
     sleep 0.1
   done
-  fail "the program never printed '$1' $times time(s)"
+  return 1
+}
+
+# Waits up to $2 tenths of a second until the program has printed $1 at least $3 times.
+e2e_wait_for_output() {
+  local times="${3:-1}"
+  e2e_came "$1" $((times - 1)) "$2" || fail "the program never printed '$1' $times time(s)"
 }
 
 # How many lines of the program's output contain $1.
@@ -207,11 +215,7 @@ e2e_click_for() {
   local try
   for try in 1 2 3; do
     e2e_click_entity "$1"
-    for _ in $(seq 1 200); do
-      [[ "$(e2e_count "$2")" -gt "$3" ]] && return 0
-      [[ -n "${4:-}" && "$(e2e_count "$4")" -gt "$5" ]] && return 0
-      sleep 0.1
-    done
+    e2e_came "$2" "$3" 200 "${4:-}" "${5:-}" && return 0
     echo "$E2E_NAME: note: nothing came of click $try on $1; clicking again" >&2
   done
   return 1
@@ -427,10 +431,7 @@ e2e_open_staff_folders() {
   local before open
   before="$(e2e_count "ostrevel: bounds: employee_folder_front_")"
   e2e_hover_entity staff_folder_area 50 50 1
-  for _ in $(seq 1 50); do
-    [[ "$(e2e_count "ostrevel: bounds: employee_folder_front_")" -gt "$before" ]] && break
-    sleep 0.1
-  done
+  e2e_came "ostrevel: bounds: employee_folder_front_" "$before" 50 || true
   sleep 0.3
   # Folders left open by a hand-over do not open (nor report) again: where they lie is known.
   if [[ "$(e2e_count "ostrevel: bounds: employee_folder_front_")" -eq "$before" ]]; then

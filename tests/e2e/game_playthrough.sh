@@ -46,10 +46,7 @@ for attempt in 1 2; do
   from_x="$px" from_y="$py"
   e2e_point desk 50 45
   e2e_drag_path "$from_x" "$from_y" "$px" "$py"
-  for _ in $(seq 1 100); do
-    [[ "$(e2e_count "ostrevel: bounds: handbook_picked_up ")" -gt "$handbooks" ]] && break 2
-    sleep 0.1
-  done
+  e2e_came "ostrevel: bounds: handbook_picked_up " "$handbooks" 100 && break
   echo "$E2E_NAME: note: the handbook stayed on the mat after drag $attempt" >&2
   e2e_shot_kept "handbook_stayed_$attempt"
 done
@@ -61,10 +58,7 @@ done
 letters="$(e2e_count ":small ")"
 for attempt in 1 2 3; do
   e2e_hover_entity letter_desk_bundle_area_closed 50 30 1.5
-  for _ in $(seq 1 150); do
-    [[ "$(e2e_count ":small ")" -gt "$letters" ]] && break 2
-    sleep 0.1
-  done
+  e2e_came ":small " "$letters" 150 && break
   echo "$E2E_NAME: note: the letters did not spread under the pointer ($attempt)" >&2
   e2e_shot_kept "letters_closed_$attempt"
   e2e_hover_entity desk 50 60 1
@@ -107,11 +101,7 @@ refusals="$(e2e_count "ostrevel: bounds: give_in_btn ")"
 e2e_point article 3 30
 e2e_release_mark=handover
 e2e_drag_to_journalist "$px" "$py" 0
-for _ in $(seq 1 100); do
-  [[ "$(e2e_count "ostrevel: bounds: give_in_btn ")" -gt "$refusals" ]] && break
-  sleep 0.1
-done
-[[ "$(e2e_count "ostrevel: bounds: give_in_btn ")" -gt "$refusals" ]] ||
+e2e_came "ostrevel: bounds: give_in_btn " "$refusals" 100 ||
   fail "Anne did not refuse the New Year address"
 sleep 0.5
 e2e_click_entity give_in_btn

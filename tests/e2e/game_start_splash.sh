@@ -15,17 +15,8 @@ e2e_find_window 600
 title="$(xdotool getwindowname "$window")"
 [[ "$title" == "The Dunmarra Ostrevel" ]] || fail "the window is titled '$title'"
 
-# Waits up to $2 tenths of a second for the text $1 in the program's output.
-wait_for_output() {
-  for _ in $(seq 1 "$2"); do
-    grep -qF "$1" "$log" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-    sleep 0.1
-  done
-  fail "the program never printed '$1'"
-}
-wait_for_output "data: unpacked" 600
-wait_for_output "ostrevel: screen: SplashState" 600
+e2e_wait_for_output "data: unpacked" 600
+e2e_wait_for_output "ostrevel: screen: SplashState" 600
 sleep 3  # the fade from dark; the first picture stays for 5 s
 e2e_shot splash
 
@@ -36,10 +27,10 @@ xprop -id "$window" WM_NORMAL_HINTS | grep -q "minimum size: 480 by 270" ||
 # the line the game prints for it.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key alt+Return
-wait_for_output "ostrevel: full screen: on" 100
+e2e_wait_for_output "ostrevel: full screen: on" 100
 xdotool key Return
 xdotool key alt+Return
-wait_for_output "ostrevel: full screen: off" 100
+e2e_wait_for_output "ostrevel: full screen: off" 100
 [[ "$(grep -c "full screen:" "$log")" -eq 2 ]] || fail "Enter without Alt switched full screen"
 
 kill -TERM "$pid"

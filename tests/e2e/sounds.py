@@ -42,7 +42,9 @@ HEARD_MIN_GAIN = 0.15  # the sound's level in the recording against its file's, 
 HEARD_PROMINENCE = 150.0  # its fit at the best offset against the typical offset's, at least
 HEARD_HIGHPASS = 1500  # Hz: what is compared lies above this
 HEARD_PARTS = 4        # the file's parts, each of which must fit at the same gain
-HEARD_MAX_SPREAD = 0.5  # the parts' gains, highest less lowest, against their mean, at most
+HEARD_MAX_SPREAD = 0.5  # the parts' gains, highest less lowest, against their mean, at most,
+HEARD_PART_NOISE = 3.0  # unless each part's distance from the mean is within this many of its
+                        # own chance fits' spreads (what the music alone gives that part)
 LOOP_SEARCH = (-0.25, 0.75)  # the repeat, around the track's length: the next round starts late
 LOOP_COMPARE = 2.0     # seconds at the span's end compared with one repeat earlier
 LOOP_MATCH = 0.01      # their difference's energy against the music's, at most (-20 dB)
@@ -302,10 +304,10 @@ def check_heard(recording, at, path, what):
     kernel = numpy.conj(t_spectrum)
     fit = numpy.zeros(last - first)
     signed = numpy.zeros(last - first)
-    channels = []
+    spectra = []
     for c in range(ch):
         r_spectrum = high(span[c::ch])
-        channels.append(numpy.fft.irfft(r_spectrum, size))
+        spectra.append(r_spectrum)
         corr = numpy.fft.irfft(r_spectrum * kernel, size)[:last - first]
         fit += corr * corr / tt
         signed += corr
@@ -314,24 +316,50 @@ def check_heard(recording, at, path, what):
     typical = float(numpy.median(fit))
     prominence = float(fit[best]) / typical if typical > 0 else float("inf")
     # A chance likeness fits a part of the file and not the rest; the file itself fits every
-    # part at one gain. The parts hold equal shares of the file's energy.
+    # part at one gain. The parts hold equal shares of the file's energy. A part's gain at every
+    # offset away from the best one is what the music alone gives it: a long quiet part gains
+    # or loses that much by chance where the sound really plays too.
     edges = numpy.searchsorted(numpy.cumsum(t * t), tt * numpy.arange(1, HEARD_PARTS) / HEARD_PARTS)
     bounds = [0, *[int(e) for e in edges], len(t)]
-    parts = []
+    away = numpy.abs(numpy.arange(last - first) - best) > len(t)
+    parts, noise = [], []
     for lo, hi in zip(bounds, bounds[1:]):
-        piece = t[lo:hi]
+        piece = numpy.zeros(len(t))
+        piece[lo:hi] = t[lo:hi]
         energy = float(numpy.dot(piece, piece))
-        parts.append(sum(float(numpy.dot(r[best + lo:best + hi], piece)) / energy / ch
-                         for r in channels) if energy else 0.0)
+        if not energy:
+            parts.append(0.0)
+            noise.append(0.0)
+            continue
+        p_kernel = numpy.conj(numpy.fft.rfft(piece, size))
+        by_offset = sum(numpy.fft.irfft(s * p_kernel, size)[:last - first] for s in spectra) / energy / ch
+        parts.append(float(by_offset[best]))
+        noise.append(float(numpy.std(by_offset[away])) if away.any() else 0.0)
     gain = float(numpy.mean(parts))
     spread = (max(parts) - min(parts)) / gain if gain > 0 else float("inf")
+    # The parts' common gain, each weighed by how closely chance lets it be told.
+    if all(n > 0 for n in noise):
+        weights = [1 / (n * n) for n in noise]
+        common = sum(w * g for w, g in zip(weights, parts)) / sum(weights)
+        within_noise = common > 0 and all(abs(g - common) <= HEARD_PART_NOISE * n for g, n in zip(parts, noise))
+    else:
+        within_noise = False
+    # An inverted sound fits best out of phase; its in-phase neighbours fit it by chance.
+    near = numpy.abs(numpy.arange(last - first) - best) <= len(t)
+    inverted = bool(numpy.any(fit[near & (signed < 0)] > fit[best]))
     summary = (f"{what}: {path.rsplit('/', 1)[-1]} fits best at {(first + best) / rate:.2f} s "
                f"({(first + best) / rate - at:+.2f} s from the mark), gain {gain:.3f} "
-               f"(parts {' '.join(f'{g:.3f}' for g in parts)}), "
+               f"(parts {' '.join(f'{g:.3f}' for g in parts)}, their chance spreads "
+               f"{' '.join(f'{n:.3f}' for n in noise)}), "
                f"{prominence:.0f}x the typical offset's fit")
-    if gain < HEARD_MIN_GAIN or spread > HEARD_MAX_SPREAD or prominence < HEARD_PROMINENCE:
+    if inverted:
+        return False, summary + " (not heard: the file inverted fits better next to it)"
+    parts_agree = spread <= HEARD_MAX_SPREAD or within_noise
+    if gain < HEARD_MIN_GAIN or not parts_agree or prominence < HEARD_PROMINENCE:
         return False, summary + (f" (not heard: needs gain {HEARD_MIN_GAIN}, parts within "
-                                 f"{HEARD_MAX_SPREAD:.0%} of it and {HEARD_PROMINENCE:.0f}x)")
+                                 f"{HEARD_MAX_SPREAD:.0%} of it or each within "
+                                 f"{HEARD_PART_NOISE:g} chance spreads, and "
+                                 f"{HEARD_PROMINENCE:.0f}x)")
     return True, summary
 
 
