@@ -7,6 +7,7 @@
 #include "engine/core/States.h"
 #include "engine/core/Vesk.h"
 #include "game/assets/MemoryReport.h"
+#include "game/assets/Pack.h"
 #include "game/assets/StartupReport.h"
 #include "game/model/GlobalVars.h"
 #include "game/model/ParcelManager.h"
@@ -24,6 +25,7 @@
 #include "game/utility/MouseEventHandler.h"
 #include "game/utility/Resolution.h"
 #include "platform/Zerv.h"
+#include "platform/assets/Assets.h"
 #include "platform/input/Keycodes.h"
 #include "platform/input/ModState.h"
 #include "platform/windowing/Window.h"
@@ -89,6 +91,13 @@ rt::RecordPtr Main::config(rt::RecordPtr config) {
   if (!preload->get("bytes").is_array()) preload->set("bytes", rt::Value::array());
   preload->get("bytes").as_array()->push_back(
       rt::Value(rt::Record::make({{"id", ParcelManager::ASSET_PACK}})));
+  // The preload reads the pack only after the window is open and its start delay has passed;
+  // read and unpacked meanwhile on a thread of its own, it is ready when the preload asks.
+  // Without a window the engine preloads nothing.
+  auto core = vesk::Vesk::core;
+  auto assets = core && core->app ? core->app->assets : nullptr;
+  if (assets && config->get("has_window").to_flag())
+    Pack::prefetch(ParcelManager::ASSET_PACK, assets->path(ParcelManager::ASSET_PACK));
   return config;
 }
 

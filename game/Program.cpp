@@ -4,6 +4,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
+#include "game/assets/Pack.h"
 #include "game/components/RegisterComponentTypes.h"
 #include "game/desk/RegisterDeskTypes.h"
 #include "game/distribution/RegisterDistributionTypes.h"
@@ -34,6 +35,7 @@ void Program::run(const MakeGame& make_game) {
     ~Release() {
       // The dispatcher's gesture holds entities; they must go while the engine is still there.
       MouseEventHandler::Drop();
+      Pack::resetPrefetch();
       vesk::VeskApp::reset();
       vesk::Vesk::reset();
     }

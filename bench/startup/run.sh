@@ -50,15 +50,19 @@ for run in $(seq 1 "$runs"); do
     sleep 2
   done
   sleep 1
-  peak_kib="$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo "?")"
+  peak_kib="$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)"
   kill -TERM "$pid" 2>/dev/null || true
+  # Now and then the software GL's threads hang the game's exit after a TERM (about one run in
+  # ten): a game still there after 5 s is killed, so one hang does not stop the whole series.
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   frame_ms="$(sed -n 's/^ostrevel: first frame //p' "$log")"
   screen_ms="$(sed -n 's/^ostrevel: first screen frame \([0-9.]*\) .*/\1/p' "$log")"
   echo "run $run bare first_frame_ms ${bare_ms:-?}"
   echo "run $run ostrevel first_frame_ms ${frame_ms:-?} ($(ratio "$frame_ms" "$bare_ms")x)" \
        "first_screen_frame_ms ${screen_ms:-?} ($(ratio "$screen_ms" "$bare_ms")x)" \
-       "window_visible_ms ${window_ms:-?} menu_peak_rss_mib $((${peak_kib:-0} / 1024))"
+       "window_visible_ms ${window_ms:-?} menu_peak_rss_mib $([[ "$peak_kib" =~ ^[0-9]+$ ]] && echo $((peak_kib / 1024)) || echo "?")"
   sed -n 's/^ostrevel: memory: \(.*\) peak \([0-9]*\) resident \([0-9]*\) at \([0-9.]*\)$/  \1: peak \2 KiB, resident \3 KiB, at \4 ms/p' "$log"
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

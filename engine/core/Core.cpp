@@ -302,6 +302,9 @@ void Core::internal_pre_ready() {
     return;
   }
   services.preload(*this);
+  // The preload waits out its start delay before it reads anything: time enough to build what
+  // the renderer would otherwise build on the first frames that draw.
+  if (renderer && !inited && services.renderer_warm_up) services.renderer_warm_up(*renderer);
 }
 
 void Core::internal_ready(const rt::Value&) {

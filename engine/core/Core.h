@@ -60,6 +60,8 @@ struct CoreServices {
   // Renderer (with the decoded default font image, or null) and what the core calls on it.
   std::function<std::shared_ptr<calvane::Renderer>(Core&, const rt::Value& font_image)> renderer;
   std::function<void(calvane::Renderer&)> renderer_init;
+  // What the renderer leaves to its first use and can build while the preload waits.
+  std::function<void(calvane::Renderer&)> renderer_warm_up;
   std::function<void(calvane::Renderer&)> renderer_process;
   std::function<void(calvane::Renderer&)> renderer_destroy;
   std::function<void(calvane::Renderer&, int width, int height)> renderer_resized;

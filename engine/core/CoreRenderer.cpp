@@ -48,6 +48,7 @@ void renderer_services(CoreServices& s) {
                                      font_image.object_as<zerv::system::assets::AssetImage>());
   };
   s.renderer_init = [](calvane::Renderer& r) { r.init(); };
+  s.renderer_warm_up = [](calvane::Renderer& r) { r.build_default_shaders(); };
   // What cameras switch (face culling, depth testing) goes through the renderer's state cache.
   s.renderer_state = [](calvane::Renderer& r, int capability, bool enable) {
     if (!r.state) return;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <deque>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <set>
 
 #include "engine/core/Audio.h"
@@ -21,6 +23,7 @@
 #include "platform/assets/AssetImage.h"
 #include "platform/assets/AssetJSON.h"
 #include "platform/assets/AssetText.h"
+#include "platform/assets/ReadAhead.h"
 #include "platform/types/EventTypes.h"
 #include "renderer/core/BitmapFont.h"
 #include "renderer/core/Texture.h"
@@ -46,9 +49,7 @@ std::string text_of(const std::vector<uint8_t>& bytes) {
 }
 
 zerv::api::buffers::Uint8Array view_of(const std::vector<uint8_t>& bytes) {
-  zerv::api::buffers::Uint8Array view(static_cast<double>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(view.data(), bytes.data(), bytes.size());
-  return view;
+  return zerv::api::buffers::Uint8Array(zerv::api::buffers::ArrayBuffer::from(bytes));
 }
 
 std::shared_ptr<zerv::system::assets::Assets> assets() {
@@ -79,10 +80,14 @@ class Pack::DecodeQueue : public std::enable_shared_from_this<DecodeQueue> {
  public:
   using Start = std::function<void(const std::shared_ptr<DecodeQueue>&)>;
 
+  // A decoding asked for while none is under way starts on the next frame too: the frame that
+  // asks (at start-up, the game's first) is shown without waiting for it.
   void push(Start start) {
     if (busy) return waiting.push_back(std::move(start));
     busy = true;
-    start(shared_from_this());
+    if (!vesk::ResourceHooks::schedule) return start(shared_from_this());
+    vesk::ResourceHooks::schedule(
+        0, [self = shared_from_this(), start = std::move(start)] { start(self); });
   }
   // The decoding under way has settled, well or not: the next one starts, on the next frame
   // when there is an engine timer, so the loading band keeps moving while a screen's pictures
@@ -98,10 +103,9 @@ class Pack::DecodeQueue : public std::enable_shared_from_this<DecodeQueue> {
 
  private:
   void next() {
-    busy = false;
     Start start = std::move(waiting.front());
     waiting.pop_front();
-    push(std::move(start));
+    start(shared_from_this());
   }
 
   std::deque<Start> waiting;
@@ -156,6 +160,101 @@ class Pack::SoundShelf {
   std::map<std::string, std::set<std::string>> made;
 };
 
+// The one pack being read and unpacked ahead, and what came of it. The reading thread fills
+// it in once; the main thread takes it when the pack is made.
+class Pack::Prefetched {
+ public:
+  struct Unpacked {
+    PackRecord record;
+    std::size_t size = 0;
+    std::map<std::string, zerv::api::buffers::ArrayBufferPtr> buffers;
+    std::map<std::string, rt::Value> json;
+  };
+
+  // Done on the reading thread too: what the pack's resources copy and parse from the items.
+  static void prepare(Unpacked& unpacked) {
+    for (const auto& [id, bytes] : unpacked.record.items) {
+      const std::string ext = extension(id);
+      if (ext == "png" || ext == "jpg" || ext == "wav" || ext == "ogg" || ext == "pcm") {
+        unpacked.buffers[id] = zerv::api::buffers::ArrayBuffer::from(bytes);
+      } else if (ext == "json") {
+        // A document that does not parse is parsed again, and reported, when its resource is
+        // made.
+        try {
+          unpacked.json[id] = rt::json_parse(text_of(bytes));
+        } catch (const std::exception&) {
+        }
+      }
+    }
+  }
+
+  static void start(const std::string& id, const std::string& path) {
+    std::weak_ptr<Slot> slot;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      if (current) return;
+      current = std::make_shared<Slot>();
+      current->id = id;
+      slot = current;
+    }
+    zerv::system::io::ReadAhead::start(path, [slot, id](const zerv::system::io::ReadAhead::Bytes& bytes) {
+      if (!bytes || slot.expired()) return;
+      Unpacked unpacked;
+      try {
+        unpacked.record = Packer::read_pack(
+            std::span<const uint8_t>(bytes->data(), static_cast<std::size_t>(bytes->get_length())),
+            id, &unpacked.size);
+        prepare(unpacked);
+      } catch (const Packer::PackError&) {
+        // Unpacked again on the main thread, which reports what is wrong.
+        return;
+      }
+      std::lock_guard<std::mutex> hold(lock);
+      if (auto s = slot.lock()) {
+        s->source = bytes;
+        s->unpacked = std::move(unpacked);
+      }
+    });
+  }
+
+  // What was unpacked ahead from exactly these bytes (the very buffer the platform's load
+  // took); none otherwise. Either way the prefetch is over.
+  static std::optional<Unpacked> take(const std::string& id, std::span<const uint8_t> packed) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!current || current->id != id) return std::nullopt;
+    auto slot = std::move(current);
+    if (!slot->unpacked || !slot->source || slot->source->data() != packed.data() ||
+        static_cast<std::size_t>(slot->source->get_length()) != packed.size())
+      return std::nullopt;
+    return std::move(slot->unpacked);
+  }
+
+  static void reset() {
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      current.reset();
+    }
+    zerv::system::io::ReadAhead::reset();
+  }
+
+ private:
+  struct Slot {
+    std::string id;
+    zerv::system::io::ReadAhead::Bytes source;
+    std::optional<Unpacked> unpacked;
+  };
+  static inline std::mutex lock;
+  static inline std::shared_ptr<Slot> current;
+};
+
+void Pack::prefetch(const std::string& id, const std::string& path) {
+  Prefetched::start(id, path);
+}
+
+void Pack::resetPrefetch() {
+  Prefetched::reset();
+}
+
 Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
   auto cache = vesk::Vesk::resources;
   auto bytes = cache ? std::dynamic_pointer_cast<vesk::resource::BytesResource>(cache->bytes(id))
@@ -163,8 +262,15 @@ Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
   if (!bytes || !bytes->asset || !bytes->asset->bytes)
     throw Packer::PackError(id + ": the asset pack was not loaded");
   const auto& view = bytes->asset->bytes;
-  pack = Packer::uncompress_pack(
-      std::span<const uint8_t>(view.data(), static_cast<std::size_t>(view.byte_length())), id);
+  const std::span<const uint8_t> packed(view.data(), static_cast<std::size_t>(view.byte_length()));
+  if (auto ahead = Prefetched::take(id, packed)) {
+    pack = std::move(ahead->record);
+    aheadBuffers = std::move(ahead->buffers);
+    aheadJson = std::move(ahead->json);
+    Packer::report_unpacked(pack, packed.size(), ahead->size);
+  } else {
+    pack = Packer::uncompress_pack(packed, id);
+  }
   // Everything the pack carries is now in `pack`: the packed bytes are read once and would only
   // add their size to what the game holds.
   bytes->destroy(true);
@@ -177,6 +283,26 @@ Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
 const std::vector<uint8_t>* Pack::item(const std::string& id) const {
   auto found = pack.items.find(id);
   return found == pack.items.end() ? nullptr : &found->second;
+}
+
+zerv::api::buffers::Uint8Array Pack::bytesOf(const std::string& id) {
+  if (auto found = aheadBuffers.find(id); found != aheadBuffers.end()) {
+    auto buffer = std::move(found->second);
+    aheadBuffers.erase(found);
+    return zerv::api::buffers::Uint8Array(buffer);
+  }
+  const auto* bytes = item(id);
+  return bytes ? view_of(*bytes) : zerv::api::buffers::Uint8Array();
+}
+
+rt::Value Pack::jsonOf(const std::string& id) {
+  if (auto found = aheadJson.find(id); found != aheadJson.end()) {
+    rt::Value json = std::move(found->second);
+    aheadJson.erase(found);
+    return json;
+  }
+  const auto* bytes = item(id);
+  return bytes ? rt::json_parse(text_of(*bytes)) : rt::Value();
 }
 
 void Pack::preload() {
@@ -226,7 +352,7 @@ void Pack::create_json(const std::string& id) {
   if (!bytes) return;
   rt::Value json;
   try {
-    json = rt::json_parse(text_of(*bytes));
+    json = jsonOf(id);
   } catch (const std::exception& e) {
     return report(id, std::string("not valid JSON: ") + e.what());
   }
@@ -292,11 +418,11 @@ void Pack::create_sound(const std::string& id) {
   if (auto found = listedSounds.find(id); found != listedSounds.end()) {
     // Made when its list asks for it, under the list's name.
     if (!shelf) shelf = std::make_shared<SoundShelf>();
-    shelf->shelve(id, {view_of(*bytes), soundFormat(id), found->second});
+    shelf->shelve(id, {bytesOf(id), soundFormat(id), found->second});
     return;
   }
   for (const auto& name : soundNames(id))
-    vesk::Vesk::audio->create_from_bytes(name, view_of(*bytes), soundFormat(id));
+    vesk::Vesk::audio->create_from_bytes(name, bytesOf(id), soundFormat(id));
 }
 
 std::map<std::string, std::vector<std::string>> Pack::listed(const std::string& key) {
@@ -341,7 +467,7 @@ void Pack::create_texture(const std::string& id) {
   auto load = zerv::api::Promise::create(nullptr);
   texture->track_load(load);
   std::weak_ptr<calvane::Texture> weak = texture;
-  texture->defer_load([weak, service = assets(), id, view = view_of(*bytes), queue = decodes, load] {
+  texture->defer_load([weak, service = assets(), id, view = bytesOf(id), queue = decodes, load] {
     queue->push([weak, service, id, view, load](const std::shared_ptr<DecodeQueue>& turn) {
       auto fail = [weak, id, load, turn](const rt::Value& reason) {
         report(id, reason_text(reason));

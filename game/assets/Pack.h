@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "game/assets/Packer.h"
+#include "platform/api/buffers/Uint8Array.h"
 #include "runtime/Object.h"
+#include "runtime/Value.h"
 
 namespace vesk::resource {
 class Resource;
@@ -31,6 +33,15 @@ class Pack : public rt::Object {
   ~Pack() override = default;
 
   PackRecord pack;
+
+  // Starts reading the packed file `id` from `path` and unpacking it on a thread of its own,
+  // while the program opens its window and the engine waits out its preload's start delay. The
+  // platform's load of `path` takes the bytes read there (the file is read once), and the Pack
+  // then made from those cached bytes takes the items unpacked there instead of inflating the
+  // bytes again. Bytes that are not the ones read there are unpacked as usual.
+  static void prefetch(const std::string& id, const std::string& path);
+  // Waits for a prefetch under way and forgets it (program end, tests).
+  static void resetPrefetch();
 
   // Creates a resource for every item by its extension; fonts come after every texture
   // because a font looks its page images up in the cache. An item that cannot be made into a
@@ -57,9 +68,14 @@ class Pack : public rt::Object {
 
  private:
   class DecodeQueue;
+  class Prefetched;
   class SoundShelf;
 
   const std::vector<uint8_t>* item(const std::string& id) const;
+  // A buffer of its own holding the item's bytes (made ahead, or copied now); none without it.
+  zerv::api::buffers::Uint8Array bytesOf(const std::string& id);
+  // The item's JSON, parsed ahead or now; throws what the parser throws.
+  rt::Value jsonOf(const std::string& id);
   // Makes `resource` wait for `parts` (its pending load settles once they all have) and demand
   // them when it is demanded: a font and its pages.
   static void demandWith(const std::shared_ptr<vesk::resource::Resource>& resource,
@@ -70,4 +86,8 @@ class Pack : public rt::Object {
   std::shared_ptr<SoundShelf> shelf;
   // The sounds the screens' load lists name, with their names there.
   std::map<std::string, std::vector<std::string>> listedSounds;
+  // What the prefetch made ahead from the items, each taken once: buffers of the pictures and
+  // sounds, and parsed JSON documents.
+  std::map<std::string, zerv::api::buffers::ArrayBufferPtr> aheadBuffers;
+  std::map<std::string, rt::Value> aheadJson;
 };

@@ -109,7 +109,14 @@ std::vector<uint8_t> Packer::compress_pack(const PackRecord& pack) {
 }
 
 PackRecord Packer::uncompress_pack(std::span<const uint8_t> bytes, const std::string& source) {
-  const std::size_t before = bytes.size();
+  std::size_t after = 0;
+  PackRecord pack = read_pack(bytes, source, &after);
+  report_unpacked(pack, bytes.size(), after);
+  return pack;
+}
+
+PackRecord Packer::read_pack(std::span<const uint8_t> bytes, const std::string& source,
+                             std::size_t* unpacked_size) {
   std::vector<uint8_t> inflated;
   if (use_zip) {
     try {
@@ -132,8 +139,12 @@ PackRecord Packer::uncompress_pack(std::span<const uint8_t> bytes, const std::st
       in.fail("item \"" + key + "\" is packed twice");
   }
   if (!in.at_end()) in.fail("bytes after the last item");
+  if (unpacked_size) *unpacked_size = bytes.size();
+  return pack;
+}
+
+void Packer::report_unpacked(const PackRecord& pack, std::size_t before, std::size_t after) {
   if (print)
     print(pack.id + ": unpacked " + std::to_string(pack.items.size()) + " items / before:" +
-          size_text(before) + " / after:" + size_text(bytes.size()));
-  return pack;
+          size_text(before) + " / after:" + size_text(after));
 }

@@ -44,6 +44,12 @@ class Packer {
   // bytes after the last item) throws PackError.
   static PackRecord uncompress_pack(std::span<const uint8_t> bytes,
                                     const std::string& source = "pack");
+  // uncompress_pack without its report line, so it can run on a thread of its own;
+  // `unpacked_size`, when given, receives the size of the inflated layout.
+  static PackRecord read_pack(std::span<const uint8_t> bytes, const std::string& source,
+                              std::size_t* unpacked_size = nullptr);
+  // The report line of one unpacking: `before` packed bytes, `after` inflated.
+  static void report_unpacked(const PackRecord& pack, std::size_t before, std::size_t after);
 
   // Statics back to their program-start values (tests).
   static void reset();

@@ -10,6 +10,7 @@
 #include "platform/api/ExceptionValue.h"
 #include "platform/assets/File.h"
 #include "platform/assets/IO.h"
+#include "platform/assets/ReadAhead.h"
 #include "platform/types/Error.h"
 #include "runtime/Base64.h"
 #include "runtime/Number.h"
@@ -96,6 +97,10 @@ api::PromisePtr IO::data_load(const std::string& path, const rt::RecordPtr& opti
 }
 
 std::optional<Uint8Array> IO::_data_load(const std::string& path, const rt::RecordPtr& options) {
+  // Read while the program started: taken as it is (one that could not be read is read here
+  // again, and fails here as it would have).
+  if (auto ahead = zerv::system::io::ReadAhead::take(path); ahead && *ahead)
+    return Uint8Array(*ahead);
   auto file = api::File::from_file(path, std::string(binary(options) ? "rb" : "r"));
   if (!file) return std::nullopt;
   file->seek(0, api::FileSeek::end);

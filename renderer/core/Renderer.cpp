@@ -197,10 +197,15 @@ void Renderer::create_default_shaders() {
     const std::string frag = BuiltinResources::text(k.source);
     auto shader =
         Shader::create(rt::Record::make({{"id", k.id}, {"frag_id", k.frag_id}, {"vert_id", "default"}}));
-    shader->from_string(vert, frag);
+    shader->from_string_on_first_use(vert, frag);
     k.slot.shader = shader;
     k.slot.source = {vert, frag};
   }
+}
+
+void Renderer::build_default_shaders() {
+  for (DefaultShader* slot : {&shaders.plain, &shaders.textured, &shaders.bitmapfont})
+    if (slot->shader) slot->shader->build();
 }
 
 void Renderer::create_default_font() {

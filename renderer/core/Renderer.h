@@ -102,8 +102,13 @@ class Renderer : public rt::Object {
   virtual bool get_vsync() const { return vsync; }
   virtual RenderTexturePtr get_target() const { return target; }
   virtual RenderTexturePtr set_target(const RenderTexturePtr& t);
+  // The three default shaders hold their sources from here on and are compiled when first
+  // drawn with (or by `build_default_shaders`).
   virtual void create_default_shaders();
   virtual void create_default_font();
+  // Compiles the default shaders not compiled yet. Start-up calls it while it waits anyway,
+  // so that the first frames that draw do not wait for the driver's compiler.
+  void build_default_shaders();
 
   // Sorts `batchers` by layer, then creation.
   void sort();

@@ -89,6 +89,7 @@ ShaderPtr Shader::create(const rt::RecordPtr& options) {
 }
 
 void Shader::activate() {
+  build();
   if (!program) return;
   if (auto state = RendererHooks::current_state())
     state->useProgram(program);
@@ -110,6 +111,7 @@ ShaderPtr Shader::clone(const std::string& new_id) {
 }
 
 void Shader::set_uniform(const std::string& name, int32_t kind, UniformValue value) {
+  build();
   // Without a program there is nothing to look a location up in.
   if (!program || program->invalidated) return;
   auto it = uniforms.find(name);
@@ -142,6 +144,7 @@ void Shader::set_color(const std::string& name, const ColorPtr& value) {
   set_uniform(name, UniformType::color, value);
 }
 void Shader::set_texture(const std::string& name, const std::shared_ptr<Texture>& value) {
+  build();
   if (!program || program->invalidated) return;
   set_uniform(name, UniformType::texture, value);
   uniform_textures[name] = value;
@@ -205,11 +208,23 @@ void Shader::link() {
 
 bool Shader::from_string(const std::optional<std::string>& vert,
                          const std::optional<std::string>& frag) {
+  from_string_on_first_use(vert, frag);
+  return build();
+}
+
+void Shader::from_string_on_first_use(const std::optional<std::string>& vert,
+                                      const std::optional<std::string>& frag) {
   // Copied first: the texts may be this shader's own sources, which `clear` forgets.
   std::optional<std::string> vert_text = vert, frag_text = frag;
   clear();
   frag_source = std::move(frag_text);
   vert_source = std::move(vert_text);
+  _build_pending = true;
+}
+
+bool Shader::build() {
+  if (!_build_pending) return program != nullptr;
+  _build_pending = false;
   vert_shader = compile(VERTEX_SHADER, vert_source);
   frag_shader = compile(FRAGMENT_SHADER, frag_source);
   if (!vert_shader || !frag_shader) return false;
@@ -255,6 +270,7 @@ void Shader::apply_uniforms() {
 }
 
 rt::Value Shader::location(const std::string& name) {
+  build();
   if (!program || program->invalidated) return rt::Value();
   return GL_FFI::getUniformLocation(program, name);
 }
@@ -340,6 +356,7 @@ PromisePtr Shader::reload() {
 }
 
 void Shader::clear() {
+  _build_pending = false;
   if (vert_shader && !vert_shader->invalidated) GL_FFI::deleteShader(vert_shader);
   if (frag_shader && !frag_shader->invalidated) GL_FFI::deleteShader(frag_shader);
   if (program && !program->invalidated) GL_FFI::deleteProgram(program);

@@ -69,6 +69,16 @@ class Shader : public vesk::resource::Resource {
   virtual void link();
   virtual bool from_string(const std::optional<std::string>& vert,
                            const std::optional<std::string>& frag);
+  // Takes the two texts now and builds the program from them (as `from_string`) when the
+  // shader is first used: made current, given a uniform, asked for a location, or `build`
+  // called. Compiling costs the driver tens of milliseconds; a program starting up has better
+  // things to do with them than build shaders its first frames never draw with.
+  virtual void from_string_on_first_use(const std::optional<std::string>& vert,
+                                        const std::optional<std::string>& frag);
+  // Builds the program waiting for its first use, if any; true when a program exists.
+  virtual bool build();
+  // Whether the program waits for its first use.
+  bool build_pending() const { return _build_pending; }
   virtual void apply_uniforms();
   // GL's location of the name in `program`; null with no program.
   virtual rt::Value location(const std::string& name);
@@ -90,6 +100,7 @@ class Shader : public vesk::resource::Resource {
   static const rt::TypeInfo& type_table();
 
  private:
+  bool _build_pending = false;
   void set_uniform(const std::string& name, int32_t type, UniformValue value);
 };
 

@@ -20,6 +20,7 @@
 #include "platform/assets/AssetRecords.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/NativeAssets.h"
+#include "platform/assets/ReadAhead.h"
 #include "platform/types/EventTypes.h"
 #include "platform/audio/Sound.h"
 #include "renderer/core/BitmapFont.h"
@@ -27,6 +28,7 @@
 #include "runtime/Zlib.h"
 #include "tests/game/ModelTestSupport.h"
 #include "tests/renderer/GlFakeSupport.h"
+#include "tests/support/ScratchDir.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ class PackTest : public ::testing::Test {
     vesk::ResourceHooks::assets = [this] { return documents.assets; };
   }
   void TearDown() override {
+    Pack::resetPrefetch();
     vesk::Vesk::audio = nullptr;
     vesk::ResourceHooks::reset();
     Packer::reset();
@@ -185,6 +188,64 @@ TEST_F(PackTest, DocumentsOfThePackAreFoundInTheCacheAndABrokenOneIsReportedAndS
   // A creator for an id the pack lacks does nothing.
   pack.create_text("assets/documents/none.csv");
   EXPECT_EQ(ParcelManager::findText("assets/documents/none.csv"), nullptr);
+}
+
+// The pack file read and unpacked while the window opens: the pack made from the very bytes
+// the platform's load took is not inflated again and makes the same resources; bytes from
+// anywhere else are unpacked as usual.
+TEST_F(PackTest, APackUnpackedAheadIsTakenOnlyForTheBytesReadAhead) {
+  testsupport::ScratchDir dir;
+  const PackRecord record{"data",
+                          {{"assets/documents/x.csv", bytes("a;b")},
+                           {"assets/documents/v.json", bytes(R"({"k": 2})")},
+                           {"assets/documents/bad.json", bytes("{nope")}}};
+  const std::string path = dir.write("data.parcel", Packer::compress_pack(record));
+  struct Case {
+    const char* cached;
+    bool taken;
+  };
+  for (const Case& c : {Case{"the buffer read ahead", true}, Case{"a copy of it", false}}) {
+    warnings.clear();
+    printed.clear();
+    Pack::prefetch("assets/data.parcel", path);
+    auto read = zerv::system::io::ReadAhead::take(path);  // what the platform's load does
+    ASSERT_TRUE(read && *read) << c.cached;
+    if (c.taken) {
+      auto asset = std::make_shared<zerv::system::assets::AssetBytes>(
+          documents.assets, "assets/data.parcel", zerv::api::buffers::Uint8Array(*read));
+      auto resource = vesk::resource::Resource::create<vesk::resource::BytesResource>(
+          rt::Record::make({{"id", "assets/data.parcel"},
+                            {"system", rt::Value(documents.cache)},
+                            {"asset", rt::Value(asset)}}));
+      resource->set_state(vesk::ResourceState::loaded);
+      documents.cache->add(resource);
+    } else {
+      cachePack("assets/data.parcel", std::vector<uint8_t>((*read)->data(),
+                                                           (*read)->data() + (*read)->get_length()));
+    }
+    // Inflating now would misread the deflated bytes: only a pack unpacked ahead comes out.
+    Packer::use_zip = false;
+    if (!c.taken) {
+      EXPECT_THROW(Pack pack("assets/data.parcel"), Packer::PackError) << c.cached;
+      Packer::use_zip = true;
+      continue;
+    }
+    Pack pack("assets/data.parcel");
+    Packer::use_zip = true;
+    EXPECT_EQ(pack.pack.items, record.items);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].rfind("data: unpacked 3 items / before:", 0), 0u) << printed[0];
+    EXPECT_EQ(documents.cache->bytes("assets/data.parcel"), nullptr);
+    auto json = ParcelManager::findJson("assets/documents/v.json");
+    ASSERT_TRUE(json && json->asset);
+    EXPECT_EQ(rt::get(json->asset->json, "k").as_int(), 2);
+    EXPECT_EQ(ParcelManager::findText("assets/documents/x.csv")->asset->text, "a;b");
+    // A document that does not parse is reported as when the pack is unpacked here.
+    EXPECT_EQ(ParcelManager::findJson("assets/documents/bad.json"), nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("asset pack: assets/documents/bad.json: not valid JSON", 0), 0u)
+        << warnings[0];
+  }
 }
 
 TEST_F(PackTest, APackThatWasNotLoadedOrIsNoPackIsAnErrorNamingIt) {

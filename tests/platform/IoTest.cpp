@@ -7,6 +7,7 @@
 #include "platform/api/ExceptionValue.h"
 #include "platform/api/buffers/ArrayBufferView.h"
 #include "platform/assets/IO.h"
+#include "platform/assets/ReadAhead.h"
 #include "platform/types/Error.h"
 #include "runtime/Base64.h"
 #include "tests/platform/DecoderTestSupport.h"
@@ -70,6 +71,36 @@ TEST_F(IoTest, DataLoadReadsWholeFilesAndRejectsMissingOnes) {
   ASSERT_TRUE(empty.has_value());
   EXPECT_EQ(empty->length(), 0);
   EXPECT_FALSE(io->module->_data_load(dir.root().string(), nullptr).has_value());
+}
+
+TEST_F(IoTest, AFileReadAheadIsLoadedOnceFromWhatWasRead) {
+  using zerv::system::io::ReadAhead;
+  std::string path = dir.write("pack.bin", {'o', 'l', 'd'});
+  ReadAhead::Bytes seen;
+  ReadAhead::start(path, [&seen](const ReadAhead::Bytes& bytes) { seen = bytes; });
+  ReadAhead::start(path, [](const ReadAhead::Bytes&) { ADD_FAILURE() << "read twice"; });
+  // Changed on disk after the read: the first load gets what was read ahead, the one after
+  // reads the disk again.
+  auto first = io->module->_data_load(path, nullptr);
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(first->view()->buffer, seen);  // the bytes read ahead, not a copy
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first->data()), 3), "old");
+  dir.write("pack.bin", {'n', 'e', 'w', '!'});
+  auto second = io->module->_data_load(path, nullptr);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(second->data()), 4), "new!");
+  // A file that cannot be read ahead is loaded, and fails, as if it never was.
+  ReadAhead::Bytes missing = seen;
+  ReadAhead::start(dir.path("missing.bin"), [&missing](const ReadAhead::Bytes& b) { missing = b; });
+  EXPECT_FALSE(io->module->_data_load(dir.path("missing.bin"), nullptr).has_value());
+  EXPECT_EQ(missing, nullptr);
+  // Taken by nobody: the reset waits for the read and forgets it.
+  bool read = false;
+  ReadAhead::start(dir.write("unused.bin", {'x'}), [&read](const ReadAhead::Bytes&) { read = true; });
+  ReadAhead::reset();
+  EXPECT_TRUE(read);
+  EXPECT_FALSE(ReadAhead::take(dir.path("unused.bin")).has_value());
 }
 
 TEST_F(IoTest, DataSaveWritesBytesAndReportsFailure) {

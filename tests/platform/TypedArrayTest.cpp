@@ -59,6 +59,26 @@ void expect_text(const std::function<void()>& f, const std::string& text) {
 
 }  // namespace
 
+// Large buffers come zeroed from the system, small ones from the heap; copies hold exactly the
+// bytes given, and a buffer reused from freed memory is zeroed all the same.
+TEST(ArrayBuffer, NewBuffersOfAnySizeAreZeroAndCopiesExact) {
+  for (int32_t size : {1, 4096, 4 << 20}) {
+    {
+      auto dirty = zab::ArrayBuffer::_new(size);
+      std::memset(dirty->data(), 0xAB, static_cast<size_t>(size));
+    }
+    auto fresh = zab::ArrayBuffer::_new(size);
+    EXPECT_EQ(fresh->get_length(), size);
+    EXPECT_EQ(bytes_of(fresh), std::vector<uint8_t>(static_cast<size_t>(size), 0)) << size;
+    std::vector<uint8_t> given(static_cast<size_t>(size));
+    for (size_t i = 0; i < given.size(); ++i) given[i] = static_cast<uint8_t>(i * 7 + 1);
+    EXPECT_EQ(bytes_of(zab::ArrayBuffer::from(given)), given) << size;
+  }
+  auto empty = zab::ArrayBuffer::from({});
+  EXPECT_EQ(empty->get_length(), 0);
+  EXPECT_NE(empty->data(), nullptr);
+}
+
 TEST(TypedArray, CountFormMakesAZeroedBufferOrABlankView) {
   zab::Float32Array f(3);
   EXPECT_EQ(bytes_of(f.view()->buffer), std::vector<uint8_t>(12, 0));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "renderer/core/Rendering.h"
+#include "renderer/core/Shader.h"
 #include "tests/renderer/RendererFakes.h"
 
 namespace {
@@ -26,6 +27,36 @@ TEST_F(RendererFrame, AFrameClearsResetsAndDrawsEachBatcher) {
   renderer->process();
   EXPECT_TRUE(gl.calls.empty());
   EXPECT_EQ(renderer->stats->draw_calls, 3);
+}
+
+// The default shaders hold their sources from init on but are compiled only when first drawn
+// with, or when start-up asks for them while it waits; each is then what `from_string` builds.
+TEST_F(RendererFrame, TheDefaultShadersAreCompiledOnFirstUseOrWhenAskedFor) {
+  const std::vector<calvane::ShaderPtr> defaults = {renderer->shaders.plain.shader,
+                                                    renderer->shaders.textured.shader,
+                                                    renderer->shaders.bitmapfont.shader};
+  EXPECT_EQ(gl.count("zerv_gl_compile_shader"), 0u);
+  for (const auto& shader : defaults) {
+    ASSERT_TRUE(shader);
+    EXPECT_TRUE(shader->build_pending()) << shader->id;
+    EXPECT_EQ(shader->program, nullptr) << shader->id;
+  }
+  EXPECT_EQ(renderer->shaders.textured.shader->frag_source,
+            renderer->shaders.textured.source.frag);
+  // A frame that draws with the plain shader compiles that one alone.
+  renderer->shaders.plain.shader->activate();
+  EXPECT_EQ(gl.count("zerv_gl_compile_shader"), 2u);
+  EXPECT_EQ(gl.count("zerv_gl_link_program"), 1u);
+  renderer->build_default_shaders();
+  EXPECT_EQ(gl.count("zerv_gl_compile_shader"), 6u);
+  EXPECT_EQ(gl.count("zerv_gl_link_program"), 3u);
+  for (const auto& shader : defaults) {
+    EXPECT_FALSE(shader->build_pending()) << shader->id;
+    ASSERT_NE(shader->program, nullptr) << shader->id;
+    EXPECT_FALSE(shader->projectionmatrix_attribute.is_null()) << shader->id;
+  }
+  renderer->build_default_shaders();
+  EXPECT_EQ(gl.count("zerv_gl_compile_shader"), 6u);
 }
 
 TEST_F(RendererFrame, WithDepthTheClearAlsoClearsDepth) {

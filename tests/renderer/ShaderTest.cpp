@@ -2,6 +2,8 @@
 // logs, the uniform table and its application, rebuilds and reloads.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/api/ExceptionValue.h"
 #include "platform/types/Error.h"
 #include "renderer/core/BuiltinResources.h"
@@ -31,10 +33,8 @@ class ShaderTest : public testsupport::RecordingGl {
   }
 };
 
-TEST_F(ShaderTest, BuildsWithFixedAttributesAndLooksUpLocations) {
-  auto s = make();
-  forget();
-  ASSERT_TRUE(s->from_string(VERT, FRAG));
+// What building the first shader of a test from VERT and FRAG asks of GL.
+std::vector<std::string> firstBuildCalls() {
   std::vector<std::string> expected = {"create_shader(35633)",
                                        "shader_source(1,void main() {})",
                                        "compile_shader(1)",
@@ -59,11 +59,97 @@ TEST_F(ShaderTest, BuildsWithFixedAttributesAndLooksUpLocations) {
                                        "get_uniform_location(3,modelViewMatrix)"};
   for (int n = 0; n < 8; ++n)
     expected.push_back("get_uniform_location(3,tex" + std::to_string(n) + ")");
-  EXPECT_EQ(calls(), expected);
+  return expected;
+}
+
+TEST_F(ShaderTest, BuildsWithFixedAttributesAndLooksUpLocations) {
+  auto s = make();
+  forget();
+  ASSERT_TRUE(s->from_string(VERT, FRAG));
+  EXPECT_EQ(calls(), firstBuildCalls());
   EXPECT_EQ(s->projectionmatrix_attribute, rt::Value(10));
   EXPECT_EQ(s->tex_attribute[7], rt::Value(19));
   EXPECT_EQ(s->log, "");
   EXPECT_EQ(s->toString(), "Shader(s) vert:v.glsl / frag: f.glsl");
+}
+
+TEST_F(ShaderTest, ABuildLeftToFirstUseAsksNothingOfGlUntilThen) {
+  auto s = make();
+  forget();
+  s->from_string_on_first_use(VERT, FRAG);
+  EXPECT_TRUE(gl.calls.empty());
+  EXPECT_TRUE(s->build_pending());
+  EXPECT_EQ(s->program, nullptr);
+  EXPECT_EQ(s->vert_source, VERT);
+  EXPECT_EQ(s->frag_source, FRAG);
+  // Built when asked: the very build `from_string` makes, once.
+  ASSERT_TRUE(s->build());
+  EXPECT_EQ(calls(), firstBuildCalls());
+  EXPECT_FALSE(s->build_pending());
+  EXPECT_EQ(s->projectionmatrix_attribute, rt::Value(10));
+  EXPECT_EQ(s->modelviewmatrix_attribute, rt::Value(11));
+  EXPECT_EQ(s->tex_attribute[7], rt::Value(19));
+  forget();
+  EXPECT_TRUE(s->build());
+  s->activate();
+  EXPECT_TRUE(gl.calls.empty());  // the program is current since its link
+}
+
+TEST_F(ShaderTest, EveryFirstUseBuildsAProgramLeftToIt) {
+  struct Case {
+    const char* use;
+    std::function<void(Shader&)> run;
+  };
+  const std::vector<Case> cases = {
+      {"activate", [](Shader& s) { s.activate(); }},
+      {"set_float", [](Shader& s) { s.set_float("smoothness", 0.75); }},
+      {"set_texture",
+       [this](Shader& s) { s.set_texture("mask", calvane::Texture::create(options({{"id", "mask"}}))); }},
+      {"location", [](Shader& s) { s.location("glow"); }},
+  };
+  for (const Case& c : cases) {
+    auto s = make(c.use);
+    s->from_string_on_first_use(VERT, FRAG);
+    c.run(*s);
+    ASSERT_NE(s->program, nullptr) << c.use;
+    EXPECT_FALSE(s->build_pending()) << c.use;
+    EXPECT_EQ(s->log, "") << c.use;
+    EXPECT_EQ(state->_used_program, s->program) << c.use;
+  }
+  // A uniform given before the first draw is kept, as it is on a program built at once.
+  auto text = make("text");
+  text->from_string_on_first_use(VERT, FRAG);
+  text->set_float("smoothness", 0.75);
+  ASSERT_EQ(text->uniforms.count("smoothness"), 1u);
+  EXPECT_FALSE(text->uniforms["smoothness"]->location.is_null());
+}
+
+TEST_F(ShaderTest, ABrokenBuildLeftToFirstUseFailsThenAsFromStringDoes) {
+  auto now = make("broken");
+  EXPECT_FALSE(now->from_string(VERT, BROKEN));
+  auto later = make("broken");
+  later->from_string_on_first_use(VERT, BROKEN);
+  EXPECT_EQ(later->log, "");
+  later->activate();
+  EXPECT_EQ(later->program, nullptr);
+  EXPECT_EQ(later->log, now->log);
+  // Tried once: later uses do not compile it again.
+  forget();
+  later->activate();
+  later->set_float("a", 1);
+  EXPECT_FALSE(later->build());
+  EXPECT_EQ(gl.count("zerv_gl_compile_shader"), 0u);
+}
+
+TEST_F(ShaderTest, ClearingABuildLeftToFirstUseCancelsIt) {
+  auto s = make();
+  s->from_string_on_first_use(VERT, FRAG);
+  s->clear();
+  EXPECT_FALSE(s->build_pending());
+  forget();
+  s->activate();
+  EXPECT_FALSE(s->build());
+  EXPECT_TRUE(gl.calls.empty());
 }
 
 TEST_F(ShaderTest, CompileFailuresAreLoggedPerStageWithoutLinking) {

@@ -2,10 +2,14 @@
 // A fixed-length block of bytes shared by reference: the storage under every typed view.
 // New buffers are zero-filled. Every access path (views, ArrayBufferIO, the block copy)
 // checks its byte range against the length here, so nothing reads or writes outside it.
+//
+// The bytes are the C allocator's own: a large new buffer is zeroed by the system as its pages
+// are first touched, not written over in full when it is made (the renderer's vertex lists are
+// megabytes that are mostly never drawn into), and a copy is written once, not zeroed first.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
-#include <vector>
 
 #include "runtime/Object.h"
 
@@ -22,9 +26,9 @@ class ArrayBuffer : public rt::Object {
   // A new buffer holding a copy of the given bytes.
   static ArrayBufferPtr from(std::span<const uint8_t> bytes);
 
-  int32_t get_length() const { return static_cast<int32_t>(_bytes.size()); }
-  uint8_t* data() { return _bytes.data(); }
-  const uint8_t* data() const { return _bytes.data(); }
+  int32_t get_length() const { return _length; }
+  uint8_t* data() { return _bytes.get(); }
+  const uint8_t* data() const { return _bytes.get(); }
 
   // Copies `len` bytes of `src` from `srcpos` to `pos` of this buffer (the two may be the same
   // buffer and overlap). A negative position or length, or a range running past either end,
@@ -35,7 +39,14 @@ class ArrayBuffer : public rt::Object {
   void check_range(int64_t pos, int64_t size) const;
 
  private:
-  std::vector<uint8_t> _bytes;
+  struct Free {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+  };
+  // Zeroed (`zeroed`) or left for the caller to fill.
+  ArrayBuffer(int32_t byteLength, bool zeroed);
+
+  std::unique_ptr<uint8_t, Free> _bytes;
+  int32_t _length = 0;
 };
 
 }  // namespace zerv::api::buffers
