@@ -52,6 +52,37 @@ void pin_gl_driver() {
   for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// SDL falls back to a video driver with no screen (offscreen, dummy) when it cannot reach the
+// display: a window made there is never seen, and the program would play on unseen and never
+// end. One the user named (SDL_VIDEODRIVER) is theirs to have.
+bool unseen_driver_not_asked_for() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
+// Starts SDL's video on a display a person can see. A display that could not be reached is
+// tried again twice, a quarter of a second apart: on a loaded machine a connection to a display
+// server that has just started has been seen to fail once.
+bool init_video() {
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      write_log(1, format("/ zerv / could not initialize Video for SDL : %s\n", SDL_GetError()));
+      return false;
+    }
+    if (!unseen_driver_not_asked_for()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (attempt < 3) SDL_Delay(250);
+  }
+  const char* display = SDL_getenv("DISPLAY");
+  write_log(1, format("/ zerv / no display to open a window on (DISPLAY=%s): SDL reached none\n",
+                      display ? display : ""));
+  return false;
+}
+
 void read_flag(const rt::RecordPtr& r, const char* name, bool& out) {
   if (r && r->has(name)) out = r->get(name).to_flag();
 }
@@ -148,11 +179,8 @@ void WindowSDL2::create(const NativeRenderConfig& rc, const NativeWindowConfig& 
   }
 
   if (!m.video_initialised) {
+    if (!init_video()) return fail();
     m.video_initialised = true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-      write_log(1, format("/ zerv / could not initialize Video for SDL : %s\n", SDL_GetError()));
-      return fail();
-    }
   }
 
   Uint32 flags = SDL_WINDOW_OPENGL;
