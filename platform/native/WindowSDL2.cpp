@@ -74,6 +74,8 @@ bool init_video() {
       return false;
     }
     if (!unseen_driver_not_asked_for()) return true;
+    write_log(1, format("/ zerv / SDL fell back to its '%s' video driver (attempt %d of 3)\n",
+                        SDL_GetCurrentVideoDriver(), attempt));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (attempt < 3) SDL_Delay(250);
   }
