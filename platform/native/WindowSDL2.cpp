@@ -427,6 +427,11 @@ void WindowSDL2::free(WindowSDL2* window) {
 
 void WindowSDL2::shutdown_module() {
   Module& m = module();
+  // Everything drawn is finished before the context and the display go: the software driver's
+  // rasterizer threads, woken for a frame still queued, have been seen to wait forever at their
+  // barrier for a thread that took the display's closing as its cue to end (about one exit in
+  // thirty, the program then never ends).
+  if (m.context && SDL_GL_GetCurrentContext() == m.context) glFinish();
   // The driver opens some of its libraries only when it first draws or compiles: pin those too
   // before SDL lets go of the driver.
   if (m.context) pin_gl_driver();
