@@ -10,7 +10,9 @@ std::string binary_mode(const std::string& mode) {
   // "r+" becomes "rb+", which fopen reads the same as "r+b".
   std::string out = mode;
   size_t at = out.find('+');
-  out.insert(at == std::string::npos ? out.size() : at, "b");
+  // One character by count: inserting the literal made GCC 12 warn (-Wrestrict) of an overlap
+  // it only imagined in the inlined string code.
+  out.insert(at == std::string::npos ? out.size() : at, 1, 'b');
   return out;
 }
 

@@ -1,8 +1,10 @@
 #include <filesystem>
+#include <utility>
 
 #include "PlatformTestSupport.h"
 #include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/api/buffers/Uint8Array.h"
+#include "platform/native/IoSource.h"
 
 namespace fs = std::filesystem;
 using zerv::api::buffers::ArrayBuffer;
@@ -78,4 +80,15 @@ TEST_F(IOSrcTest, FailuresAreReportedByValue) {
     EXPECT_EQ(std::string(e.what()).rfind("to_bytes_rw, invalid byte data!", 0), 0u);
   }
   call("zerv_iosrc_file_close__1", {in});
+}
+
+// Files always open in binary: a "b" goes before any "+" (fopen reads "rb+" as "r+b") and a
+// mode that has one is left alone.
+TEST(IOSrcMode, AddsBinaryWhereMissing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"r", "rb"},   {"w", "wb"},   {"a", "ab"},   {"r+", "rb+"}, {"w+", "wb+"},
+      {"rb", "rb"},  {"r+b", "r+b"}, {"wb+", "wb+"}, {"", "b"},
+  };
+  for (const auto& [mode, expected] : cases)
+    EXPECT_EQ(zerv::io::binary_mode(mode), expected) << "mode \"" << mode << "\"";
 }
