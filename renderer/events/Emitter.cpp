@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/MethodHandler.h"
+#include "renderer/events/MethodHandler.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
