@@ -448,7 +448,9 @@ TEST_F(DecoderTest, OggPortionsOfAnySizeJoinUpToTheWholeSound) {
       ASSERT_TRUE(part.is_record());
       complete = rec(part)->get("complete").as_bool();
       const int decoded = rec(part)->get("length").as_int();
-      if (!complete) ASSERT_EQ(decoded, c.portion);
+      if (!complete) {
+        ASSERT_EQ(decoded, c.portion);
+      }
       joined.insert(joined.end(), buf(rec(part)->get("bytes"))->data(),
                     buf(rec(part)->get("bytes"))->data() + decoded);
     }
