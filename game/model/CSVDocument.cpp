@@ -1,5 +1,6 @@
 #include "game/model/CSVDocument.h"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -41,6 +42,9 @@ bool CSVDocument::Rows::next() {
     _done = true;
   else
     _rest.remove_prefix(feed + 1);
+  // Room for every cell at once: a row of a million cells must not be moved as it grows.
+  const size_t wanted = static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1;
+  if (wanted > _row.capacity()) _row.reserve(wanted);
   size_t cells = 0;
   for (;;) {
     const size_t semicolon = line.find(';');
