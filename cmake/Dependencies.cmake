@@ -19,7 +19,11 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include/backtrace
   OUTPUT_VARIABLE OSTREVEL_BACKTRACE_HEADER OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(IS_ABSOLUTE "${OSTREVEL_BACKTRACE_LIB}" AND EXISTS "${OSTREVEL_BACKTRACE_LIB}"
    AND IS_ABSOLUTE "${OSTREVEL_BACKTRACE_HEADER}" AND EXISTS "${OSTREVEL_BACKTRACE_HEADER}")
-  get_filename_component(OSTREVEL_BACKTRACE_INCLUDE "${OSTREVEL_BACKTRACE_HEADER}" DIRECTORY)
+  # Only the one header is taken, copied into a folder of its own: the folder it sits in is
+  # GCC's private one (its intrinsics headers among others), and clang given that folder would
+  # read GCC's intrinsics instead of its own and fail on every file that includes SDL.
+  set(OSTREVEL_BACKTRACE_INCLUDE ${CMAKE_BINARY_DIR}/backtrace-include)
+  configure_file("${OSTREVEL_BACKTRACE_HEADER}" ${OSTREVEL_BACKTRACE_INCLUDE}/backtrace.h COPYONLY)
   add_library(ostrevel_backtrace INTERFACE)
   target_link_libraries(ostrevel_backtrace INTERFACE "${OSTREVEL_BACKTRACE_LIB}")
   target_include_directories(ostrevel_backtrace SYSTEM INTERFACE "${OSTREVEL_BACKTRACE_INCLUDE}")

@@ -49,20 +49,22 @@ struct Stream {
   Stream& operator=(const Stream&) = delete;
 };
 
-// Runs the whole of `in` through the stream, growing the output in steps up to `max_size`.
-std::vector<uint8_t> pump(Stream& s, std::span<const uint8_t> in, std::size_t max_size) {
+// Runs the whole of `in` through the stream and returns how many bytes came out. The first
+// `hold` of them are kept in `out`, which grows by doubling but never past `hold`; the rest are
+// only counted, through a small scratch block. More than `max_size` bytes is refused.
+std::size_t pump(Stream& s, std::span<const uint8_t> in, std::size_t max_size, std::size_t hold,
+                 std::vector<uint8_t>& out) {
   z_stream& stream = s.z;
   const bool compressing = s.compressing;
   const ZlibFormat format = s.format;
-  std::vector<uint8_t> out;
   auto fail = [&](const std::string& problem) {
     throw ZlibError(std::string("cannot ") + (compressing ? "deflate" : "inflate") + " " +
                     format_name(format) + " data: " + problem);
   };
-  // One byte of room beyond the limit lets a stream that fits exactly reach its end marker.
-  const std::size_t cap = max_size == SIZE_MAX ? max_size : max_size + 1;
+  std::vector<uint8_t> scratch;
   std::size_t consumed = 0;
   std::size_t produced = 0;
+  out.clear();
   for (;;) {
     if (stream.avail_in == 0 && consumed < in.size()) {
       const std::size_t piece = std::min(kPiece, in.size() - consumed);
@@ -70,12 +72,23 @@ std::vector<uint8_t> pump(Stream& s, std::span<const uint8_t> in, std::size_t ma
       stream.avail_in = static_cast<uInt>(piece);
       consumed += piece;
     }
-    if (produced == out.size()) {
-      if (out.size() >= cap) fail("output exceeds " + std::to_string(max_size) + " bytes");
-      out.resize(out.size() + std::min(kOutputStep, cap - out.size()));
+    if (produced == out.size() && out.size() < hold) {
+      const std::size_t size =
+          std::min(hold, std::max(out.size() + kOutputStep, out.size() + out.size()));
+      // reserve takes exactly what it is asked, where a growing resize may take twice.
+      if (size > out.capacity()) out.reserve(size);
+      out.resize(size);
     }
-    const std::size_t room = std::min(kPiece, out.size() - produced);
-    stream.next_out = out.data() + produced;
+    // Past what is held, `produced` runs ahead of the output it counts.
+    const bool holding = produced < out.size();
+    uint8_t* dest = holding ? out.data() + produced : nullptr;
+    std::size_t room = holding ? std::min(kPiece, out.size() - produced) : 0;
+    if (!holding) {
+      if (scratch.empty()) scratch.resize(kOutputStep);
+      dest = scratch.data();
+      room = scratch.size();
+    }
+    stream.next_out = dest;
     stream.avail_out = static_cast<uInt>(room);
     const bool last_input = consumed == in.size();
     const int flush = compressing && last_input ? Z_FINISH : Z_NO_FLUSH;
@@ -83,10 +96,10 @@ std::vector<uint8_t> pump(Stream& s, std::span<const uint8_t> in, std::size_t ma
     produced += room - stream.avail_out;
     if (produced > max_size) fail("output exceeds " + std::to_string(max_size) + " bytes");
     if (rc == Z_STREAM_END) {
-      out.resize(produced);
+      out.resize(std::min(produced, out.size()));
       if (stream.avail_in != 0 || consumed < in.size())
         fail("unexpected bytes after the end of the stream");
-      return out;
+      return produced;
     }
     // Output room is always given, so a stall or unused room with all input consumed means
     // the stream ended before its end marker.
@@ -109,7 +122,9 @@ std::vector<uint8_t> zlib_deflate(std::span<const uint8_t> data, int level, Zlib
   if (level < -1 || level > 9)
     throw ZlibError("deflate: compression level " + std::to_string(level) + " is not in -1..9");
   Stream stream(true, level, format);
-  return pump(stream, data, SIZE_MAX);
+  std::vector<uint8_t> out;
+  pump(stream, data, SIZE_MAX, SIZE_MAX, out);
+  return out;
 }
 
 std::vector<uint8_t> zlib_deflate(std::string_view data, int level, ZlibFormat format) {
@@ -118,8 +133,22 @@ std::vector<uint8_t> zlib_deflate(std::string_view data, int level, ZlibFormat f
 
 std::vector<uint8_t> zlib_inflate(std::span<const uint8_t> data, ZlibFormat format,
                                   std::size_t max_size) {
-  Stream stream(false, 0, format);
-  return pump(stream, data, max_size);
+  // A stream that inflates past a quarter of the limit is counted to its end before it is held:
+  // a bomb is refused having held only that quarter, and a large stream that fits is inflated
+  // once more straight into a block of its exact size, so memory stays within the limit.
+  const std::size_t hold = max_size / 4;
+  std::vector<uint8_t> out;
+  std::size_t size = 0;
+  {
+    Stream stream(false, 0, format);
+    size = pump(stream, data, max_size, hold, out);
+  }
+  if (size == out.size()) return out;
+  out = {};
+  out.reserve(size);
+  Stream again(false, 0, format);
+  pump(again, data, size, size, out);
+  return out;
 }
 
 std::vector<uint8_t> zlib_inflate(std::string_view data, ZlibFormat format, std::size_t max_size) {

@@ -1,5 +1,6 @@
 #include "game/model/CSVDocument.h"
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -24,16 +25,54 @@ std::string CSVDocument::fetch(const std::string& path, const std::string& missi
   return *resource->asset->text;
 }
 
-std::vector<CSVDocument::Row> CSVDocument::rows(std::string_view text) {
+CSVDocument::Rows::Rows(std::string_view text) : _rest(text) {
   constexpr std::string_view bom = "\xEF\xBB\xBF";
-  if (text.substr(0, bom.size()) == bom) text.remove_prefix(bom.size());
-  std::vector<Row> result;
-  for (const auto& line : rt::split(text, "\n")) result.push_back(rt::split(line, ";"));
-  return result;
+  if (_rest.substr(0, bom.size()) == bom) _rest.remove_prefix(bom.size());
+}
+
+CSVDocument::Rows::iterator CSVDocument::Rows::begin() {
+  return next() ? iterator(this) : iterator();
+}
+
+bool CSVDocument::Rows::next() {
+  if (_done) return false;
+  const size_t feed = _rest.find('\n');
+  std::string_view line = _rest.substr(0, feed);
+  if (feed == std::string_view::npos)
+    _done = true;
+  else
+    _rest.remove_prefix(feed + 1);
+  // Room for every cell at once: a row of a million cells must not be moved as it grows.
+  const size_t wanted = static_cast<size_t>(std::count(line.begin(), line.end(), ';')) + 1;
+  if (wanted > _row.capacity()) _row.reserve(wanted);
+  size_t cells = 0;
+  for (;;) {
+    const size_t semicolon = line.find(';');
+    const std::string_view cell = line.substr(0, semicolon);
+    if (cells < _row.size())
+      _row[cells].assign(cell);
+    else
+      _row.emplace_back(cell);
+    ++cells;
+    if (semicolon == std::string_view::npos) break;
+    line.remove_prefix(semicolon + 1);
+  }
+  _row.resize(cells);
+  return true;
+}
+
+CSVDocument::Rows CSVDocument::rows(std::string_view text) {
+  return Rows(text);
 }
 
 void CSVDocument::trimAll(Row& row) {
-  for (auto& cell : row) cell = rt::trim(cell);
+  for (auto& cell : row) {
+    size_t end = cell.size();
+    while (end > 0 && rt::is_space_code(cell[end - 1])) --end;
+    size_t start = 0;
+    while (start < end && rt::is_space_code(cell[start])) ++start;
+    cell.erase(end).erase(0, start);
+  }
 }
 
 bool CSVDocument::absent(const Row& row, int column) {

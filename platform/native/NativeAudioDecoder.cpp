@@ -264,6 +264,9 @@ struct OggPage {
   size_t size = 0;  // 0: no well-formed page starts here
   uint32_t serial = 0;
   bool opens_stream = false;
+  int64_t granule = -1;  // -1: no packet ends on the page
+  const uint8_t* body = nullptr;
+  size_t body_size = 0;
 };
 
 // The page starting at `at`, checked as vorbisfile checks one: capture pattern, version and
@@ -285,7 +288,35 @@ OggPage ogg_page_at(const uint8_t* bytes, size_t size, size_t at) {
   page.size = header + body;
   page.serial = u32le(head + 14);
   page.opens_stream = (head[5] & 0x02) != 0;
+  page.granule = static_cast<int64_t>(static_cast<uint64_t>(u32le(head + 6)) |
+                                      static_cast<uint64_t>(u32le(head + 10)) << 32);
+  page.body = head + header;
+  page.body_size = body;
   return page;
+}
+
+// Whether the granule positions (sample counts) of the Vorbis streams never go below zero nor
+// backwards. vorbisfile takes a stream's length from its last granule position and its seeks
+// from the others: with a negative last one it reported no sound at all, and with one that went
+// backwards a whole load stopped at the smaller count while reads in portions went on to the
+// real end. Neither can be trusted, so such a file is refused.
+bool ogg_granules_in_order(const uint8_t* bytes, size_t size) {
+  static constexpr uint8_t VORBIS_ID[7] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
+  std::map<uint32_t, int64_t> last;  // per Vorbis stream, its latest granule position
+  for (size_t at = 0; at + 4 <= size; ++at) {
+    if (bytes[at] != 'O') continue;
+    OggPage page = ogg_page_at(bytes, size, at);
+    if (!page.size) continue;
+    at += page.size - 1;
+    if (page.opens_stream && page.body_size >= sizeof VORBIS_ID &&
+        std::memcmp(page.body, VORBIS_ID, sizeof VORBIS_ID) == 0)
+      last[page.serial] = 0;
+    auto stream = last.find(page.serial);
+    if (stream == last.end() || page.granule == -1) continue;
+    if (page.granule < stream->second) return false;
+    stream->second = page.granule;
+  }
+  return true;
 }
 
 // Whether every page in the bytes belongs to the streams that open the file. vorbisfile walks
@@ -336,6 +367,13 @@ bool ogg_info(OggSource& s, bool load, io::ByteBuffer& out) {
     io::decoder_fail(
         "/ zerv / %s : chained ogg streams (several streams one after another) are "
         "not supported",
+        s.id.c_str());
+    return false;
+  }
+  if (!ogg_granules_in_order(bytes, static_cast<size_t>(size))) {
+    io::decoder_fail(
+        "/ zerv / %s : the ogg stream's granule positions go backwards or below zero, so how "
+        "much sound it holds cannot be known",
         s.id.c_str());
     return false;
   }

@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <atomic>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 
 #include "platform/api/buffers/ArrayBuffer.h"
 #include "platform/native/ByteBuffer.h"
@@ -16,6 +15,7 @@
 #include "platform/native/NativeAudioDecoder.h"
 #include "platform/native/NativeImageDecoder.h"
 #include "tests/platform/DecoderTestSupport.h"
+#include "tests/support/LargestBlock.h"
 
 using namespace testsupport;
 using zerv::api::buffers::ArrayBuffer;
@@ -36,31 +36,6 @@ std::vector<uint8_t> make_png(int w, int h, int comp, const std::vector<uint8_t>
 }  // namespace testsupport
 
 namespace {
-
-// The sanitizer runtime's allocation hooks (GCC ships no header for them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
-
-// The largest single block the program allocates while `work` runs, seen through the
-// sanitizer's allocation hooks; what a decoder allocates is invisible in its result.
-std::atomic<bool> g_watching{false};
-std::atomic<size_t> g_largest{0};
-void on_alloc(const volatile void*, size_t size) {
-  if (!g_watching) return;
-  size_t seen = g_largest;
-  while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
-  }
-}
-void on_free(const volatile void*) {}
-size_t largest_block_during(const std::function<void()>& work) {
-  static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_alloc, on_free) != 0;
-  EXPECT_TRUE(installed);
-  g_largest = 0;
-  g_watching = true;
-  work();
-  g_watching = false;
-  return g_largest;
-}
 
 // A PNG chunk with its checksum.
 void png_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
@@ -93,6 +68,27 @@ std::vector<uint8_t> deflate(const std::vector<uint8_t>& raw) {
   compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
   out.resize(size);
   return out;
+}
+
+// Rewrites the granule position of the file's page `index` (from 0), with the page's checksum:
+// CRC-32 (polynomial 0x04C11DB7, not reflected) over the page with its own field zero.
+void set_granule(std::vector<uint8_t>& bytes, int index, int64_t granule) {
+  size_t at = 0;
+  for (int seen = -1; at + 4 <= bytes.size(); ++at)
+    if (std::memcmp(bytes.data() + at, "OggS", 4) == 0 && ++seen == index) break;
+  ASSERT_LT(at + 27, bytes.size()) << "no page " << index;
+  uint8_t* page = bytes.data() + at;
+  size_t end = at + 27 + page[26];
+  for (int i = 0; i < page[26]; ++i) end += page[27 + i];
+  for (int i = 0; i < 8; ++i)
+    page[6 + i] = static_cast<uint8_t>(static_cast<uint64_t>(granule) >> (8 * i));
+  std::memset(page + 22, 0, 4);
+  uint32_t crc = 0;
+  for (size_t i = at; i < end; ++i) {
+    crc ^= static_cast<uint32_t>(bytes[i]) << 24;
+    for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
 }
 
 rt::RecordPtr rec(const rt::Value& v) {
@@ -491,19 +487,7 @@ TEST_F(DecoderTest, OggSeeksAndReadsPastTheEndStayThereAndOffsetsInsideFramesHol
 // decodes what is there, allocating for that, not for the claim.
 TEST_F(DecoderTest, AnOggThatClaimsGigabytesAllocatesOnlyForWhatItHolds) {
   auto bytes = read_file(fixture("noise_pages.ogg"));  // two pages of sound
-  size_t last = 0;
-  for (size_t i = 0; i + 4 <= bytes.size(); ++i)
-    if (std::memcmp(bytes.data() + i, "OggS", 4) == 0) last = i;
-  uint8_t* page = bytes.data() + last;
-  for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<uint8_t>(0x3FFFFFF0ull >> (8 * i));
-  // The page's checksum: CRC-32 (polynomial 0x04C11DB7, not reflected) with its own field zero.
-  std::memset(page + 22, 0, 4);
-  uint32_t crc = 0;
-  for (size_t i = last; i < bytes.size(); ++i) {
-    crc ^= static_cast<uint32_t>(bytes[i]) << 24;
-    for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-  }
-  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  set_granule(bytes, 3, 0x3FFFFFF0);
   const int actual = data_of(ogg("noise_pages.ogg"))->get("length_pcm").as_int();
   rt::Value info;
   size_t largest = largest_block_during([&] {
@@ -517,6 +501,45 @@ TEST_F(DecoderTest, AnOggThatClaimsGigabytesAllocatesOnlyForWhatItHolds) {
   auto b = buf(data_of(info)->get("bytes"));
   EXPECT_GE(b->get_length(), actual);
   EXPECT_LE(b->get_length(), actual + 8192);
+}
+
+// Sample counts that go below zero or backwards leave the length of the sound unknown: such a
+// file is refused by name, whether loaded whole or opened for portions, where before a whole
+// load gave nothing or stopped early while portions gave everything.
+TEST_F(DecoderTest, AnOggWhoseGranulePositionsGoBackwardsOrNegativeIsRefused) {
+  struct Case {
+    const char* what;
+    const char* file;
+    int page;  // pages 0 and 1 hold the headers
+    int64_t granule;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"negative last", "tone_stereo.ogg", 2, -2},
+           {"far negative last", "tone_mono.ogg", 2, INT64_MIN},
+           {"last below the one before", "noise_pages.ogg", 3, 5000},
+           {"middle above the last", "noise_pages.ogg", 2, 40000},
+           {"negative middle", "noise_pages.ogg", 2, -7},
+       }) {
+    SCOPED_TRACE(c.what);
+    auto bytes = read_file(fixture(c.file));
+    set_granule(bytes, c.page, c.granule);
+    for (bool load : {true, false}) {
+      rt::Value info =
+          NativeAudioDecoder::load_info(1, "backwards.ogg", load, bytes.data(), bytes.size(), true);
+      EXPECT_TRUE(info.is_null());
+      EXPECT_NE(zerv::io::last_decoder_error().find("backwards.ogg"), std::string::npos);
+      EXPECT_NE(zerv::io::last_decoder_error().find("granule"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(NativeAudioDecoder::source_count(), 0u);
+  // A page on which no packet ends carries -1, which says nothing of the count: still fine.
+  auto bytes = read_file(fixture("noise_pages.ogg"));
+  set_granule(bytes, 2, -1);
+  rt::Value info =
+      NativeAudioDecoder::load_info(1, "spanning.ogg", true, bytes.data(), bytes.size(), true);
+  ASSERT_TRUE(info.is_record()) << zerv::io::last_decoder_error();
+  EXPECT_EQ(data_of(info)->get("length_pcm").as_int(),
+            data_of(ogg("noise_pages.ogg"))->get("length_pcm").as_int());
 }
 
 // A chained file whose second stream's headers are broken: vorbisfile would leak what it

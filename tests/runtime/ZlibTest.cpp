@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Zlib.h"
+#include "tests/support/LargestBlock.h"
 
 namespace {
 
@@ -93,4 +94,47 @@ TEST(Zlib, RefusesCorruptTruncatedAndOversizedInput) {
 
   EXPECT_THROW(rt::zlib_deflate(text, 10), rt::ZlibError);
   EXPECT_THROW(rt::zlib_deflate(text, -2), rt::ZlibError);
+}
+
+// The limit bounds memory as well as the result: a bomb is refused having held a fraction of
+// the limit, and a stream that fits is held in a block of its own size, never a doubled one.
+TEST(Zlib, MemoryStaysWithinTheLimitForBombsAndForStreamsThatFit) {
+  constexpr std::size_t limit = std::size_t{4} << 20;
+  struct Case {
+    const char* what;
+    std::size_t size;
+    bool fits;
+  } cases[] = {
+      {"a quarter of the limit", limit / 4, true},
+      {"just past a quarter", limit / 4 + 1, true},
+      {"most of the limit", limit - 12345, true},
+      {"exactly the limit", limit, true},
+      {"one byte over", limit + 1, false},
+      {"a bomb sixteen times the limit", limit * 16, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> raw(c.size, 'z');
+    raw.back() = '.';
+    for (auto format : {rt::ZlibFormat::Zlib, rt::ZlibFormat::Gzip}) {
+      const auto packed = rt::zlib_deflate(raw, 9, format);
+      std::vector<uint8_t> out;
+      std::string error = "no error";
+      const std::size_t largest = testsupport::largest_block_during([&] {
+        try {
+          out = rt::zlib_inflate(packed, format, limit);
+        } catch (const rt::ZlibError& e) {
+          error = e.what();
+        }
+      });
+      if (c.fits) {
+        EXPECT_EQ(out, raw);
+        EXPECT_EQ(out.capacity(), out.size());
+        EXPECT_LE(largest, c.size);
+      } else {
+        EXPECT_NE(error.find("output exceeds 4194304 bytes"), std::string::npos) << error;
+        EXPECT_LE(largest, limit / 4);
+      }
+    }
+  }
 }
