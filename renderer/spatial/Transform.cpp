@@ -259,6 +259,9 @@ void Transform::clean() {
     // position scratch matrix and the local matrix.
     double local_e[16];
     const bool is_plain = plain_placement(pos, rotation, *local->scale, *origin);
+    // Decided here: the parent's cleaning below may run code that replaces the position.
+    const bool identity =
+        is_plain && positive_zero(pos.x) && positive_zero(pos.y) && positive_zero(pos.z);
     if (is_plain) {
       translation(pos.x, pos.y, pos.z, local_e);
       _pos_matrix->store(local_e);
@@ -308,9 +311,8 @@ void Transform::clean() {
       // for its local matrix, and its world is the parent's, copied when the product would
       // give exactly that.
       double parent_elements[16];
-      if (is_plain && positive_zero(pos.x) && positive_zero(pos.y) && positive_zero(pos.z) &&
-          (parent_world->matrix->load(parent_elements),
-           product_with_identity_is_itself(parent_elements)))
+      if (identity && (parent_world->matrix->load(parent_elements),
+                       product_with_identity_is_itself(parent_elements)))
         w.store(parent_elements);
       else
         w.multiplyMatrices(*parent_world->matrix, m);
