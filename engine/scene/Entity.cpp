@@ -123,7 +123,11 @@ std::shared_ptr<components::ComponentMap> Entity::get_components() const {
 
 void Entity::each_component(const std::function<void(Component&)>& step, bool even_destroyed) {
   if (!_components) return;
-  auto map = _components->components;
+  // Most entities have no component, and every move of one asks: an empty list is passed over
+  // before a reference to it is taken.
+  const auto& current = _components->components;
+  if (!current || current->_keys.empty()) return;
+  auto map = current;  // a step may replace the list
   for (size_t i = 0; i < map->_keys.size(); ++i) {
     if (destroyed && !even_destroyed) return;
     if (ComponentPtr c = map->get(map->_keys[i])) step(*c);

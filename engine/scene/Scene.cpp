@@ -7,9 +7,14 @@
 #include "engine/core/Core.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Ev.h"
+#include "engine/core/Events.h"
 #include "engine/core/HeldHandler.h"
 #include "engine/core/Vesk.h"
 #include "engine/debug/SceneDebugView.h"
+#include "engine/scene/Components.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 #include "runtime/Regex.h"
 
@@ -20,6 +25,62 @@ namespace {
 std::shared_ptr<debug::SceneDebugView> scene_view() {
   if (!Vesk::debug) return nullptr;
   return std::dynamic_pointer_cast<debug::SceneDebugView>(Vesk::debug->get_view("Scenes"));
+}
+
+inline void ask(const void* p) {
+  if (p) __builtin_prefetch(p);
+}
+
+// An entity's update checks its transform (a cleaning reads its placement, writes its matrices
+// and tells its children) and looks at its bus and components: some twenty objects apart from
+// one another, each reached through the one before. Asked for a few entities ahead of the
+// update, level by level, they arrive while earlier entities are updated instead of one after
+// the other.
+void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
+  const size_t n = walk.size();
+  auto entity = [&](size_t d) -> const Entity* {
+    return at + d < n ? walk[at + d].get() : nullptr;
+  };
+  if (const Entity* e = entity(12)) ask(e);
+  if (const Entity* e = entity(8)) {
+    ask(e->transform.get());
+    ask(e->events.get());
+    ask(e->_components.get());
+  }
+  if (const Entity* e = entity(5)) {
+    if (const calvane::Transform* t = e->transform.get()) {
+      ask(t->local.get());
+      ask(t->world.get());
+      ask(t->origin.get());
+      ask(t->_pos_matrix.get());
+      ask(t->_clean_handlers.get());
+    }
+    if (const components::Components* c = e->_components.get()) ask(c->components.get());
+  }
+  if (const Entity* e = entity(3)) {
+    if (const calvane::Transform* t = e->transform.get()) {
+      if (const calvane::Spatial* l = t->local.get()) {
+        ask(l->pos.get());
+        ask(l->rotation.get());
+        ask(l->scale.get());
+        ask(l->matrix.get());
+      }
+      if (const calvane::Spatial* w = t->world.get()) ask(w->matrix.get());
+      if (const auto& m = t->_pos_matrix) ask(m->elements.data());
+      if (const auto& list = t->_clean_handlers) ask(list->items().data());
+    }
+  }
+  if (const Entity* e = entity(1)) {
+    if (const calvane::Transform* t = e->transform.get()) {
+      if (const calvane::Spatial* l = t->local.get())
+        if (const auto& m = l->matrix) ask(m->elements.data());
+      if (const calvane::Spatial* w = t->world.get())
+        if (const auto& m = w->matrix) ask(m->elements.data());
+      // the children told of the cleaning
+      if (const auto& list = t->_clean_handlers)
+        for (const auto& h : list->items()) ask(h.owner());
+    }
+  }
 }
 
 // The scene's handlers on the core's emitter, in the order they are connected.
@@ -252,7 +313,10 @@ void Scene::update(double dt) {
   if (Vesk::debug) Vesk::debug->start(section);
   handle_delayed_additions();
   emit(Ev::update, rt::Value(dt));
-  for (const auto& entity : snapshot()) {
+  const std::vector<EntityPtr> walk = snapshot();
+  for (size_t at = 0; at < walk.size(); ++at) {
+    prefetch_update(walk, at);
+    const EntityPtr& entity = walk[at];
     // One that left during the walk (destroyed, or now a child) is updated elsewhere or not.
     if (entity && entity->get_scene().get() == this) entity->_update(dt);
   }

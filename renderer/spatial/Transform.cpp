@@ -207,6 +207,24 @@ bool plain_placement(const Vector& pos, const Quaternion& q, const Vector& s, co
          positive_zero(o.z) && std::isfinite(pos.x) && std::isfinite(pos.y) &&
          std::isfinite(pos.z);
 }
+
+// The translation to (x, y, z), element for element as makeTranslation stores it.
+void translation(double x, double y, double z, double e[16]) {
+  for (int i = 0; i < 16; ++i) e[i] = i % 5 == 0 ? 1.0 : 0.0;
+  e[12] = x;
+  e[13] = y;
+  e[14] = z;
+}
+
+// Whether P x I, worked out term by term, gives P back to the bit. Every term off the diagonal
+// of I is a signed zero, which leaves a non-zero entry as it is and cannot turn the +0 entry of
+// P into -0; only a -0 entry (which a +0 term turns into +0) and a non-finite one (inf x 0 is
+// NaN) come out otherwise.
+bool product_with_identity_is_itself(const double e[16]) {
+  for (int i = 0; i < 16; ++i)
+    if (!std::isfinite(e[i]) || (e[i] == 0 && std::signbit(e[i]))) return false;
+  return true;
+}
 }  // namespace
 
 // A root's world matrix is a fresh copy of L with a fresh float copy after every cleaning. When
@@ -237,8 +255,16 @@ void Transform::clean() {
     const Vector& pos = *local->pos;
     const Quaternion& rotation = *local->rotation;
     Matrix& m = *local->matrix;
-    _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
-    if (plain_placement(pos, rotation, *local->scale, *origin)) {
+    // A plain placement's local matrix is the position's translation, made once for both the
+    // position scratch matrix and the local matrix.
+    double local_e[16];
+    const bool is_plain = plain_placement(pos, rotation, *local->scale, *origin);
+    // Decided here: the parent's cleaning below may run code that replaces the position.
+    const bool identity =
+        is_plain && positive_zero(pos.x) && positive_zero(pos.y) && positive_zero(pos.z);
+    if (is_plain) {
+      translation(pos.x, pos.y, pos.z, local_e);
+      _pos_matrix->store(local_e);
       // The scratch matrices are only ever written here; they are left alone while they hold
       // what a plain placement puts in them.
       if (!_plain_rotation.is(_rotation_matrix)) {
@@ -249,8 +275,9 @@ void Transform::clean() {
         _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
         _plain_origin_undo.set(_origin_undo_matrix);
       }
-      m.makeTranslation(pos.x, pos.y, pos.z);
+      m.store(local_e);
     } else {
+      _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
       _plain_rotation = {};
       _plain_origin_undo = {};
       _rotation_matrix->makeRotationFromQuaternion(rotation);
@@ -263,14 +290,32 @@ void Transform::clean() {
       m.multiply(*_origin_undo_matrix);
     }
     if (TransformPtr p = live_parent()) {
-      keep = weak_from_this().lock();
-      SpatialPtr parent_world = p->get_world();
-      SpatialPtr own_world = get_world();
+      // A clean parent without a parent of its own (an entity's transform under which its
+      // visual's quad sits) has its world ready: reading it and this one's runs nobody's code,
+      // so neither needs holding.
+      SpatialPtr parent_held, own_held;
+      const Spatial* parent_world = p->world.get();
+      Spatial* own_world = world.get();
+      if (p->dirty || !p->parent.expired()) {
+        keep = weak_from_this().lock();
+        parent_held = p->get_world();
+        own_held = get_world();
+        parent_world = parent_held.get();
+        own_world = own_held.get();
+      }
       if (!parent_world || !parent_world->matrix || !own_world || !own_world->matrix) {
         throw Error(toString() + " cannot be cleaned: a world matrix is null");
       }
       Matrix& w = *own_world->matrix;
-      w.multiplyMatrices(*parent_world->matrix, m);
+      // A child at the parent's own place (a visual's quad under its entity) has the identity
+      // for its local matrix, and its world is the parent's, copied when the product would
+      // give exactly that.
+      double parent_elements[16];
+      if (identity && (parent_world->matrix->load(parent_elements),
+                       product_with_identity_is_itself(parent_elements)))
+        w.store(parent_elements);
+      else
+        w.multiplyMatrices(*parent_world->matrix, m);
       // stored back as the setter would, its float copy made when first read
       if (w.elements.size() == 16)
         own_world->defer_floats(w.elements.data());

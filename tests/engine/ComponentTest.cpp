@@ -1,7 +1,11 @@
 // Components and the component list.
+#include <functional>
+
 #include "SceneFixture.h"
 #include "engine/scene/Components.h"
+#include "renderer/math/Matrix.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 
 using vesk::Entity;
@@ -134,4 +138,28 @@ TEST_F(ComponentList, ReAddingToAnotherEntityLeavesTheOldListHoldingIt) {
   two->add(c);
   EXPECT_EQ(c->get_entity(), two);
   EXPECT_EQ(one->get("c"), c);
+}
+
+// An entity with no component passes its transform's changes over; one that gains, loses and
+// regains components tells exactly those it has at each change, in list order.
+TEST_F(ComponentList, TransformChangesReachTheComponentsPresentAtEachChange) {
+  auto e = make("e");
+  auto a = component("a"), b = component("b");
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"none yet", [] {}},
+      {"a added", [&] { e->add(a); }},
+      {"b added", [&] { e->add(b); }},
+      {"a removed", [&] { e->remove("a"); }},
+      {"b removed", [&] { e->remove("b"); }},
+      {"a back", [&] { e->add(a); }},
+  };
+  const probe::Log expected[] = {{}, {"a.pos"}, {"a.pos", "b.pos"}, {"b.pos"}, {}, {"a.pos"}};
+  double x = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].second();
+    take();
+    e->get_pos()->set_x(++x);
+    EXPECT_EQ(take(), expected[i]) << steps[i].first;
+    EXPECT_EQ(e->transform->get_world()->matrix->at(12), x) << steps[i].first;
+  }
 }

@@ -587,3 +587,163 @@ TEST(Transform, ByNameDirtyAndLists) {
   EXPECT_EQ(fields.front(), "id");
   EXPECT_EQ(fields.size(), 23u);
 }
+
+namespace {
+struct Placement {
+  const char* name;
+  double pos[3], axis_angle_z, scale[3], origin[3];
+};
+void place(Transform& t, const Placement& p) {
+  t.get_rotation()->setFromAxisAngle(Vector(0, 0, 1), p.axis_angle_z);
+  t.get_scale()->set_xyz(p.scale[0], p.scale[1], p.scale[2]);
+  t.get_origin()->set_xyz(p.origin[0], p.origin[1], p.origin[2]);
+  t.get_pos()->set_xyz(p.pos[0], p.pos[1], p.pos[2]);
+}
+
+// The world by the rules alone, from the parts as they are now: L = T(pos) x S x R x T(-origin)
+// step by step, then the parent's world times L, all on matrices of its own.
+std::vector<double> world_by_the_rules(Transform& t) {
+  Matrix rotation, undo, local;
+  rotation.makeRotationFromQuaternion(*t.get_rotation());
+  const Vector& o = *t.get_origin();
+  undo.makeTranslation(-o.x, -o.y, -o.z);
+  local.makeTranslation(o.x, o.y, o.z);
+  local.scale(*t.get_scale());
+  local.multiply(rotation);
+  local.setPosition(*t.get_pos());
+  local.multiply(undo);
+  TransformPtr p = t.get_parent();
+  if (!p) return local.elements;
+  Matrix parent_world, world;
+  parent_world.fromArray(world_by_the_rules(*p));
+  world.multiplyMatrices(parent_world, local);
+  return world.elements;
+}
+
+void expect_same_bits(const std::vector<double>& got, const std::vector<double>& want,
+                      const std::string& label) {
+  ASSERT_EQ(got.size(), want.size()) << label;
+  for (size_t i = 0; i < got.size(); ++i) {
+    const double x = got[i], y = want[i];
+    EXPECT_TRUE((x == y && std::signbit(x) == std::signbit(y)) || (x != x && y != y))
+        << label << ", element " << i << ": " << x << " against " << y;
+  }
+}
+
+void expect_world_by_the_rules(Transform& t, const std::string& label) {
+  const auto& world = *t.get_world();
+  EXPECT_FALSE(t.dirty) << label;
+  expect_same_bits(world.matrix->elements, world_by_the_rules(t), label);
+  for (int i = 0; i < 16; ++i) {
+    const float f = world.floats()[i], want = static_cast<float>(world.matrix->at(i));
+    EXPECT_TRUE(f == want || (f != f && want != want)) << label << ", float " << i;
+  }
+}
+
+const double nz = -0.0;
+// Parents: plain ones (one placed at -0, which a pass-through must not turn into +0),
+// transformed ones, and ones whose world holds what an identity product does not give back.
+const Placement parents[] = {
+    {"plain parent", {30, 40, 0}, 0, {1, 1, 1}, {0, 0, 0}},
+    {"plain parent at -0", {nz, 5, nz}, 0, {1, 1, 1}, {0, 0, 0}},
+    {"rotated parent", {30, 40, 0}, 0.7, {1, 1, 1}, {0, 0, 0}},
+    {"scaled parent with origin", {30, 40, 0}, 0, {2, 3, 1}, {4, 4, 0}},
+    {"mirrored parent", {30, 40, 0}, 0, {-1, 1, 1}, {0, 0, 0}},
+    {"parent at infinity", {INFINITY, 1, 0}, 0, {1, 1, 1}, {0, 0, 0}},
+    {"parent at NaN", {NAN, 1, 0}, 0, {1, 1, 1}, {0, 0, 0}},
+};
+// Children: at the parent's own place (identity local part) and otherwise.
+const Placement children[] = {
+    {"child at the parent's place", {0, 0, 0}, 0, {1, 1, 1}, {0, 0, 0}},
+    {"child at -0", {nz, 0, 0}, 0, {1, 1, 1}, {0, 0, 0}},
+    {"moved child", {2, 1, 0}, 0, {1, 1, 1}, {0, 0, 0}},
+    {"rotated child", {0, 0, 0}, 0.3, {1, 1, 1}, {0, 0, 0}},
+    {"child with origin", {0, 0, 0}, 0, {1, 1, 1}, {1, 2, 0}},
+};
+}  // namespace
+
+// Whatever shortcut a cleaning takes (a plain root's translation written directly, a child at
+// its parent's place taking the parent's world), the world is the rules' result to the bit.
+TEST(Transform, EveryPlacementCleansToTheRulesResult) {
+  for (const Placement& pp : parents) {
+    for (const Placement& cp : children) {
+      const std::string label = std::string(pp.name) + ", " + cp.name;
+      auto parent = named("p"), child = named("c");
+      child->set_parent(parent);
+      place(*parent, pp);
+      place(*child, cp);
+      expect_world_by_the_rules(*child, label);
+      expect_world_by_the_rules(*parent, label + " (the parent)");
+      parent->get_pos()->set_xy(pp.pos[0] + 1, pp.pos[1]);  // a move, as a sprite moves
+      expect_world_by_the_rules(*child, label + ", after the parent moved");
+      EXPECT_NE(child->world->matrix, parent->world->matrix) << label;
+    }
+  }
+}
+
+// One pair through a life of changes: the parent moved and replaced, placements turned from
+// plain to rotated and back, the parent's world held by someone else, listeners on the
+// position; after each step the worlds are the rules' and the listeners saw what they saw
+// before any shortcut existed.
+TEST(Transform, PlacementChangesKeepWorldsAndNotifications) {
+  auto parent = named("p"), other = named("o"), grand = named("g"), child = named("c");
+  child->set_parent(parent);
+  Log log;
+  log.follow(*parent, "p");
+  log.follow(*child, "c");
+  int pos_calls = 0;
+  parent->listen_pos([&](const VectorPtr& v) {
+    ++pos_calls;
+    EXPECT_EQ(v, parent->get_pos());
+  });
+  const Placement rotated = {"", {5, 6, 0}, 0.5, {2, 2, 1}, {1, 1, 0}};
+  const Placement plain = {"", {7, 8, 0}, 0, {1, 1, 1}, {0, 0, 0}};
+  calvane::MatrixPtr held;
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"parent moved", [&] { parent->get_pos()->set_xy(10, 20); }},
+      {"parent moved again", [&] { parent->get_pos()->set_xy(11, 21); }},
+      {"parent rotated", [&] { place(*parent, rotated); }},
+      {"parent plain again", [&] { place(*parent, plain); }},
+      {"child rotated", [&] { place(*child, rotated); }},
+      {"child back at the parent's place",
+       [&] {
+         place(*child, {"", {0, 0, 0}, 0, {1, 1, 1}, {0, 0, 0}});
+       }},
+      {"parent's world held elsewhere",
+       [&] {
+         held = parent->get_world()->matrix;
+         parent->get_pos()->set_x(3);
+       }},
+      {"parent replaced",
+       [&] {
+         other->get_pos()->set_xy(-4, 9);
+         child->set_parent(other);
+       }},
+      {"new parent moved", [&] { other->get_pos()->set_xy(-5, 9); }},
+      {"new parent placed under a rotated one",
+       [&] {
+         other->set_parent(grand);
+         place(*grand, rotated);
+         other->get_world();  // a read reaches one level up
+       }},
+      {"new parent back at the root", [&] { other->set_parent(nullptr); }},
+  };
+  for (const auto& [label, step] : steps) {
+    step();
+    expect_world_by_the_rules(*child, label);
+  }
+  EXPECT_EQ(child->get_world()->matrix->at(12), -5);
+  EXPECT_GT(pos_calls, 0);
+
+  // A move of the parent, then the batcher's read of the child: the same calls in the same
+  // order as ever.
+  log.entries.clear();
+  other->get_pos()->set_xy(1, 2);
+  parent->get_pos()->set_xy(1, 2);  // no longer the child's parent: the child stays clean
+  child->get_world();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"p.dirty", "p.pos", "p.dirty", "p.pos",
+                                                   "c.dirty", "c.clean"}));
+  EXPECT_FALSE(child->dirty);
+  EXPECT_TRUE(parent->dirty);
+  EXPECT_FALSE(other->dirty);
+}
