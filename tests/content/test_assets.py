@@ -304,7 +304,9 @@ class AtlasTest(unittest.TestCase):
         cases = [  # atlas, frame, hidden boxes (x0, y0, x1, y1)
             ("desk", "send_to_print", [(-30, 0, 10 ** 4, 10 ** 4)]),
             ("desk", "distribution_button", [(0, 0, 45, 10 ** 4)]),
-            ("desk", "layout_button", [(-18, 0, 10 ** 4, 10 ** 4), (0, 0, 10 ** 4, 12)]),
+            # the last district row (from 70 % of 270, 55 high) over the button (40 high, its
+            # foot at 98 %): its top 21 px
+            ("desk", "layout_button", [(-18, 0, 10 ** 4, 10 ** 4), (0, 0, 10 ** 4, 21)]),
             ("print", "print", [(-20, 0, 10 ** 4, 10 ** 4), (0, -25, 10 ** 4, 10 ** 4)]),
         ]
         for atlas, frame, hidden in cases:

@@ -408,11 +408,11 @@ def distribution(a):
     a.add("map_small", city_map(140, 120, small=True))
     # Each label sits in the part of its button the screens leave in view: the distribution
     # button hides its left 45 px past the window's edge, the layout button its right 18 px; the
-    # layout button's top stays under the district rows on a 16:9 window (they reach 236 of 270,
-    # the button rises from 225), so its label lies in its lower half.
+    # layout button's top stays under the last district row on a 16:9 window (the row reaches
+    # 245 of 270, the button rises from 225), so its label lies in its lowest third.
     for name, label, w, h, shown, label_y in (("distribution_button", "DISTRIBUTE", 120, 40, (45, 120), 8),
                                               ("send_to_stores", "TO THE STORES", 100, 44, (0, 100), 8),
-                                              ("layout_button", "LAYOUT", 76, 40, (0, 58), 20)):
+                                              ("layout_button", "LAYOUT", 76, 40, (0, 58), 24)):
         im = D.new(w, h, "olive" if name != "send_to_stores" else "rust")
         D.rect(im, (0, 0, w, h), outline="ink")
         D.rect(im, (2, 2, w - 2, h - 2), outline="olive_l" if name != "send_to_stores" else "rust_l")
