@@ -161,7 +161,9 @@ std::vector<Article::SpritePtr> Article::drawRedLines(const TextPtr& text, doubl
       m_singleLineHeight > 0 ? static_cast<int>(height / m_singleLineHeight) : 1;
   std::vector<SpritePtr> lines;
   for (int j = 0; j < count; ++j) {
-    auto options = rt::Record::make({{"name", "red_line_"},
+    // Named after their text and row: a scene keeps one entity per name, and a repeated name
+    // would leave every earlier line unreachable by name.
+    auto options = rt::Record::make({{"name", "red_line_" + text->get_name() + "_" + std::to_string(j)},
                                      {"texture", rt::Value(m_packdata->texture)},
                                      {"pos", calvane::Vector::create(0, 15.0 * j)},
                                      {"origin", calvane::Vector::create(0, SCRATCHED_OFFSET)},

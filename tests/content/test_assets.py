@@ -159,7 +159,8 @@ ATLASES["desk"] = dict({
     "distribution_button": lambda w, h, f: w > 45,
     "send_to_stores": lambda w, h, f: h > 18,
     "layout_button": lambda w, h, f: w > 18,
-    "sales_bg": lambda w, h, f: h <= 270 and w >= 89 + f("non_distributed_bar")[0] and h >= 28 + 183 + 14,
+    # the last row (28 + 61 * 3) with its gauges 43 px below its top, 10 high, inside the board
+    "sales_bg": lambda w, h, f: h <= 270 and w >= 89 + f("non_distributed_bar")[0] and h >= 28 + 183 + 43 + 10,
     "non_distributed_bar": lambda w, h, f: w >= 205 and h <= 61,
     "distributed_bar": lambda w, h, f: w == f("non_distributed_bar")[0] and h <= f("non_distributed_bar")[1],
     "sold_bar": lambda w, h, f: w == f("non_distributed_bar")[0],
@@ -282,6 +283,76 @@ class AtlasTest(unittest.TestCase):
                     self.assertIn((atlas, frame), self.sizes, "missing frame")
                     w, h = self.sizes[(atlas, frame)]
                     self.assertTrue(rule(w, h, lookup(atlas)), "%s %dx%d breaks its size rule" % (frame, w, h))
+
+    def frame_image(self, atlas, frame):
+        doc, image = load_atlas(atlas)
+        r = next(f["frame"] for f in doc["frames"] if lookup_name(f["filename"]) == frame)
+        return image.convert("RGBA").crop((r["x"], r["y"], r["x"] + r["w"], r["y"] + r["h"]))
+
+    @staticmethod
+    def colour_in(image, box, colour):
+        """Whether a pixel of that colour lies in the box (x0, y0, x1, y1), negatives from the far edge."""
+        w, h = image.size
+        x0, y0, x1, y1 = [v + (w if i % 2 == 0 else h) if v < 0 else v for i, v in enumerate(box)]
+        crop = image.crop((max(0, x0), max(0, y0), min(w, x1), min(h, y1)))
+        return any(p[:3] == colour and p[3] > 0 for p in crop.getdata())
+
+    def test_button_words_lie_in_the_part_of_the_button_in_view(self):
+        # The screens leave part of these buttons past the window's edge, and the district rows
+        # cover the layout button's top on a 16:9 window; its word must be read whole in the rest.
+        label = (240, 236, 222)
+        cases = [  # atlas, frame, hidden boxes (x0, y0, x1, y1)
+            ("desk", "send_to_print", [(-30, 0, 10 ** 4, 10 ** 4)]),
+            ("desk", "distribution_button", [(0, 0, 45, 10 ** 4)]),
+            # the last district row (from 70 % of 270, 55 high) over the button (40 high, its
+            # foot at 98 %): its top 21 px
+            ("desk", "layout_button", [(-18, 0, 10 ** 4, 10 ** 4), (0, 0, 10 ** 4, 21)]),
+            ("print", "print", [(-20, 0, 10 ** 4, 10 ** 4), (0, -25, 10 ** 4, 10 ** 4)]),
+        ]
+        for atlas, frame, hidden in cases:
+            with self.subTest(frame=frame):
+                im = self.frame_image(atlas, frame)
+                self.assertTrue(self.colour_in(im, (0, 0, im.width, im.height), label), "no word")
+                rim = [(0, 0, 3, 10 ** 4), (-3, 0, 10 ** 4, 10 ** 4), (0, 0, 10 ** 4, 3), (0, -3, 10 ** 4, 10 ** 4)]
+                for box in hidden + rim:  # hidden, or run into the button's own border
+                    self.assertFalse(self.colour_in(im, box, label), "word under %r" % (box,))
+
+    def test_staff_book_lettering_keeps_off_the_notes_and_the_gauges(self):
+        # Notes are written from (92, 26) down, 115 wide; gauges 92 x 10 at (60, 182 + 25 k).
+        im = self.frame_image("desk", "employees_folders/employee_book")
+        for colour in [(66, 63, 51), (112, 106, 82)]:
+            self.assertFalse(self.colour_in(im, (92, 26, 207, 170), colour), "lettering among the notes")
+            for k in range(3):
+                self.assertFalse(self.colour_in(im, (60, 182 + 25 * k, 152, 192 + 25 * k), colour),
+                                 "lettering under gauge %d" % k)
+        self.assertTrue(self.colour_in(im, (60, 171, 152, 182), (66, 63, 51)), "the first gauge unnamed")
+
+    def test_hint_lettering_keeps_clear_of_its_pointing_hand(self):
+        # Where the screens lay each hint's hand (16 x 12 pointing left, 12 x 16 pointing down)
+        # and the 7 px it bobs: (x0, y0, x1, y1) in the hint, negatives from its far edge.
+        cases = {
+            "tutorial_turn_page": (-34, 21, -11, 33),
+            "tutorial_popularity": (8, 2, 20, 25),
+            "tutorial_opinion": (-20, 2, -8, 25),
+            "tutorial_sales": (-31, 9, -8, 21),
+            "tutorial_container": (-31, 16, -8, 28),
+            "tutorial_light_bar": (-31, 16, -8, 28),
+            "tutorial_red_bar": (-31, 16, -8, 28),
+            "tutorial_articles": (8, 18, 31, 30),
+            "tutorial_layout_turn_page": (-27, 4, -4, 16),
+            "tutorial_layout_turn_page_back": (3, 10, 26, 22),
+            "tutorial_districts": (-27, 18, -4, 30),
+            "tutorial_distribution_button": (3, 8, 26, 20),
+        }
+        ink = (25, 22, 15)
+        for name, box in cases.items():
+            with self.subTest(hint=name):
+                im = self.frame_image("desk", "tutorials/" + name)
+                self.assertTrue(self.colour_in(im, (0, 0, im.width, im.height), ink), "no lettering")
+                self.assertFalse(self.colour_in(im, box, ink), "lettering under the hand")
+        im = self.frame_image("desk", "tutorials/tutorial_paper_orientation")
+        h = im.height
+        self.assertFalse(self.colour_in(im, (12, h - 37, 24, h - 14), ink), "lettering under the hand")
 
     def test_fake_text_has_the_same_rectangle_in_desk_and_print(self):
         rects = []
@@ -423,6 +494,21 @@ class FontTest(unittest.TestCase):
         self.assertTrue(all(c["height"] <= 11 for c in f["handwritten_2"]["chars"].values()))
         self.assertTrue(5 <= f["dunmarraarticle"]["lineHeight"] <= 6)
         self.assertTrue(9 <= f["pagenumber"]["lineHeight"] <= 10)
+
+    def test_w_is_spaced_like_any_other_letter(self):
+        # The blank between a W and the next letter, against the same letter after an N: wider
+        # reads as a space ("W EST").
+        def blank(font, a, b):
+            first, second = font["chars"][ord(a)], font["chars"][ord(b)]
+            return first["xadvance"] - first["xoffset"] - first["width"] + second["xoffset"]
+        for name in FONT_NEEDS:
+            font = parse_fnt(os.path.join(FONTS, name + ".fnt"))
+            for w in "Ww":
+                for nxt in "EIei":
+                    if ord(w) not in font["chars"] or ord(nxt) not in font["chars"]:
+                        continue
+                    with self.subTest(font=name, pair=w + nxt):
+                        self.assertLessEqual(blank(font, w, nxt), blank(font, "N", nxt))
 
     def test_builtin_default_font_is_a_crlf_distance_field_of_the_fixed_size(self):
         path = os.path.join(ASSETS, "builtin", "default.fnt")

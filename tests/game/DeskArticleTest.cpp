@@ -3,6 +3,8 @@
 // lines, hovering, and closing.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/Events.h"
 #include "engine/utils/GeometryUtils.h"
 #include "engine/utils/Utils.h"
@@ -173,6 +175,32 @@ TEST_F(DeskArticle, RedLinesCrossEveryWrappedLineOfAStruckText) {
   }
   click("content_0");
   EXPECT_TRUE(article->redLines().at("content_0").empty());
+}
+
+TEST_F(DeskArticle, EveryRedLineHasItsOwnNameInTheScene) {
+  auto a = std::make_shared<ArticleData>();
+  a->content = {line("headline", "t", 0), line("content", "aaaa bb cc dd ee ff gg", 5),
+                line("content", "hhhh ii jj kk", 7)};
+  fill(a);
+  click("content_0");
+  click("content_1");
+  std::set<std::string> names;
+  size_t total = 0;
+  for (const auto& [key, lines] : article->redLines())
+    for (const auto& red : lines) {
+      ++total;
+      names.insert(red->get_name());
+      ASSERT_TRUE(red->get_scene());
+      // Reachable by its name: a shared name would hand back only the newest line.
+      EXPECT_EQ(red->get_scene()->get(red->get_name()), red) << red->get_name();
+    }
+  EXPECT_EQ(total, 5u);
+  EXPECT_EQ(names.size(), total);
+  // Taken back and struck again, the names are free once more: no clash with the old lines.
+  click("content_0");
+  click("content_0");
+  for (const auto& red : article->redLines().at("content_0"))
+    EXPECT_EQ(red->get_scene()->get(red->get_name()), red) << red->get_name();
 }
 
 TEST_F(DeskArticle, OpeningTheArticleAgainShowsItsStrikes) {

@@ -119,11 +119,13 @@ def opinion_corner():
 
 
 def send_to_print():
-    w, h = 74, 30
+    # The button rests with its right 30 px past the window's edge: the word sits whole in the
+    # w - 30 px that show.
+    w, h = 80, 30
     im = D.new(w, h)
     D.rect(im, (0, 0, w, h), fill="red", outline="ink")
     D.rect(im, (2, 2, w - 2, h - 2), outline="red_l")
-    D.text(im, "qd08weeksleft", 4 + 21, 6, "PRINT", "paper_w", center=True)
+    D.text(im, "qd08weeksleft", (w - 30) // 2, 6, "PRINT", "paper_w", center=True)
     return im
 
 
@@ -224,9 +226,13 @@ def staff_book():
     page = D.paper(w - 8, h - 8, "staff_page", tone="paper_l", edge="paper_d", lines=11, line_color=(214, 208, 190), margin=4)
     D.over(im, page, (4, 4))
     D.rect(im, (20, 61, 86, 147), outline="ink3")  # the portrait's mount
-    D.text(im, "pagenumber", 92, 18, "NOTES", "ink3")
+    # The notes' first row reaches up to y 26: the header and its rule stay above it.
+    D.text(im, "pagenumber", 92, 7, "NOTES", "ink3")
+    D.line(im, [(92, 19), (166, 19)], "ink3")  # stops short of the ribbon
+    # Each gauge's name whole, on the free line above the gauge (x 60, y 182 + 25 k, 10 high):
+    # beside it, at the page's left, there is room for five letters only.
     for k, label in enumerate(["HAPPINESS", "ALIGNMENT", "SUSPICION"]):
-        D.text(im, "pagenumber", 10, 178 + 25 * k, label[:5], "ink2")
+        D.text(im, "pagenumber", 60, 171 + 25 * k, label, "ink2")
     D.rect(im, (170, 6, 190, 30), fill="red")  # the ribbon marker
     return im
 
@@ -359,28 +365,38 @@ def handbook_page(n):
     return im
 
 
+# Each hint's pointer is laid over it by the screens; the box (x0, y0, x1, y1) is where that hand
+# moves over the note as it bobs, in the note's pixels, counted from the right edge where the
+# number is negative (a hand placed from the note's width). The lettering keeps out of it.
+HAND, HAND_DOWN, BOB = (16, 12), (12, 16), 7
+_LEFT_AT = lambda x, y: (x - BOB, y, x + HAND[0], y + HAND[1])          # noqa: E731
+_MIRRORED_AT = lambda x, y: (x - HAND[0] - BOB, y, x, y + HAND[1])     # noqa: E731
+_DOWN_AT = lambda x, y: (x, y - BOB, x + HAND_DOWN[0], y + HAND_DOWN[1])  # noqa: E731
+
 TUTORIALS = {
-    "tutorial_turn_page": ("Click the corner to turn the page.", 110, 30),
-    "tutorial_popularity": ("How much each district likes our paper.", 100, 30),
-    "tutorial_opinion": ("What each district thinks of the regime.", 100, 30),
-    "tutorial_sales": ("Papers sold in each district last week.", 100, 30),
-    "tutorial_container": ("Each row is one district of the city.", 100, 30),
-    "tutorial_light_bar": ("Light bar: papers we delivered.", 100, 30),
-    "tutorial_red_bar": ("Red bar: papers people bought.", 100, 30),
-    "tutorial_articles": ("Drag an article onto the paper.", 100, 30),
-    "tutorial_slider": ("Slide to choose how many papers go here.", 110, 30),
-    "tutorial_layout_put_in_article": ("Drop articles here to fill the page.", 120, 24),
-    "tutorial_layout_turn_page": ("Turn the page here.", 80, 24),
-    "tutorial_layout_turn_page_back": ("Click the edge to go back.", 90, 24),
-    "tutorial_districts": ("Send papers to the districts.", 90, 30),
-    "tutorial_distribution_button": ("Done? Choose where papers go.", 100, 30),
-    "tutorial_paper_orientation": ("What this edition is about, district by district.", 110, 52),
+    "tutorial_turn_page": ("Click the corner to turn the page.", 110, 30, _LEFT_AT(-27, 21)),
+    "tutorial_popularity": ("How much each district likes our paper.", 100, 30, _DOWN_AT(8, 9)),
+    "tutorial_opinion": ("What each district thinks of the regime.", 100, 30, _DOWN_AT(-20, 9)),
+    "tutorial_sales": ("Papers sold in each district last week.", 100, 30, _MIRRORED_AT(-8, 9)),
+    "tutorial_container": ("Each row is one district of the city.", 100, 30, _MIRRORED_AT(-8, 16)),
+    "tutorial_light_bar": ("Light bar: papers we delivered.", 100, 30, _MIRRORED_AT(-8, 16)),
+    "tutorial_red_bar": ("Red bar: papers people bought.", 100, 30, _MIRRORED_AT(-8, 16)),
+    "tutorial_articles": ("Drag an article onto the paper.", 100, 30, _LEFT_AT(15, 18)),
+    "tutorial_slider": ("Slide to choose how many papers go here.", 110, 30, None),
+    "tutorial_layout_put_in_article": ("Drop articles here to fill the page.", 120, 24, None),
+    "tutorial_layout_turn_page": ("Turn the page here.", 90, 24, _MIRRORED_AT(-4, 4)),
+    "tutorial_layout_turn_page_back": ("Click the edge to go back.", 90, 24, _LEFT_AT(10, 10)),
+    "tutorial_districts": ("Send papers to the districts.", 100, 30, _MIRRORED_AT(-4, 18)),
+    "tutorial_distribution_button": ("Done? Choose where papers go.", 100, 30, _LEFT_AT(10, 8)),
+    # its hand stands 30 px above the note's foot, which the lettering leaves at 52
+    "tutorial_paper_orientation": ("What this edition is about, district by district.", 110, 52,
+                                   _DOWN_AT(12, 52 - 30)),
 }
 
 
 def tutorials(a):
-    for name, (msg, w, h) in TUTORIALS.items():
-        a.add("tutorials/" + name, P.sticky(w, h, msg, name))
+    for name, (msg, w, h, hand) in TUTORIALS.items():
+        a.add("tutorials/" + name, P.sticky(w, h, msg, name, hand))
     a.add("tutorials/tutorial_pointer", P.hand("left"))
     a.add("tutorials/tutorial_pointer_down", P.hand("down"))
 
@@ -390,17 +406,22 @@ def distribution(a):
     D.over(bg, D.vignette(W, H, strength=120, inner=0.5))
     a.add("distribution_background", bg)
     a.add("map_small", city_map(140, 120, small=True))
-    for name, label, w, h in (("distribution_button", "DISTRIBUTE", 100, 40),
-                              ("send_to_stores", "TO THE STORES", 100, 44),
-                              ("layout_button", "LAYOUT", 76, 40)):
+    # Each label sits in the part of its button the screens leave in view: the distribution
+    # button hides its left 45 px past the window's edge, the layout button its right 18 px; the
+    # layout button's top stays under the last district row on a 16:9 window (the row reaches
+    # 245 of 270, the button rises from 225), so its label lies in its lowest third.
+    for name, label, w, h, shown, label_y in (("distribution_button", "DISTRIBUTE", 120, 40, (45, 120), 8),
+                                              ("send_to_stores", "TO THE STORES", 100, 44, (0, 100), 8),
+                                              ("layout_button", "LAYOUT", 76, 40, (0, 58), 24)):
         im = D.new(w, h, "olive" if name != "send_to_stores" else "rust")
         D.rect(im, (0, 0, w, h), outline="ink")
         D.rect(im, (2, 2, w - 2, h - 2), outline="olive_l" if name != "send_to_stores" else "rust_l")
-        x = w // 2 + (22 if name == "distribution_button" else -8 if name == "layout_button" else 0)
-        D.text(im, "pagenumber", x, 8, label, "paper_w", center=True)
+        D.text(im, "pagenumber", (shown[0] + shown[1]) // 2, label_y, label, "paper_w", center=True)
         a.add(name, im)
     # sales board
-    sw, sh = 320, 262
+    # The last row's gauges reach 43 + 10 px below its top (28 + 61 * 3): the board's foot,
+    # which rests on the window's bottom, stays below them.
+    sw, sh = 320, 270
     board = D.new(sw, sh, "wood_dd")
     D.rect(board, (0, 0, sw, sh), outline="black")
     D.rect(board, (4, 4, sw - 4, sh - 4), fill="teal_d", outline="wood")

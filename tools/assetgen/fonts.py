@@ -75,6 +75,23 @@ def _hand_bitmap(ch):
     return im
 
 
+# Below this pixel size the one-bit hinter can narrow a wide glyph and push it left of the pen,
+# leaving the blank of its advance on its right, where it reads as a space ("W EST").
+SMALL_PX = 16
+
+
+def _balanced_left_bearing(left, width, advance, px):
+    """The glyph's left bearing, with a hinted glyph shoved off centre put back in its advance.
+
+    Only ink pushed left of the pen with at least four pixels more blank on its right than on
+    its left is moved: real overhangs (j, J) and the large fonts keep their outline's bearings.
+    """
+    right = advance - left - width
+    if px <= SMALL_PX and left < 0 and right - left >= 4:
+        return (advance - width) // 2
+    return left
+
+
 class Glyph:
     def __init__(self, ch, image, xoffset, yoffset, xadvance):
         self.ch = ch
@@ -125,7 +142,8 @@ class BitmapFont:
                 self.glyphs[ch] = Glyph(ch, None, 0, 0, adv)
                 continue
             crop = canvas.crop(box)
-            self.glyphs[ch] = Glyph(ch, crop, box[0] - pad, box[1] - pad, adv)
+            xoffset = _balanced_left_bearing(box[0] - pad, crop.width, adv, self.spec.px)
+            self.glyphs[ch] = Glyph(ch, crop, xoffset, box[1] - pad, adv)
 
     # -- measuring and drawing (used by the pictures and the contact sheet) --
     def measure(self, text):

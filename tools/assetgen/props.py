@@ -51,18 +51,39 @@ def prompt(w, h, tag, message, top=16):
     return D.shadow(im, (2, 2), 80)
 
 
-def sticky(w, h, message, tag, pointer_space=0):
-    """A mustard sticky note with hand-lettered advice (the tutorial callouts)."""
-    lines = D.wrap("pagenumber", message, w - 8 - pointer_space)
-    h = max(h, 9 * len(lines) + 9)
+def sticky(w, h, message, tag, keep_clear=None):
+    """A mustard sticky note with hand-lettered advice (the tutorial callouts).
+
+    `keep_clear` is the box (x0, y0, x1, y1) a pointer covers, x counted from the right edge
+    where negative: lines that cross its rows are kept beside it, on the side with more room.
+    """
+    clear = None
+    if keep_clear:
+        x0, y0, x1, y1 = keep_clear
+        if x0 < 0:
+            x0, x1 = w + x0, w + x1
+        clear = (x0, y0, x1, y1)
+    lines, y = [], 5
+    words = message.split(" ")
+    while words:
+        left, right = 4, w - 4
+        if clear and y < clear[3] and y + 9 > clear[1]:
+            if clear[0] - 2 - left >= right - (clear[2] + 2):
+                right = clear[0] - 2
+            else:
+                left = clear[2] + 2
+        line = words.pop(0)
+        while words and D.measure("pagenumber", line + " " + words[0]) <= right - left:
+            line += " " + words.pop(0)
+        lines.append((left, y, line))
+        y += 9
+    h = max(h, y + 4)
     im = D.new(w, h)
     D.rect(im, (1, 1, w, h), fill=(0, 0, 0, 60))
     D.rect(im, (0, 0, w - 1, h - 1), fill="mustard_l", outline="mustard")
     D.rect(im, (0, 0, w - 1, 3), fill="mustard")
-    y = 5
-    for ln in lines:
-        D.text(im, "pagenumber", 4 + pointer_space, y, ln, "ink")
-        y += 9
+    for x, ly, ln in lines:
+        D.text(im, "pagenumber", x, ly, ln, "ink")
     return im
 
 

@@ -4,6 +4,7 @@ import math
 from PIL import Image
 
 from . import draw as D
+from . import fonts
 from .common import PAL, rng
 from .packer import Atlas
 
@@ -289,35 +290,133 @@ def intro():
 
 
 # ---------------------------------------------------------------- end
-def end_card(kind):
-    im = D.paper(W, H, "end_" + kind, tone="paper_l", edge="paper_d")
-    masthead(im, 40, 16, 400)
+def big_text(im, font, cx, y, s, color, scale=2):
+    """A headline drawn at a whole multiple of its font, so it stays crisp and reads at once."""
+    f = fonts.get(font)
+    small = D.new(f.measure(s) + 2, f.line_height + 4)
+    D.text(small, font, 1, 0, s, color)
+    big = small.resize((small.width * scale, small.height * scale), Image.NEAREST)
+    D.over(im, big, (cx - big.width // 2, y))
+
+
+def person(im, x, base, color, tag, arm_up=False, flag=None):
+    """A standing figure seen from afar: head, shoulders, legs; an arm raised, maybe with a flag."""
+    r = rng(tag)
+    h = r.randrange(22, 28)
+    top = base - h
+    D.ellipse(im, (x - 3, top, x + 4, top + 7), fill=color)
+    D.rect(im, (x - 4, top + 7, x + 5, top + 7 + h // 2), fill=color)
+    D.rect(im, (x - 4, top + 7 + h // 2, x - 1, base), fill=color)
+    D.rect(im, (x + 2, top + 7 + h // 2, x + 5, base), fill=color)
+    if arm_up:
+        D.line(im, [(x + 4, top + 9), (x + 9, top - 3)], color, width=2)
+        if flag:
+            D.line(im, [(x + 9, top - 3), (x + 9, top - 22)], "ink", width=1)
+            D.rect(im, (x + 10, top - 22, x + 24, top - 13), fill=flag)
+
+
+def press_at_rest(photo):
+    """The print room after the last run: the press still, its bundles tied, the city dark."""
+    w, h = photo.size
+    D.over(photo, D.dither_gradient(w, 60, "night", "night_l", "end_demo_sky"))
+    city_silhouette(photo, 60, "ink", "end_demo_city", tall=40)
+    D.rect(photo, (0, 60, w, h), fill="ink3")
+    D.rect(photo, (0, 60, w, 64), fill="ink2")  # the window sill
+    # the press: a heavy frame, two great rollers and the last sheet hanging from them
+    D.rect(photo, (22, 66, 122, 122), fill="ink2", outline="ink")
+    D.rect(photo, (30, 54, 114, 70), fill="ink", outline="ink")
+    for cx in (52, 92):
+        D.ellipse(photo, (cx - 17, 62, cx + 17, 96), fill="grey", outline="ink")
+        D.ellipse(photo, (cx - 5, 74, cx + 5, 84), fill="ink")
+    D.rect(photo, (40, 96, 104, 118), fill="paper_w", outline="grey")
+    D.fake_lines(photo, (44, 100, 100, 116), "ink3", "end_demo_sheet", step=3)
+    # the week's papers, bundled and tied with string, waiting for no van
+    for i, (bx, by) in enumerate([(134, 98), (158, 98), (146, 80)]):
+        D.rect(photo, (bx, by, bx + 22, by + 20), fill="paper", outline="ink3")
+        D.fake_lines(photo, (bx + 3, by + 3, bx + 19, by + 17), "grey2", "end_demo_b%d" % i, step=3)
+        D.line(photo, [(bx + 11, by), (bx + 11, by + 19)], "rust", width=1)
+        D.line(photo, [(bx, by + 10), (bx + 21, by + 10)], "rust", width=1)
+    # the editor's red pen, laid down on top
+    D.line(photo, [(148, 78), (168, 72)], "red", width=3)
+    D.px(photo, 169, 72, "ink")
+
+
+def city_rises(photo):
+    """Dawn over the districts: the crowd in the square, fists and flags up, the statue down."""
+    w, h = photo.size
+    D.over(photo, D.dither_gradient(w, 80, "mustard_l", "rust_l", "end_good_sky"))
+    D.ellipse(photo, (w // 2 - 40, 14, w // 2 + 4, 58), fill="mustard_l", outline="mustard")  # the sun up
+    city_silhouette(photo, 82, "ink2", "end_good", tall=50)
+    D.rect(photo, (0, 82, w, h), fill="grey")
+    # the regime's statue, toppled from its plinth
+    D.rect(photo, (136, 70, 162, 92), fill="ink3", outline="ink2")
+    D.poly(photo, [(110, 100), (150, 94), (152, 101), (112, 107)], fill="ink2")
+    D.ellipse(photo, (150, 91, 160, 101), fill="ink2")
+    for k in range(11):
+        x = 8 + k * 16
+        flag = ["red", None, "mustard", None][k % 4]
+        person(photo, x, h - 2, "ink", "end_good_p%d" % k, arm_up=k % 2 == 0, flag=flag)
+
+
+def closed_by_order(photo):
+    """The paper's own door, boarded and sealed, with a guard before it under the curfew lamp."""
+    w, h = photo.size
+    D.rect(photo, (0, 0, w, h), fill="night")
+    D.poly(photo, [(w // 2 - 6, 0), (w // 2 + 6, 0), (w - 10, h), (10, h)], fill="night_l")  # lamp
+    D.rect(photo, (0, 0, w, 14), fill="ink")
+    # the front of the office: brick wall, the painted name above the door
+    D.rect(photo, (10, 14, w - 10, h - 10), fill="rust", outline="ink")
+    for y in range(18, h - 10, 6):
+        for x in range(10 + (y // 6 % 2) * 6, w - 10, 12):
+            D.rect(photo, (x, y, x + 11, y + 5), outline="wood")
+    D.rect(photo, (60, 20, 140, 30), fill="ink")
+    D.text(photo, "pagenumber", 100, 20, "OSTREVEL", "paper_d", center=True)
+    # the door, nailed shut with two planks across it
+    D.rect(photo, (72, 36, 128, h - 10), fill="wood_d", outline="ink")
+    D.line(photo, [(68, 44), (132, h - 24)], "wood_h", width=5)
+    D.line(photo, [(68, h - 24), (132, 44)], "wood_h", width=5)
+    # the Ministry's seal pasted over the crossing
+    D.rect(photo, (86, 56, 114, 80), fill="paper_w", outline="red")
+    D.rect(photo, (94, 60, 106, 66), fill="red")
+    D.fake_lines(photo, (89, 69, 111, 78), "ink3", "end_bad_seal", step=3)
+    # the guard, rifle on his shoulder
+    gx, base = 158, h - 10
+    D.rect(photo, (gx - 6, base - 34, gx + 6, base - 14), fill="olive_d")
+    D.rect(photo, (gx - 6, base - 14, gx - 1, base), fill="ink")
+    D.rect(photo, (gx + 1, base - 14, gx + 6, base), fill="ink")
+    D.ellipse(photo, (gx - 4, base - 43, gx + 5, base - 34), fill="skin_d")
+    D.rect(photo, (gx - 6, base - 45, gx + 7, base - 41), fill="olive_d")  # cap
+    D.line(photo, [(gx + 8, base - 46), (gx + 4, base - 12)], "ink", width=2)
+    # barbed wire along the pavement
+    D.rect(photo, (0, h - 10, w, h), fill="ink2")
+    for x in range(0, w, 8):
+        D.line(photo, [(x, h - 6), (x + 4, h - 9), (x + 8, h - 6)], "grey2")
+
+
+ENDINGS = {
     # "demo_end" closes every game that runs its full length, whatever the scores: it stays neutral
-    if kind == "demo_end":
-        head, sub, col = "THE LAST FREE EDITION", "Six weeks have passed. Dunmarra will remember what it read.", "ink"
-    elif kind == "good_ending_2":
-        head, sub, col = "THE CITY RISES", "The Ministry came for the editor. The districts came for the Ministry.", "olive_d"
-    else:
-        head, sub, col = "CLOSED BY ORDER", "The Ministry has taken the presses. The editor is taken in for questioning.", "red"
-    D.text(im, "dunmarraheadline", W // 2, 62, head, col, center=True)
-    D.line(im, [(40, 84), (440, 84)], "ink2")
+    "demo_end": ("LAST EDITION", "Six weeks on, the presses stop. Dunmarra will remember what it read.",
+                 "ink", press_at_rest),
+    "good_ending_2": ("THE CITY RISES", "The Ministry came for the editor. The districts came for the Ministry.",
+                      "olive_d", city_rises),
+    "bad_ending_2": ("CLOSED BY ORDER", "The Ministry has taken the presses. The editor is taken in for questioning.",
+                     "red", closed_by_order),
+}
+
+
+def end_card(kind):
+    head, sub, colour, picture = ENDINGS[kind]
+    im = D.paper(W, H, "end_" + kind, tone="paper_l", edge="paper_d")
+    masthead(im, 40, 12, 400)
+    big_text(im, "dunmarraheadline", W // 2, 50, head, colour)
+    D.line(im, [(40, 86), (440, 86)], "ink2")
     D.text(im, "pagenumber", W // 2, 90, sub, "ink2", center=True)
-    photo = D.new(180, 120, "grey")
-    if kind == "good_ending_2":
-        city_silhouette(photo, 119, "ink2", "end_good", tall=70)
-        for k in range(12):
-            D.rect(photo, (10 + k * 14, 96, 16 + k * 14, 119), fill="ink")
-            D.ellipse(photo, (10 + k * 14, 90, 16 + k * 14, 96), fill="ink")
-    elif kind == "bad_ending_2":
-        D.rect(photo, (40, 10, 140, 119), fill="ink2")
-        D.rect(photo, (60, 40, 120, 119), fill="ink")
-        D.rect(photo, (75, 0, 105, 30), fill="red")
-    else:
-        D.rect(photo, (30, 60, 150, 110), fill="ink2")
-        D.ellipse(photo, (50, 40, 130, 100), fill="ink")
-    D.over(im, photo, (40, 110))
-    D.fake_lines(im, (236, 110, 440, 230), "grey2", "endl" + kind, step=4)
-    D.fake_lines(im, (40, 236, 440, 254), "grey2", "endb" + kind, step=4)
+    photo = D.new(200, 128, "grey")
+    picture(photo)
+    D.rect(photo, (0, 0, 200, 128), outline="ink")
+    D.over(im, photo, (40, 106))
+    D.fake_lines(im, (252, 106, 440, 234), "grey2", "endl" + kind, step=4)
+    D.fake_lines(im, (40, 240, 440, 256), "grey2", "endb" + kind, step=4)
     return im
 
 

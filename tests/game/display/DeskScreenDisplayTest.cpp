@@ -488,7 +488,8 @@ TEST_F(DeskScreenOnRealProgram, AfterTheCaptionsTheDeskShowsEveryObjectInItsPlac
       {"opinion corner", "opinion_corner", WINDOW_W + RATIO * 30 - RATIO * 140, 12,
        {0, 15, 140, 21}},
       // The send-to-print button has slid in at the right edge.
-      {"send to print", "send_to_print", WINDOW_W + RATIO * 30 - RATIO * 74, RATIO * 51, {}},
+      {"send to print", "send_to_print",
+       WINDOW_W + RATIO * 30 - RATIO * atlas.uv("send_to_print").w, RATIO * 51, {}},
       // The desk itself, seen between the objects: its left and right margins.
       {"desk, left", "desk", 0, 50, {0, 80, 90, 60}},
       {"desk, right", "desk", 0, 50, {400, 140, 80, 60}},

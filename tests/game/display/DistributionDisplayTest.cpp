@@ -6,8 +6,11 @@
 // sales board: risen with its rows, the sold bars grown as far as the animation has gone.
 //
 // With OSTREVEL_SHOT_DIR set, each overlay and board picture is also written there as a PPM.
+// The views and the board are drawn again on each window size the menu offers, and checked to
+// show every button's word and every sales row inside the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +44,7 @@
 #include "game/components/CityMap.h"
 #include "game/components/DistributionAmount.h"
 #include "game/model/ParcelManager.h"
+#include "game/utility/BoundsReport.h"
 #include "game/utility/EntityEvents.h"
 #include "game/utility/GlobalPool.h"
 #include "game/utility/Resolution.h"
@@ -50,6 +54,7 @@
 #include "runtime/Json.h"
 #include "tests/engine/display/RendererOnWindow.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/support/Picture.h"
 #include "tests/support/SourceFiles.h"
 
 using calvane::Vector;
@@ -197,18 +202,24 @@ AtlasBundlePtr loadPack(const std::string& name) {
   return bundle;
 }
 
-// The overlay and the board at the game's own size, ratio 1, on the desk's atlases and fonts,
-// with four journalists and a week of four articles, one of each type.
-class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
+// The overlay and the board on a window of WinW by WinH (the game's layout, 480 by 270, scaled
+// by the whole ratio that fits), on the desk's atlases and fonts, with four journalists and a
+// week of four articles, one of each type.
+template <int WinW, int WinH>
+class OverlayOnGlOf : public engine_gl::RendererOnWindowOf<WinW, WinH> {
+  using Base = engine_gl::RendererOnWindowOf<WinW, WinH>;
+
  protected:
+  using Base::frame;
+  using Base::pixel;
   MemoryDocuments documents;
   std::shared_ptr<vesk::Core> core;
   double t = 0;
 
   void SetUp() override {
-    engine_gl::RendererOnWindowOf<GW, GH>::SetUp();
+    Base::SetUp();
     Vesk::scene = vesk::Scene::create("overlay");
-    utility::Resolution::initialize(Vector::create(GW, GH), Vector::create(GW, GH));
+    utility::Resolution::initialize(Vector::create(GW, GH), Vector::create(WinW, WinH));
     documents.publish();
     vesk::Resources::install_renderer_loaders();
     for (const char* name : {"dunmarraheadline", "dunmarraarticle", "pagenumber", "handwritten_2"})
@@ -220,7 +231,7 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     Vesk::resources->add(ParcelManager::findTexturePackerBundle("desk")->texture);
     // The screen the overlay and the board measure themselves against.
     core = vesk::Core::create(nullptr, nullptr);
-    core->screen = vesk::Screen::create(core.get(), GW, GH);
+    core->screen = vesk::Screen::create(core.get(), WinW, WinH);
     Vesk::core = core;
     documents.text(ArticleManager::DOCUMENT, "");
     documents.text("assets/documents/sounds.csv",
@@ -239,7 +250,7 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     rt::Clock::set_override([this] { return t; });
   }
   void TearDown() override {
-    expect_no_gl_error();
+    this->expect_no_gl_error();
     vesk::tween::Actuate::reset();
     vesk::tween::actuators::SimpleActuator::reset_statics();
     Vesk::scene->empty();
@@ -257,7 +268,7 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     utility::Resolution::Drop();
     Vesk::core = nullptr;
     core = nullptr;
-    engine_gl::RendererOnWindowOf<GW, GH>::TearDown();
+    Base::TearDown();
   }
 
   // Moves the tweens `seconds` on in frames of a sixtieth of a second.
@@ -286,6 +297,43 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     j->set_articleIndex(static_cast<int>(active.size()) - 1);
     j->set_article(a);
   }
+  // Past the first week, each journalist holding one article of a type, laid out one a page:
+  // the overlay in its layout view.
+  static std::shared_ptr<components::distribution::DistributionOverlay> laidOutOverlay() {
+    WeekManager::endWeek();  // past the first week's hints
+    giveArticle(0, "social", 60);
+    giveArticle(1, "industrial", 30);
+    giveArticle(2, "celebrity", 0);
+    giveArticle(3, "crime", 90);
+    auto overlay = std::make_shared<components::distribution::DistributionOverlay>(200, nullptr);
+    auto paper = std::dynamic_pointer_cast<components::LayoutPaper>(
+        overlay->m_layoutPaperPickedUp->get(components::LayoutPaper::NAME));
+    EXPECT_TRUE(paper);
+    if (!paper) return overlay;
+    for (int article = 0; article < 4; ++article) {
+      paper->fillCurrentPage(article);
+      paper->nextPage();
+    }
+    overlay->calculatePaperOrientation();
+    return overlay;
+  }
+  // The third week (no explanations), last week's sales and the districts' standing set.
+  static void lastWeekSold() {
+    WeekManager::endWeek();
+    WeekManager::endWeek();
+    auto week = std::make_shared<WeeklyData>();
+    week->distributedNorth = week->distributedWest = week->distributedEast =
+        week->distributedSouth = 0.8;
+    week->soldNorth = 0.6;
+    week->soldWest = 0.4;
+    week->soldEast = 0.2;
+    week->soldSouth = 0.5;
+    Profile::SetWeeklyData(week);
+    for (int d = 0; d < 4; ++d) {
+      Profile::SetDistrictPopularity(d, 0.5);
+      Profile::SetDistrictOpinion(d, 0.5);
+    }
+  }
   // The frame, written as a PPM under OSTREVEL_SHOT_DIR when that is set.
   static void shoot(const std::string& name) {
     const char* dir = std::getenv("OSTREVEL_SHOT_DIR");
@@ -294,9 +342,10 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     const std::string path = std::string(dir) + "/" + name + ".ppm";
     std::FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_TRUE(out) << path;
-    std::fprintf(out, "P6\n%d %d\n255\n", GW, GH);
-    for (int y = GH - 1; y >= 0; --y)
-      for (int x = 0; x < GW; ++x) std::fwrite(&px[static_cast<size_t>((y * GW + x) * 4)], 1, 3, out);
+    std::fprintf(out, "P6\n%d %d\n255\n", WinW, WinH);
+    for (int y = WinH - 1; y >= 0; --y)
+      for (int x = 0; x < WinW; ++x)
+        std::fwrite(&px[static_cast<size_t>((y * WinW + x) * 4)], 1, 3, out);
     std::fclose(out);
   }
   // The share of the frame's opaque pixels drawn, unscaled, with its top-left corner at
@@ -307,7 +356,7 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
     for (int v = 0; v < int(uv.h); ++v)
       for (int u = 0; u < int(uv.w); ++u) {
         const int x = left + u, y = top + v;
-        if (x < 0 || y < 0 || x >= GW || y >= GH) continue;
+        if (x < 0 || y < 0 || x >= WinW || y >= WinH) continue;
         if (atlas.alpha(int(uv.x) + u, int(uv.y) + v) != 255) continue;
         ++opaque;
         const Rgb want = atlas.rgb(int(uv.x) + u, int(uv.y) + v);
@@ -326,7 +375,7 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
   // How many pixels of row y, from x on, are in the given colour, without a break.
   static int runOf(int x, int y, const Rgb& colour) {
     int n = 0;
-    for (; x + n < GW; ++n) {
+    for (; x + n < WinW; ++n) {
       const Rgb got = pixel(x + n, y);
       bool close = true;
       for (int k = 0; k < 3; ++k) close = close && std::abs(got[k] - colour[k]) <= 3;
@@ -336,21 +385,10 @@ class OverlayOnGl : public engine_gl::RendererOnWindowOf<GW, GH> {
   }
 };
 
+using OverlayOnGl = OverlayOnGlOf<GW, GH>;
+
 TEST_F(OverlayOnGl, TheLayoutViewAndTheDistributionViewWithItsSlidersAndBars) {
-  WeekManager::endWeek();  // past the first week's hints
-  giveArticle(0, "social", 60);
-  giveArticle(1, "industrial", 30);
-  giveArticle(2, "celebrity", 0);
-  giveArticle(3, "crime", 90);
-  auto overlay = std::make_shared<components::distribution::DistributionOverlay>(200, nullptr);
-  auto paper = std::dynamic_pointer_cast<components::LayoutPaper>(
-      overlay->m_layoutPaperPickedUp->get(components::LayoutPaper::NAME));
-  ASSERT_TRUE(paper);
-  for (int article = 0; article < 4; ++article) {
-    paper->fillCurrentPage(article);
-    paper->nextPage();
-  }
-  overlay->calculatePaperOrientation();
+  auto overlay = laidOutOverlay();
   run(1);
   Vesk::renderer->process();
   shoot("overlay_layout");
@@ -423,20 +461,7 @@ TEST_F(OverlayOnGl, TheLayoutViewAndTheDistributionViewWithItsSlidersAndBars) {
 }
 
 TEST_F(OverlayOnGl, TheSalesBoardRisesAndGrowsItsRowsInTurn) {
-  WeekManager::endWeek();
-  WeekManager::endWeek();  // no explanation: the third week
-  auto week = std::make_shared<WeeklyData>();
-  week->distributedNorth = week->distributedWest = week->distributedEast =
-      week->distributedSouth = 0.8;
-  week->soldNorth = 0.6;
-  week->soldWest = 0.4;
-  week->soldEast = 0.2;
-  week->soldSouth = 0.5;
-  Profile::SetWeeklyData(week);
-  for (int d = 0; d < 4; ++d) {
-    Profile::SetDistrictPopularity(d, 0.5);
-    Profile::SetDistrictOpinion(d, 0.5);
-  }
+  lastWeekSold();
   auto actions = std::make_shared<action::ActionList>();
   auto board = std::make_shared<components::distribution::Sales>(100, actions);
   board->tween([] {});
@@ -487,6 +512,98 @@ TEST_F(OverlayOnGl, TheSalesBoardRisesAndGrowsItsRowsInTurn) {
     EXPECT_EQ(barAt(d, sold[d] + 0.05), "distributed_bar") << d;
   }
   EXPECT_GT(matching(desk, bg, left, top), 0.5);
+}
+
+// ---------------------------------------------------------------- at every window size
+
+template <int Width, int Height>
+struct WindowSize {
+  static constexpr int w = Width, h = Height;
+};
+
+// The views and the board on the window sizes the menu offers, each drawn at the whole ratio
+// that fits (2, 2 and 3; the 960 by 640 window shows the layout with room to spare below).
+// With OSTREVEL_PICTURES naming a folder, each view is saved there as "<view>_<w>x<h>.png".
+template <class Size>
+class DistributionAtSize : public OverlayOnGlOf<Size::w, Size::h> {
+ protected:
+  static void save(const std::string& view) {
+    testsupport::Picture::readFrame(Size::w, Size::h)
+        .save(view + "_" + std::to_string(Size::w) + "x" + std::to_string(Size::h));
+  }
+  // The lettering of a button (the atlas's light label colour): how many of its pixels the
+  // window shows within the button's bounds, against how many the frame holds at this ratio.
+  static std::pair<int, int> wordShown(const std::shared_ptr<vesk::Sprite>& button,
+                                       const char* frame) {
+    const Rgb label{240, 236, 222};
+    auto near = [&](const Rgb& c) {
+      return std::abs(c[0] - label[0]) <= 3 && std::abs(c[1] - label[1]) <= 3 &&
+             std::abs(c[2] - label[2]) <= 3;
+    };
+    const AtlasImage desk("assets/textures/packs/desk.png");
+    const auto& uv = OverlayOnGlOf<Size::w, Size::h>::uvOf("desk", frame);
+    int inFrame = 0;
+    for (int v = 0; v < int(uv.h); ++v)
+      for (int u = 0; u < int(uv.w); ++u)
+        inFrame += desk.alpha(int(uv.x) + u, int(uv.y) + v) == 255 &&
+                   near(desk.rgb(int(uv.x) + u, int(uv.y) + v));
+    const double r = utility::Resolution::get_ratio()->x;
+    const auto b = utility::BoundsReport::of(button);
+    EXPECT_TRUE(b) << frame;
+    if (!b) return {0, 1};
+    int shown = 0;
+    for (int y = std::max(0, int(b->y)); y < std::min(Size::h, int(b->y + b->h)); ++y)
+      for (int x = std::max(0, int(b->x)); x < std::min(Size::w, int(b->x + b->w)); ++x)
+        shown += near(OverlayOnGlOf<Size::w, Size::h>::pixel(x, y));
+    return {shown, int(inFrame * r * r)};
+  }
+};
+
+using MenuWindowSizes =
+    ::testing::Types<WindowSize<960, 540>, WindowSize<960, 640>, WindowSize<1440, 810>>;
+TYPED_TEST_SUITE(DistributionAtSize, MenuWindowSizes);
+
+TYPED_TEST(DistributionAtSize, EachButtonShowsItsWholeWordInTheView) {
+  auto overlay = this->laidOutOverlay();
+  this->run(1);
+  Vesk::renderer->process();
+  this->save("distribution_layout");
+  // The distribution button rests with its left part past the window's edge.
+  const auto [distributeShown, distributeAll] =
+      this->wordShown(overlay->m_distributionBtn, "distribution_button");
+  EXPECT_EQ(distributeShown, distributeAll);
+
+  overlay->showDistribution();
+  this->run(1);
+  Vesk::renderer->process();
+  this->save("distribution_districts");
+  // The layout button rests past the right edge, under the district rows where they reach.
+  const auto [layoutShown, layoutAll] = this->wordShown(overlay->m_layoutBtn, "layout_button");
+  EXPECT_EQ(layoutShown, layoutAll);
+}
+
+TYPED_TEST(DistributionAtSize, TheSalesBoardAndEveryRowStayInTheWindow) {
+  this->lastWeekSold();
+  auto actions = std::make_shared<action::ActionList>();
+  auto board = std::make_shared<components::distribution::Sales>(100, actions);
+  board->tween([] {});
+  this->run(8);  // risen, every row grown
+  Vesk::renderer->process();
+  this->save("sales");
+  const auto bg = utility::BoundsReport::of(board->m_bg);
+  ASSERT_TRUE(bg);
+  EXPECT_GE(bg->y, 0);
+  EXPECT_LE(bg->y + bg->h, TypeParam::h);
+  for (size_t d = 0; d < board->m_salesDistricts.size(); ++d) {
+    const auto& row = board->m_salesDistricts[d];
+    for (const auto& gauge : {std::static_pointer_cast<vesk::Entity>(row->m_popularity),
+                              std::static_pointer_cast<vesk::Entity>(row->m_opinion)}) {
+      const auto g = utility::BoundsReport::of(gauge);
+      ASSERT_TRUE(g) << d;
+      EXPECT_LE(g->y + g->h, TypeParam::h) << "row " << d << " runs off the bottom";
+      EXPECT_LE(g->y + g->h, bg->y + bg->h) << "row " << d << " runs off the board";
+    }
+  }
 }
 
 }  // namespace
