@@ -26,6 +26,7 @@
 #include "game/distribution/PaperOrientation.h"
 #include "game/distribution/PapersInStock.h"
 #include "game/distribution/Sales.h"
+#include "game/distribution/SalesDistrictPanel.h"
 #include "game/distribution/TokenStack.h"
 #include "game/layout/Employees.h"
 #include "game/layout/EmployeesDesk.h"
@@ -105,7 +106,9 @@ TEST(RegisteredNames, EveryOfferedGameClassIsFoundUnderItsDottedName) {
         << "creation by name would find " << (rt::ClassRegistry::instance().find(r.dotted)
                                                   ? "another class"
                                                   : "nothing");
-    if (r.madeByName) EXPECT_TRUE(own.factory) << "nothing to create it by name";
+    if (r.madeByName) {
+      EXPECT_TRUE(own.factory) << "nothing to create it by name";
+    }
   }
 }
 
