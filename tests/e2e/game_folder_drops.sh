@@ -15,6 +15,30 @@ export E2E_SCREEN=1920x1080
 source "$(dirname "$0")/e2e.bash"
 e2e_start "$@"
 
+# Hands an article from the article folder to journalist $1, dropping it where their folder
+# shows: the open folders overlap, each lower one's back covering all of the one above but a
+# band that starts at the upper one's back, 38 layout pixels above its front (the front's
+# height is 110 layout pixels). The drop lands 20 of them above the front. A refusal is
+# overruled with "force".
+hand_to_folder() {
+  local refusals paper fx fy cx cy
+  refusals="$(e2e_count "ostrevel: bounds: force_btn ")"
+  e2e_open_article_folder
+  paper="$(grep -oE "ostrevel: bounds: paper_[0-9]+ " "$log" | sed -n "$((reported_before + 1))p" |
+    awk '{print $3}')"
+  e2e_point "$paper" 50 25
+  fx="$px" fy="$py"
+  e2e_point staff_folder_area
+  cx="$px" cy="$py"
+  e2e_bounds "employee_folder_front_$1"
+  e2e_drag_path "$fx" "$fy" "$cx" "$cy" $((bx + bw / 2)) $((by - 20 * bh / 110))
+  sleep 1
+  if [[ "$(e2e_count "ostrevel: bounds: force_btn ")" -gt "$refusals" ]]; then
+    e2e_click_entity force_btn
+  fi
+  e2e_hover_entity desk 50 40 1
+}
+
 e2e_reach_menu
 visit=0
 for size in 960x540 1440x810; do
@@ -31,7 +55,7 @@ for size in 960x540 1440x810; do
   # folder above its own.
   for j in $(tr ' ' '\n' <<<"$journalists_at_work" | sort -rn); do
     handed="$(e2e_count " (folder $j)")"
-    e2e_hand_article "$j"
+    hand_to_folder "$j"
     e2e_came " (folder $j)" "$handed" 100 || {
       e2e_shot_kept "folder_${j}_at_$size"
       fail "at $size, journalist $j's folder did not take the article dropped on it"
