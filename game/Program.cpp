@@ -11,6 +11,7 @@
 #include "game/layout/RegisterLayoutTypes.h"
 #include "game/model/RegisterModelTypes.h"
 #include "game/ui/RegisterUITypes.h"
+#include "game/utility/GlobalPool.h"
 #include "game/utility/MouseEventHandler.h"
 #include "platform/RegisterTypes.h"
 #include "renderer/RegisterTypes.h"
@@ -35,6 +36,9 @@ void Program::run(const MakeGame& make_game) {
     ~Release() {
       // The dispatcher's gesture holds entities; they must go while the engine is still there.
       MouseEventHandler::Drop();
+      // The pool's scene outlives every screen; its sprites go while the renderer still holds
+      // their geometry.
+      GlobalPool::Reset();
       Pack::resetPrefetch();
       vesk::VeskApp::reset();
       vesk::Vesk::reset();

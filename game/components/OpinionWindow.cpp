@@ -18,7 +18,7 @@
 #include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 
-namespace components {
+namespace components::opinion {
 
 namespace {
 
@@ -198,7 +198,7 @@ void OpinionWindow::animate(const Camp& camp, double target, double change, doub
 
 const rt::TypeInfo& OpinionWindow::classInfo() {
   static const rt::TypeInfo info =
-      rt::TypeBuilder<OpinionWindow>("components.OpinionWindow", &vesk::Component::type_table())
+      rt::TypeBuilder<OpinionWindow>("components.opinion.OpinionWindow", &vesk::Component::type_table())
           .factory([](const rt::Args& a) {
             rt::Value callback = a.empty() ? rt::Value() : a[0];
             Done done;
@@ -240,4 +240,4 @@ const rt::TypeInfo& OpinionWindow::type_info() const {
   return classInfo();
 }
 
-}  // namespace components
+}  // namespace components::opinion

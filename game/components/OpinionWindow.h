@@ -11,7 +11,7 @@
 #include "engine/visuals/Text.h"
 #include "game/ui/FillBar.h"
 
-namespace components {
+namespace components::opinion {
 
 class OpinionWindow : public vesk::Component {
  public:
@@ -66,4 +66,4 @@ class OpinionWindow : public vesk::Component {
                       const Done& onComplete);
 };
 
-}  // namespace components
+}  // namespace components::opinion

@@ -26,7 +26,7 @@ void registerComponentTypes() {
         &components::SpriteCursor::classInfo(), &components::ReturnToOriginDrop::classInfo(),
         &components::ObjectTween::classInfo(), &components::MessagePrompt::classInfo(),
         &components::TweenMap::classInfo(), &components::ShowHideAudioPlayer::classInfo(),
-        &components::RepBar::classInfo(), &components::OpinionWindow::classInfo(),
+        &components::RepBar::classInfo(), &components::opinion::OpinionWindow::classInfo(),
         &components::desk::OpinionSmall::classInfo(), &components::Tooltip::classInfo(),
         &components::TutorialOverlay::classInfo(), &components::MapNote::classInfo(),
         &components::map::DistributionAmount::classInfo(),

@@ -352,7 +352,11 @@ void ArticleDeskFolder::onDragArticle(const rt::Value& data) {
   Sounds::Play(Sounds::PICK_UP_ARTICLE_FROM_ARTICLES_FOLDER);
 }
 
-void ArticleDeskFolder::onDropArticle(const rt::Value& data) { dispatchDrop(data); }
+void ArticleDeskFolder::onDropArticle(const rt::Value& data) {
+  // A paper handed to a journalist lies in their folder now, and drops on it are theirs.
+  if (!rankOf(MouseEventHandler::PackageTo(data))) return;
+  dispatchDrop(data);
+}
 
 void ArticleDeskFolder::activateArticle(const EntityPtr& paper) {
   setShown(paper, true, true);

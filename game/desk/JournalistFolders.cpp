@@ -30,6 +30,7 @@
 #include "game/utility/BoundsReport.h"
 #include "game/utility/DocumentUtils.h"
 #include "game/utility/EntityEvents.h"
+#include "game/utility/GameLog.h"
 #include "game/utility/GameEvents.h"
 #include "game/utility/MouseEventHandler.h"
 #include "game/utility/ReportOnce.h"
@@ -372,15 +373,31 @@ void JournalistFolders::onDropArticle(const rt::Value& data) {
     Sounds::Play(Sounds::PUT_ARTICLE_IN_EMPLOYEE_FOLDER);
 }
 
+void JournalistFolders::onHeldPaperDrop(const rt::Value& data) {
+  // The paper keeps this listener once it has left the folder; only a held one takes drops.
+  if (!folderOf(MouseEventHandler::PackageTo(data))) return;
+  onDropArticle(data);
+}
+
 void JournalistFolders::returnToArticleFolder(const EntityPtr& paper) {
   if (!paper) return;
   if (auto folder = sceneComponent<ArticleFolder>("article_folder", "ArticleDeskFolder"))
     folder->returnArticle(paper);
 }
 
+std::optional<int> JournalistFolders::folderOf(const EntityPtr& to) const {
+  if (!to) return std::nullopt;
+  // A paper handed over sticks out of its folder over the one above; what lands on it lands in
+  // the folder holding it (its own number is the article's, not the journalist's).
+  for (int k = 0; k < JOURNALISTS; ++k)
+    if (m_articles[k] && m_articles[k] == to) return k;
+  if (to->name.rfind("employee_folder_", 0) != 0) return std::nullopt;
+  return trailingNumber(to->name);
+}
+
 void JournalistFolders::onDropPaper(const EntityPtr& from, const EntityPtr& to) {
   if (!from || !to) return;
-  auto j = trailingNumber(to->name);
+  auto j = folderOf(to);
   if (!j || *j < 0 || *j >= JOURNALISTS || !m_folders[*j]) {
     utility::reportOnce("JournalistFolders: \"" + to->name + "\" is no journalist's folder");
     return;
@@ -455,9 +472,14 @@ void JournalistFolders::place(const EntityPtr& paper, int j, int a) {
     listenOn(paper, *this, GameEvents::MOUSE_ENTER, &JournalistFolders::onEnterArticle);
     listenOn(paper, *this, GameEvents::MOUSE_EXIT, &JournalistFolders::onExitArticle);
     listenOn(paper, *this, GameEvents::MOUSE_DRAG, &JournalistFolders::onDragArticle);
+    listenOn(paper, *this, GameEvents::MOUSE_DROP, &JournalistFolders::onHeldPaperDrop);
   }
   m_articles[j] = paper;
-  JournalistManager::Get(j)->giveArticle(a);
+  auto journalist = JournalistManager::Get(j);
+  journalist->giveArticle(a);
+  // One line per hand-over, so a run's course (and a drop that took) can be followed from outside.
+  GameLog::info("desk: article " + std::to_string(a) + " handed to " + journalist->get_name() +
+                " (folder " + std::to_string(j) + ")");
 }
 
 void JournalistFolders::onDropLayoutPage(const EntityPtr&, const EntityPtr& to) {

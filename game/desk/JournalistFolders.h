@@ -12,6 +12,7 @@
 // "article_folder" (ArticleDeskFolder), "refuse_prompt" (RefusePrompt), "no_content_prompt",
 // "deskmat" (DeskMat), "cursor" and "LetterDeskBundle".
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ class JournalistFolders : public vesk::Component,
   virtual void openFolders();
   void closeFolders() override;
   virtual void onDropArticle(const rt::Value& data);
+  // A drop on a paper this book holds: a drop on the folder holding it.
+  virtual void onHeldPaperDrop(const rt::Value& data);
 
   void onDropPaper(const EntityPtr& from, const EntityPtr& to) override;
   void onDropLetter(const EntityPtr& from, const EntityPtr& to) override;
@@ -95,6 +98,8 @@ class JournalistFolders : public vesk::Component,
   static const rt::TypeInfo& classInfo();
 
  private:
+  // The journalist whose folder `to` is, or holds `to` as the paper handed to them.
+  std::optional<int> folderOf(const EntityPtr& to) const;
   // Puts the paper into journalist j's folder and gives them article a.
   void place(const EntityPtr& paper, int j, int a);
   void returnToArticleFolder(const EntityPtr& paper);

@@ -542,7 +542,7 @@ void DeskState::initWeekData() {
   m_lastWeekSales =
       std::make_shared<components::distribution::Sales>(100, m_weekStartActionList);
   vesk::Entity::create(rt::Record::make({{"name", "opinion_window"}}))
-      ->add(std::make_shared<components::OpinionWindow>([this] { tryTriggerNewWeek(); }));
+      ->add(std::make_shared<components::opinion::OpinionWindow>([this] { tryTriggerNewWeek(); }));
 }
 
 void DeskState::onNewWeek() {
@@ -619,8 +619,8 @@ void DeskState::tweenOpinionWindow() {
   const double rebelNow = Profile::GetRebelScore(), loyalistNow = Profile::GetLoyalistScore();
   const double rebelBefore = std::trunc(rebelNow - rebelDelta);
   const double loyalistBefore = std::trunc(loyalistNow - loyalistDelta);
-  auto window = components::sceneComponent<components::OpinionWindow>(
-      "opinion_window", components::OpinionWindow::NAME);
+  auto window = components::sceneComponent<components::opinion::OpinionWindow>(
+      "opinion_window", components::opinion::OpinionWindow::NAME);
   auto picture = components::sceneEntity("opinion");
   const double ts = GlobalVars::TWEEN_SCALE;
 

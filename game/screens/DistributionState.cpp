@@ -284,7 +284,7 @@ std::shared_ptr<vesk::Sprite> DistributionState::createLayoutPage(
 
 void DistributionState::constructWeekEnd() {
   auto window = vesk::Entity::create(rt::Record::make({{"name", "opinion_window"}}));
-  window->add(std::make_shared<components::OpinionWindow>([this] { handOverToCoffee(); }));
+  window->add(std::make_shared<components::opinion::OpinionWindow>([this] { handOverToCoffee(); }));
 }
 
 void DistributionState::tweenWeekEndScreen() {

@@ -46,7 +46,7 @@ void TestState::onCompleteLoad(const rt::Value&) {
   week->loyalistDelta = LOYALIST_DELTA;
 
   auto window = vesk::Entity::create(rt::Record::make({{"name", "opinion_window"}}));
-  m_opinionWindow = std::make_shared<components::OpinionWindow>([] {});
+  m_opinionWindow = std::make_shared<components::opinion::OpinionWindow>([] {});
   window->add(m_opinionWindow);
   m_opinionWindow->setPopFillbar(POPULARITY_FILL);
   m_opinionWindow->setOpFillbar(OPINION_FILL);

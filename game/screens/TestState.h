@@ -8,7 +8,7 @@
 namespace vesk {
 class Entity;
 }
-namespace components {
+namespace components::opinion {
 class OpinionWindow;
 }
 
@@ -26,7 +26,7 @@ class TestState : public ScreenState {
 
   rt::Value m_stateTransitionData;
   std::shared_ptr<vesk::Entity> m_parent;
-  std::shared_ptr<components::OpinionWindow> m_opinionWindow;
+  std::shared_ptr<components::opinion::OpinionWindow> m_opinionWindow;
 
   void onenter(const rt::Value& payload) override;
   virtual void onCompleteLoad(const rt::Value& payload);

@@ -1,45 +1,58 @@
 #include "game/utility/GlobalPool.h"
 
-#include "game/utility/ObjectPool.h"
 #include "renderer/spatial/Transform.h"
-#include "runtime/Reflect.h"
+#include "runtime/Value.h"
 
 namespace {
 
-constexpr int INITIAL_SPRITES = 0;
-
-std::unique_ptr<utility::ObjectPool<vesk::Sprite>>& pool() {
-  static std::unique_ptr<utility::ObjectPool<vesk::Sprite>> instance;
-  if (!instance)
-    instance = std::make_unique<utility::ObjectPool<vesk::Sprite>>(
-        [] {
-          return vesk::Entity::create<vesk::Sprite>(
-              rt::Record::make({{"name", "pooled_sprite"}, {"name_unique", true}}));
-        },
-        INITIAL_SPRITES);
-  return instance;
+std::unique_ptr<GlobalPool>& instance() {
+  static std::unique_ptr<GlobalPool> pool;
+  return pool;
 }
 
 }  // namespace
 
+// The scene must exist before the pool's factory first runs, hence the member order.
+GlobalPool::GlobalPool()
+    : m_scene(vesk::Scene::create(std::string(SCENE_NAME))),
+      m_spritePool([this] { return makeSprite(); }, INITIAL_SPRITES) {}
+
+vesk::SpritePtr GlobalPool::makeSprite() const {
+  auto sprite = vesk::Entity::create<vesk::Sprite>(rt::Record::make(
+      {{"name", SPRITE_NAME}, {"name_unique", true}, {"scene", rt::Value(m_scene)}}));
+  sprite->set_visible(false);
+  sprite->set_active(false);
+  return sprite;
+}
+
+GlobalPool& GlobalPool::Instance() {
+  if (!instance()) instance() = std::make_unique<GlobalPool>();
+  return *instance();
+}
+
 vesk::SpritePtr GlobalPool::GetSprite() {
-  auto sprite = pool()->get();
+  auto sprite = Instance().m_spritePool.get();
   sprite->set_visible(true);
   return sprite;
 }
 
 void GlobalPool::ReturnSprite(const vesk::SpritePtr& sprite) {
   if (!sprite) return;
+  auto& pool = Instance();
   sprite->set_visible(false);
   if (sprite->transform) sprite->transform->set_parent(nullptr);
   sprite->set_texture(nullptr);
-  pool()->ret(sprite);
+  pool.m_spritePool.ret(sprite);
 }
 
 int GlobalPool::Available() {
-  return pool()->get_size();
+  return Instance().m_spritePool.get_size();
 }
 
 void GlobalPool::Reset() {
-  pool().reset();
+  auto& pool = instance();
+  if (!pool) return;
+  pool->m_scene->empty();
+  pool->m_scene->destroy();
+  pool.reset();
 }

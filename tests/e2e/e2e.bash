@@ -360,22 +360,65 @@ e2e_check_sound() {
 
 # ---- steps of the game, shared by the scripts that play it ----
 
-# From the menu into a new game: "new game", the intro (recorded as the screenshot "intro")
-# clicked through picture by picture, until the desk is built.
+# From the menu into a new game: "new game", the intro (recorded as the screenshot "intro"
+# unless $1 is "unseen") clicked through picture by picture, until the desk is built. A run may
+# start more than one game: each waits for a screen entered once more than before.
 e2e_start_new_game() {
+  local intros desks
+  intros="$(e2e_count "ostrevel: screen: IntroState")"
+  desks="$(e2e_count "ostrevel: screen: DeskState")"
   e2e_click_entity_heard newgame newgame
-  e2e_wait_for_output "ostrevel: screen: IntroState" 600
+  e2e_wait_for_output "ostrevel: screen: IntroState" 600 $((intros + 1))
   sleep 3  # the intro's fade from dark
-  e2e_shot intro
+  [[ "${1:-}" == unseen ]] || e2e_shot intro
   # Each accepted click shows the next intro picture; after the last one a click fades to the desk.
   for _ in $(seq 1 40); do
-    grep -qF "ostrevel: screen: DeskState" "$log" && break
+    [[ "$(e2e_count "ostrevel: screen: DeskState")" -gt "$desks" ]] && break
     xdotool mousedown 1
     sleep 0.2
     xdotool mouseup 1
     sleep 1
   done
-  e2e_wait_for_output "ostrevel: screen: DeskState" 600
+  e2e_wait_for_output "ostrevel: screen: DeskState" 600 $((desks + 1))
+}
+
+# Puts away the handbook, which opens by itself on a new game, by dragging it off the mat. A
+# player whose drag did not take drags again; the script does so once, and says so.
+e2e_put_away_handbook() {
+  local handbooks attempt
+  handbooks="$(e2e_count "ostrevel: bounds: handbook_picked_up ")"
+  for attempt in 1 2; do
+    e2e_point handbook_picked_up 50 20
+    local from_x="$px" from_y="$py"
+    e2e_point desk 50 45
+    e2e_drag_path "$from_x" "$from_y" "$px" "$py"
+    e2e_came "ostrevel: bounds: handbook_picked_up " "$handbooks" 100 && break
+    echo "$E2E_NAME: note: the handbook stayed on the mat after drag $attempt" >&2
+    e2e_shot_kept "handbook_stayed_$attempt"
+  done
+  [[ "$(e2e_count "ostrevel: bounds: handbook_picked_up ")" -gt "$handbooks" ]] ||
+    fail "the handbook could not be put away"
+}
+
+# The window's size now, as WIDTHxHEIGHT.
+e2e_window_size() {
+  xdotool getwindowgeometry --shell "$window" |
+    awk -F= '/^WIDTH/ {w = $2} /^HEIGHT/ {h = $2} END {print w "x" h}'
+}
+
+# On the menu: clicks its resolution line, which steps through the window sizes that fit the
+# screen, until the window is $1 (WIDTHxHEIGHT).
+e2e_choose_window_size() {
+  local reports
+  for _ in 1 2 3 4 5 6; do
+    [[ "$(e2e_window_size)" == "$1" ]] && return 0
+    reports="$(e2e_count "ostrevel: bounds: resolution_btn")"
+    e2e_click_entity resolution_btn
+    # The menu reports where its buttons went once it has followed the new size.
+    e2e_came "ostrevel: bounds: resolution_btn" "$reports" 100 || true
+    sleep 1
+  done
+  [[ "$(e2e_window_size)" == "$1" ]] || fail "the menu's resolution line never gave a $1 window"
 }
 
 # The desk reports where send to print is twice a visit: when it is built (still out of sight)
@@ -426,7 +469,8 @@ e2e_open_article_folder() {
 
 # Opens the staff folders by hovering their corner, waits until the folders report where they
 # lie, and sets `journalist` to the folder index to hand articles to: Phil (2), whose politics
-# take any article of the week, when he is at work, else the first journalist at work.
+# take any article of the week, when he is at work, else the first journalist at work; and
+# `journalists_at_work` to the indices of every folder that opened.
 e2e_open_staff_folders() {
   local before open
   before="$(e2e_count "ostrevel: bounds: employee_folder_front_")"
@@ -440,6 +484,7 @@ e2e_open_staff_folders() {
   fi
   open="$(grep -oE "ostrevel: bounds: employee_folder_front_[0-9]+ " "$log" |
     tail -n +$((before + 1)) | grep -oE "[0-9]+ $" | tr -d ' ' | sort -u)"
+  journalists_at_work="$(tr '\n' ' ' <<<"$open")"
   journalist="$(head -n 1 <<<"$open")"
   if grep -qx 2 <<<"$open"; then journalist=2; fi
   [[ -n "$journalist" ]] || fail "no journalist's folder opened"

@@ -38,20 +38,8 @@ e2e_wait_for_play 1
 sleep 1
 e2e_shot desk_week1
 
-# The handbook opens by itself on a new game; it is put away by dragging it off the mat. A
-# player whose drag did not take drags again; the script does so once, and says so.
-handbooks="$(e2e_count "ostrevel: bounds: handbook_picked_up ")"
-for attempt in 1 2; do
-  e2e_point handbook_picked_up 50 20
-  from_x="$px" from_y="$py"
-  e2e_point desk 50 45
-  e2e_drag_path "$from_x" "$from_y" "$px" "$py"
-  e2e_came "ostrevel: bounds: handbook_picked_up " "$handbooks" 100 && break
-  echo "$E2E_NAME: note: the handbook stayed on the mat after drag $attempt" >&2
-  e2e_shot_kept "handbook_stayed_$attempt"
-done
-[[ "$(e2e_count "ostrevel: bounds: handbook_picked_up ")" -gt "$handbooks" ]] ||
-  fail "the handbook could not be put away"
+# The handbook opens by itself on a new game; it is put away by dragging it off the mat.
+e2e_put_away_handbook
 
 # A letter from the stack at the top of the desk, read on the mat and put back. The stack
 # spreads into a row while the pointer is on it; the first letter of the row is taken.

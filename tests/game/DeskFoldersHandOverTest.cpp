@@ -228,6 +228,40 @@ TEST_F(DeskFolders, LiftingAPlacedPaperOutTakesTheArticleBackAtOnce) {
   EXPECT_EQ(JournalistManager::Get(1)->get_articleIndex(), 0);
 }
 
+// A handed-over paper sticks out of its folder over the folder above it (at 960x540 it covers
+// most of what shows of that folder), so drops often land on it rather than on a folder.
+TEST_F(DeskFolders, ADropOnAHeldPaperIsADropOnTheFolderHoldingIt) {
+  struct Case {
+    const char* name;
+    int holder;      // the journalist the paper dropped on was handed to
+    bool liftedOut;  // the paper dropped on was taken out of the folder again before the drop
+    bool sentBack;   // the holder, who has an article already, sends the dropped one back
+  } cases[] = {
+      {"held by Anne", 0, false, true},
+      {"held by Frank", 1, false, true},
+      // The held paper is paper_2: its number must not pick journalist 2.
+      {"lifted out of Anne's folder", 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setWeek({weekArticle(2, 0, 0), weekArticle(2, 0, 0), weekArticle(2, 0, 0)});
+    buildDesk();
+    auto held = paper(2);
+    MouseEventHandler::DropFromTo(held, folder(c.holder));
+    ASSERT_EQ(book->articles()[c.holder], held);
+    if (c.liftedOut)
+      utility::fire(held, "mouse.on_drag", rt::Value(std::static_pointer_cast<vesk::Entity>(held)));
+    told.clear();
+    auto dropped = paper(1);
+    MouseEventHandler::DropFromTo(dropped, held);
+    for (int j = 0; j < 4; ++j) EXPECT_NE(book->articles()[j], dropped) << "journalist " << j;
+    EXPECT_EQ(JournalistManager::Get(2)->get_articleIndex(), -1);
+    EXPECT_EQ(told, c.sentBack ? desk_fakes::Log{"folder:paper_1"} : desk_fakes::Log{});
+    scene->empty();
+    resetModel();
+  }
+}
+
 TEST_F(DeskFolders, AbsentAndResignedJournalistsHaveNoFolder) {
   setWeek({});
   JournalistManager::Get(1)->set_weekAbsence(1);

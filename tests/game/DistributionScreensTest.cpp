@@ -365,8 +365,8 @@ TEST_F(BenchTest, ShowsTheOpinionWindowAnimatingTheFixedWeek) {
   auto parent = components::sceneEntity("parent");
   ASSERT_TRUE(parent);
   EXPECT_EQ(parent->get_scale()->x, utility::Resolution::get_ratio()->x);
-  auto window = components::sceneComponent<components::OpinionWindow>(
-      "opinion_window", components::OpinionWindow::NAME);
+  auto window = components::sceneComponent<components::opinion::OpinionWindow>(
+      "opinion_window", components::opinion::OpinionWindow::NAME);
   ASSERT_EQ(window, bench->m_opinionWindow);
   // The bars stand at the fixed fills and both camps gain: the gains grow out from under them
   // to the targets, rebels to one half, loyalists to 200 × 0.5 / 100, a full bar, with the

@@ -102,15 +102,16 @@ TEST_F(TokenStackTest, PilesStandSideBySideCentredOnTheEntity) {
 }
 
 TEST_F(TokenStackTest, RebuildingGivesTheOldTokensBackBeforeTakingNewOnes) {
+  const int waiting = GlobalPool::Available();
   stack->setTokenCount(30000);
   auto first = stack->m_tenThousandStack;
   stack->setTokenCount(20000);
-  EXPECT_EQ(GlobalPool::Available(), 1);
+  EXPECT_EQ(GlobalPool::Available(), waiting - 2);
   // The two tokens shown are sprites of the first build, not new ones.
   for (const auto& s : stack->m_tenThousandStack)
     EXPECT_NE(std::find(first.begin(), first.end(), s), first.end());
   owner->destroy();
-  EXPECT_EQ(GlobalPool::Available(), 3);
+  EXPECT_EQ(GlobalPool::Available(), waiting);
   EXPECT_TRUE(stack->m_tenThousandStack.empty());
 }
 

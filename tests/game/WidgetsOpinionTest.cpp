@@ -19,7 +19,7 @@
 
 using calvane::Vector;
 using widgets_support::drawn;
-using components::OpinionWindow;
+using components::opinion::OpinionWindow;
 
 namespace {
 

@@ -3,11 +3,13 @@
 # (-displayfd) and reports it, so tests started at the same moment never share one server and
 # never lose theirs when another test's server shuts down.
 # Usage: on-own-x-server.sh COMMAND [ARGS...]
+# The screen is 1280x1024 unless E2E_SCREEN names another size (WIDTHxHEIGHT): the menu offers
+# only the window sizes that fit the screen.
 set -euo pipefail
 
 fifo_dir="$(mktemp -d)"
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/display" 2>"$fifo_dir/log" &
+Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo_dir/display" 2>"$fifo_dir/log" &
 server=$!
 stop_server() {
   kill "$server" 2>/dev/null || true
