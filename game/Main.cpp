@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/States.h"
 #include "engine/core/Vesk.h"
+#include "game/assets/LoadCheck.h"
 #include "game/assets/MemoryReport.h"
 #include "game/assets/Pack.h"
 #include "game/assets/StartupReport.h"
@@ -32,6 +33,8 @@
 #include "renderer/core/Renderer.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
+#include "runtime/Json.h"
+#include "runtime/LoadError.h"
 #include "runtime/Number.h"
 
 namespace {
@@ -70,7 +73,9 @@ void Main::applyRuntime(const rt::RecordPtr& config) {
     // The scale is fixed at 1 whatever the file asks.
     if (wanted->has("tween_scale")) GlobalVars::TWEEN_SCALE = 1.0;
   }
+  s_openGLAsked.clear();
   if (auto wanted = record_of(runtime, "opengl")) {
+    s_openGLAsked = "config.json asked for \"opengl\": " + rt::json_stringify(rt::Value(wanted));
     auto opengl = ensure_record(ensure_record(config, "render"), "opengl");
     for (const char* key : {"major", "minor"})
       if (wanted->has(key)) opengl->set(key, cut(wanted->get(key)));
@@ -82,6 +87,8 @@ void Main::applyRuntime(const rt::RecordPtr& config) {
     }
   }
 }
+
+std::string Main::s_openGLAsked;
 
 rt::RecordPtr Main::config(rt::RecordPtr config) {
   if (!config) config = rt::Record::make();
@@ -96,8 +103,13 @@ rt::RecordPtr Main::config(rt::RecordPtr config) {
   // Without a window the engine preloads nothing.
   auto core = vesk::Vesk::core;
   auto assets = core && core->app ? core->app->assets : nullptr;
-  if (assets && config->get("has_window").to_flag())
-    Pack::prefetch(ParcelManager::ASSET_PACK, assets->path(ParcelManager::ASSET_PACK));
+  if (assets && config->get("has_window").to_flag()) {
+    const std::string pack = assets->path(ParcelManager::ASSET_PACK);
+    // Said now, before the window opens, and in words: the preload would only report that an
+    // item failed once the window had opened.
+    if (auto why = rt::why_unreadable(pack)) throw rt::LoadError(pack, *why);
+    Pack::prefetch(ParcelManager::ASSET_PACK, pack);
+  }
   return config;
 }
 
@@ -115,6 +127,7 @@ void Main::ready() {
       calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
       calvane::Vector::create(screen ? screen->get_w() : 0, screen ? screen->get_h() : 0));
   ParcelManager::LoadAssetPack();
+  LoadCheck::run();
   m_screenStates = std::make_shared<vesk::States>();
   auto options = rt::Record::make({{"machine", rt::Value(m_screenStates)}});
   m_screenStates->add(std::make_shared<screenstates::DeskState>(options));
