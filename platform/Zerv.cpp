@@ -200,17 +200,16 @@ api::PromisePtr Zerv::setup_configs() {
           resolve(rt::Value());
         },
         [](const rt::Value& reason) {
-          const std::string message =
-              "config / failed / default runtime config failed to parse as JSON. cannot recover. ";
+          std::string said = reason_text(reason);
+          // The reader names the file and its fault; what its parser said goes on the lines
+          // under the message, which stays as it is.
           auto carried = api::ExceptionValue::of(reason);
-          if (auto load = carried ? carried->as<rt::LoadError>() : std::nullopt) {
-            // The file and its fault lead; the start-up's own message follows with the
-            // parser's words.
-            std::string said = load->what();
-            if (!load->details().empty()) said = load->details().front();
-            throw rt::LoadError(load->file(), load->problem(), {message + said});
-          }
-          throw types::Error(types::Error::init, message + reason_text(reason));
+          if (auto load = carried ? carried->as<rt::LoadError>() : std::nullopt)
+            for (const std::string& detail : load->details()) said += "\n" + detail;
+          throw types::Error(types::Error::init,
+                             "config / failed / default runtime config failed to parse as JSON. "
+                             "cannot recover. " +
+                                 said);
         });
   });
 }

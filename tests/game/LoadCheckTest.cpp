@@ -65,7 +65,10 @@ class LoadCheckTest : public ModelTest {
   }
 };
 
-TEST_F(LoadCheckTest, TheShippedDocumentsPass) { EXPECT_EQ(failure(), std::nullopt); }
+TEST_F(LoadCheckTest, TheShippedDocumentsPass) {
+  const auto error = failure();
+  EXPECT_FALSE(error) << error->what();
+}
 
 TEST_F(LoadCheckTest, ADocumentThatHoldsTooLittleForAGameIsNamedWithWhatTheGameWouldHaveSaid) {
   const std::string articles = "assets/documents/articles/articles_eng.csv";
