@@ -1,6 +1,8 @@
 #include "game/Main.h"
 
 #include <cmath>
+#include <exception>
+#include <utility>
 
 #include "engine/core/Core.h"
 #include "engine/core/Screen.h"
@@ -51,6 +53,9 @@ rt::RecordPtr ensure_record(const rt::RecordPtr& parent, const char* key) {
   parent->set(key, made);
   return made;
 }
+
+// What stopped the loading in `ready`, for the first frame to end the start with.
+std::exception_ptr s_loadFailure;
 
 // A number cut towards zero; what does not read as a number counts as 0.
 int cut(const rt::Value& v) { return rt::to_int32_nan_min(std::trunc(v.to_number())); }
@@ -126,8 +131,16 @@ void Main::ready() {
   utility::Resolution::initialize(
       calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
       calvane::Vector::create(screen ? screen->get_w() : 0, screen ? screen->get_h() : 0));
-  ParcelManager::LoadAssetPack();
-  LoadCheck::run();
+  try {
+    ParcelManager::LoadAssetPack();
+    LoadCheck::run();
+  } catch (const rt::LoadError&) {
+    // Thrown from here it would unwind through the preload's promise while that promise is
+    // settling, leaving it holding its own callbacks (a cycle the leak checker reports); the
+    // first frame ends the start instead, outside every promise.
+    s_loadFailure = std::current_exception();
+    return;
+  }
   m_screenStates = std::make_shared<vesk::States>();
   auto options = rt::Record::make({{"machine", rt::Value(m_screenStates)}});
   m_screenStates->add(std::make_shared<screenstates::DeskState>(options));
@@ -146,7 +159,10 @@ rt::Value Main::firstHandOver() const {
   return screenstates::HandOver::make("SplashState", ParcelManager::SPLASH_BUNDLE, false);
 }
 
-void Main::update(double dt) { MouseEventHandler::OnUpdate(dt); }
+void Main::update(double dt) {
+  if (s_loadFailure) std::rethrow_exception(std::exchange(s_loadFailure, nullptr));
+  MouseEventHandler::OnUpdate(dt);
+}
 
 void Main::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
   MouseEventHandler::OnMouseDown(event);
