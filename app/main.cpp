@@ -1,15 +1,23 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "game/Main.h"
 #include "game/Program.h"
+#include "runtime/LoadError.h"
 
 int main() {
   try {
     Program::run([] { return std::make_shared<Main>(); });
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "ostrevel %s: fatal: %s\n", OSTREVEL_VERSION, e.what());
+    // The first line says what ended the program; the lines under it are indented to show
+    // they only say more about it.
+    const char* lead = "fatal: ";
+    for (const std::string& line : rt::fatal_lines(e)) {
+      std::fprintf(stderr, "ostrevel %s: %s%s\n", OSTREVEL_VERSION, lead, line.c_str());
+      lead = "  ";
+    }
     return 1;
   }
   return 0;

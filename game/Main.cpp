@@ -1,11 +1,14 @@
 #include "game/Main.h"
 
 #include <cmath>
+#include <exception>
+#include <utility>
 
 #include "engine/core/Core.h"
 #include "engine/core/Screen.h"
 #include "engine/core/States.h"
 #include "engine/core/Vesk.h"
+#include "game/assets/LoadCheck.h"
 #include "game/assets/MemoryReport.h"
 #include "game/assets/Pack.h"
 #include "game/assets/StartupReport.h"
@@ -32,6 +35,8 @@
 #include "renderer/core/Renderer.h"
 #include "renderer/math/Color.h"
 #include "renderer/math/Vector.h"
+#include "runtime/Json.h"
+#include "runtime/LoadError.h"
 #include "runtime/Number.h"
 
 namespace {
@@ -48,6 +53,9 @@ rt::RecordPtr ensure_record(const rt::RecordPtr& parent, const char* key) {
   parent->set(key, made);
   return made;
 }
+
+// What stopped the loading in `ready`, for the first frame to end the start with.
+std::exception_ptr s_loadFailure;
 
 // A number cut towards zero; what does not read as a number counts as 0.
 int cut(const rt::Value& v) { return rt::to_int32_nan_min(std::trunc(v.to_number())); }
@@ -70,7 +78,9 @@ void Main::applyRuntime(const rt::RecordPtr& config) {
     // The scale is fixed at 1 whatever the file asks.
     if (wanted->has("tween_scale")) GlobalVars::TWEEN_SCALE = 1.0;
   }
+  s_openGLAsked.clear();
   if (auto wanted = record_of(runtime, "opengl")) {
+    s_openGLAsked = "config.json asked for \"opengl\": " + rt::json_stringify(rt::Value(wanted));
     auto opengl = ensure_record(ensure_record(config, "render"), "opengl");
     for (const char* key : {"major", "minor"})
       if (wanted->has(key)) opengl->set(key, cut(wanted->get(key)));
@@ -82,6 +92,8 @@ void Main::applyRuntime(const rt::RecordPtr& config) {
     }
   }
 }
+
+std::string Main::s_openGLAsked;
 
 rt::RecordPtr Main::config(rt::RecordPtr config) {
   if (!config) config = rt::Record::make();
@@ -96,8 +108,13 @@ rt::RecordPtr Main::config(rt::RecordPtr config) {
   // Without a window the engine preloads nothing.
   auto core = vesk::Vesk::core;
   auto assets = core && core->app ? core->app->assets : nullptr;
-  if (assets && config->get("has_window").to_flag())
-    Pack::prefetch(ParcelManager::ASSET_PACK, assets->path(ParcelManager::ASSET_PACK));
+  if (assets && config->get("has_window").to_flag()) {
+    const std::string pack = assets->path(ParcelManager::ASSET_PACK);
+    // Said now, before the window opens, and in words: the preload would only report that an
+    // item failed once the window had opened.
+    if (auto why = rt::why_unreadable(pack)) throw rt::LoadError(pack, *why);
+    Pack::prefetch(ParcelManager::ASSET_PACK, pack);
+  }
   return config;
 }
 
@@ -114,7 +131,16 @@ void Main::ready() {
   utility::Resolution::initialize(
       calvane::Vector::create(BASE_WIDTH, BASE_HEIGHT),
       calvane::Vector::create(screen ? screen->get_w() : 0, screen ? screen->get_h() : 0));
-  ParcelManager::LoadAssetPack();
+  try {
+    ParcelManager::LoadAssetPack();
+    LoadCheck::run();
+  } catch (const rt::LoadError&) {
+    // Thrown from here it would unwind through the preload's promise while that promise is
+    // settling, leaving it holding its own callbacks (a cycle the leak checker reports); the
+    // first frame ends the start instead, outside every promise.
+    s_loadFailure = std::current_exception();
+    return;
+  }
   m_screenStates = std::make_shared<vesk::States>();
   auto options = rt::Record::make({{"machine", rt::Value(m_screenStates)}});
   m_screenStates->add(std::make_shared<screenstates::DeskState>(options));
@@ -133,7 +159,10 @@ rt::Value Main::firstHandOver() const {
   return screenstates::HandOver::make("SplashState", ParcelManager::SPLASH_BUNDLE, false);
 }
 
-void Main::update(double dt) { MouseEventHandler::OnUpdate(dt); }
+void Main::update(double dt) {
+  if (s_loadFailure) std::rethrow_exception(std::exchange(s_loadFailure, nullptr));
+  MouseEventHandler::OnUpdate(dt);
+}
 
 void Main::onmousedown(const std::shared_ptr<vesk::MouseEvent>& event) {
   MouseEventHandler::OnMouseDown(event);

@@ -4,6 +4,7 @@
 // splash as its target. Afterwards the screens do the visible work; this class only passes
 // input and window size changes on.
 #include <memory>
+#include <string>
 
 #include "engine/core/Game.h"
 #include "runtime/Value.h"
@@ -34,8 +35,14 @@ class Main : public vesk::Game {
   // Copies the runtime configuration's window and OpenGL settings into the application
   // configuration (the part of `config` that reads "config.json").
   static void applyRuntime(const rt::RecordPtr& config);
+  // The OpenGL settings the runtime configuration asked for, as a line naming them; empty when
+  // it asked for none. A driver that cannot give them fails the window with a message of its
+  // own that says nothing of what was asked.
+  static const std::string& openGLAsked() { return s_openGLAsked; }
 
  protected:
+  static std::string s_openGLAsked;
+
   // The hand-over the loading screen starts with: to the splash. Tests that start the program
   // on a later screen put theirs here.
   virtual rt::Value firstHandOver() const;

@@ -4,6 +4,7 @@
 #include "engine/core/Game.h"
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
+#include "game/Main.h"
 #include "game/assets/Pack.h"
 #include "game/components/RegisterComponentTypes.h"
 #include "game/desk/RegisterDeskTypes.h"
@@ -14,6 +15,7 @@
 #include "game/utility/GlobalPool.h"
 #include "game/utility/MouseEventHandler.h"
 #include "platform/RegisterTypes.h"
+#include "platform/types/Error.h"
 #include "renderer/RegisterTypes.h"
 #include "runtime/RegisterTypes.h"
 
@@ -45,5 +47,12 @@ void Program::run(const MakeGame& make_game) {
     }
   } release;
   vesk::VeskApp::make_game = make_game;
-  vesk::VeskApp::main();
+  try {
+    vesk::VeskApp::main();
+  } catch (const zerv::types::Error& e) {
+    // The window's own message stays first and whole; what the configuration asked of the
+    // driver is the likeliest cause, so it goes on the line under it.
+    if (e.index() != zerv::types::Error::windowing || Main::openGLAsked().empty()) throw;
+    throw zerv::types::Error(e.index(), e.message() + "\n" + Main::openGLAsked());
+  }
 }

@@ -20,6 +20,7 @@
 #include "platform/windowing/Window.h"
 #include "platform/windowing/Windowing.h"
 #include "runtime/Json.h"
+#include "runtime/LoadError.h"
 #include "runtime/Random.h"
 #include "runtime/Reflect.h"
 #include "runtime/UniqueId.h"
@@ -199,10 +200,16 @@ api::PromisePtr Zerv::setup_configs() {
           resolve(rt::Value());
         },
         [](const rt::Value& reason) {
+          std::string said = reason_text(reason);
+          // The reader names the file and its fault; what its parser said goes on the lines
+          // under the message, which stays as it is.
+          auto carried = api::ExceptionValue::of(reason);
+          if (auto load = carried ? carried->as<rt::LoadError>() : std::nullopt)
+            for (const std::string& detail : load->details()) said += "\n" + detail;
           throw types::Error(types::Error::init,
                              "config / failed / default runtime config failed to parse as JSON. "
                              "cannot recover. " +
-                                 reason_text(reason));
+                                 said);
         });
   });
 }
@@ -215,7 +222,8 @@ api::PromisePtr Zerv::default_runtime_config() {
         io->load_json(file)->then(resolve, [resolve, reject](const rt::Value& reason) {
           auto error = api::ExceptionValue::of(reason);
           auto platform_error = error ? error->as<types::Error>() : std::nullopt;
-          if (platform_error && platform_error->index() == types::Error::parse)
+          if ((platform_error && platform_error->index() == types::Error::parse) ||
+              (error && error->as<rt::LoadError>()))
             reject(reason);
           else
             resolve(rt::Value());

@@ -25,6 +25,7 @@
 #include "engine/utils/Utils.h"
 #include "engine/visuals/Draw.h"
 #include "platform/Zerv.h"
+#include "platform/api/ExceptionValue.h"
 #include "platform/assets/Assets.h"
 #include "platform/types/Error.h"
 #include "platform/types/EventTypes.h"
@@ -38,6 +39,7 @@
 #include "renderer/spatial/Camera.h"
 #include "renderer/spatial/SpatialHooks.h"
 #include "runtime/CallStack.h"
+#include "runtime/LoadError.h"
 #include "runtime/Json.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
@@ -62,6 +64,24 @@ double number_field(const rt::RecordPtr& r, const char* name) {
 }
 
 rt::RecordPtr as_record(const rt::Value& v) { return v.is_record() ? v.as_record() : nullptr; }
+
+// Ends the start on a preload item that failed. A failure that already names its file in words
+// ends it as it is; any other is carried whole, its error as text: an exception carried as a
+// value writes as null in JSON, which left nothing to say what had failed.
+[[noreturn]] void throw_preload_failure(const rt::Value& failure) {
+  rt::RecordPtr record = as_record(failure);
+  const rt::Value error = record ? record->get("error") : rt::Value();
+  auto carried = zerv::api::ExceptionValue::of(error);
+  if (carried && carried->as<rt::LoadError>()) carried->rethrow();
+  if (carried) {
+    record = record->clone();
+    record->set("error", carried->toString());
+  }
+  throw zerv::types::Error(zerv::types::Error::error,
+                           failure.is_string() ? failure.as_string()
+                                               : rt::json_stringify(record ? rt::Value(record)
+                                                                           : failure));
+}
 
 }  // namespace
 
@@ -106,10 +126,7 @@ CoreServices CoreServices::defaults() {
                    return rt::Value();
                  }));
     options->set("onfailed", rt::Function([](const rt::Args& a) -> rt::Value {
-                   rt::Value failure = rt::arg(a, 0);
-                   throw zerv::types::Error(zerv::types::Error::error,
-                                            failure.is_string() ? failure.as_string()
-                                                                : rt::json_stringify(failure));
+                   throw_preload_failure(rt::arg(a, 0));
                  }));
     Parcel::create(options)->load();
   };

@@ -336,6 +336,12 @@ void Pack::preload() {
   MemoryReport::step("pack resources made");
 }
 
+void Pack::refuse(const std::string& id, const std::string& problem, const std::string& detail) {
+  report(id, detail.empty() ? problem : problem + ": " + detail);
+  unusable.emplace_back(id, problem, detail.empty() ? std::vector<std::string>{}
+                                                     : std::vector<std::string>{detail});
+}
+
 void Pack::create_text(const std::string& id) {
   const auto* bytes = item(id);
   if (!bytes) return;
@@ -354,7 +360,7 @@ void Pack::create_json(const std::string& id) {
   try {
     json = jsonOf(id);
   } catch (const std::exception& e) {
-    return report(id, std::string("not valid JSON: ") + e.what());
+    return refuse(id, "not valid JSON", e.what());
   }
   auto asset = std::make_shared<zerv::system::assets::AssetJSON>(assets(), id, json);
   auto record = options(id);
@@ -375,7 +381,7 @@ void Pack::create_font(const std::string& id) {
     for (const auto& page : info.pages) {
       std::string page_id = folder(id).empty() ? page.file : folder(id) + "/" + page.file;
       auto cached = vesk::Vesk::resources ? vesk::Vesk::resources->texture(page_id) : nullptr;
-      if (!cached) report(id, "its page " + page_id + " is not in the pack");
+      if (!cached) refuse(id, "its page " + page_id + " is not in the pack");
       if (cached) pictures.push_back(cached);
       pages.as_array()->push_back(rt::Value(cached));
     }
@@ -387,7 +393,7 @@ void Pack::create_font(const std::string& id) {
     if (vesk::Vesk::resources) vesk::Vesk::resources->add(font);
     demandWith(font, pictures);
   } catch (const std::exception& e) {
-    report(id, std::string("not a font description: ") + e.what());
+    refuse(id, "not a font description", e.what());
   }
 }
 

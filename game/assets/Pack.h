@@ -16,6 +16,7 @@
 
 #include "game/assets/Packer.h"
 #include "platform/api/buffers/Uint8Array.h"
+#include "runtime/LoadError.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 
@@ -33,6 +34,9 @@ class Pack : public rt::Object {
   ~Pack() override = default;
 
   PackRecord pack;
+  // The items that could not be made into resources, each with what is wrong with it, in the
+  // order they were met. The pack itself goes on without them; whoever needs them decides.
+  std::vector<rt::LoadError> unusable;
 
   // Starts reading the packed file `id` from `path` and unpacking it on a thread of its own,
   // while the program opens its window and the engine waits out its preload's start delay. The
@@ -45,7 +49,8 @@ class Pack : public rt::Object {
 
   // Creates a resource for every item by its extension; fonts come after every texture
   // because a font looks its page images up in the cache. An item that cannot be made into a
-  // resource (bad JSON, a broken font description) is reported with its id and skipped.
+  // resource (bad JSON, a broken font description) is reported with its id, kept in `unusable`
+  // and skipped.
   virtual void preload();
   // Each makes one resource from the item of that id, and nothing when the pack lacks it.
   virtual void create_font(const std::string& id);
@@ -72,6 +77,8 @@ class Pack : public rt::Object {
   class SoundShelf;
 
   const std::vector<uint8_t>* item(const std::string& id) const;
+  // Reports the item (as every unusable item is) and keeps it in `unusable`.
+  void refuse(const std::string& id, const std::string& problem, const std::string& detail = {});
   // A buffer of its own holding the item's bytes (made ahead, or copied now); none without it.
   zerv::api::buffers::Uint8Array bytesOf(const std::string& id);
   // The item's JSON, parsed ahead or now; throws what the parser throws.

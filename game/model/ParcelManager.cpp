@@ -1,5 +1,6 @@
 #include "game/model/ParcelManager.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Vesk.h"
@@ -14,6 +15,7 @@
 #include "renderer/core/BitmapFont.h"
 #include "renderer/core/Texture.h"
 #include "runtime/Json.h"
+#include "runtime/LoadError.h"
 
 namespace tp = vesk::importers::texturepacker;
 
@@ -169,7 +171,15 @@ BundlePtr ParcelManager::SPLASH_BUNDLE;
 
 void ParcelManager::LoadAssetPack() {
   InitBundles();
-  Pack pack(ASSET_PACK);
+  std::optional<Pack> pack;
+  try {
+    pack.emplace(ASSET_PACK);
+  } catch (const Packer::PackError& e) {
+    throw rt::LoadError(ASSET_PACK, "is not an asset pack the game can read", {e.what()});
+  }
+  // Every item of the pack is content some screen shows: one that is unusable would fail
+  // later, on that screen, saying less.
+  if (!pack->unusable.empty()) throw pack->unusable.front();
 }
 
 void ParcelManager::InitBundles() {

@@ -1,5 +1,6 @@
 #include "platform/assets/IO.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "platform/types/Error.h"
 #include "runtime/Base64.h"
 #include "runtime/Json.h"
+#include "runtime/LoadError.h"
 
 namespace zerv::system::io {
 
@@ -19,7 +21,12 @@ IO::IO(zerv::Zerv* app) : app(app), module(std::make_shared<zerv::core::native::
 
 namespace {
 
+// A file that is not there is no document (the caller decides what that means); one that is
+// there and unusable is a LoadError, the parser's words under it.
 rt::Value read_json(const std::string& path) {
+  // A folder opens as a stream of nothing, which the parser would call a syntax error at line 1.
+  if (auto why = rt::why_unreadable(path); why && std::filesystem::is_directory(path))
+    throw rt::LoadError(path, *why);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw types::Error(types::Error::error, path + ": cannot be read");
   std::stringstream text;
@@ -27,7 +34,7 @@ rt::Value read_json(const std::string& path) {
   try {
     return rt::json_parse(text.str());
   } catch (const rt::JsonError& e) {
-    throw types::Error(types::Error::parse, path + ": " + e.what());
+    throw rt::LoadError(path, "not valid JSON", {e.what()});
   }
 }
 
@@ -250,7 +257,7 @@ api::PromisePtr IO::load_json(const std::string& path) {
         rt::Value parsed;
         try {
           parsed = read_json(path);
-        } catch (const types::Error&) {
+        } catch (const std::exception&) {
           reject(api::ExceptionValue::current());
           return;
         }

@@ -190,6 +190,26 @@ TEST_F(PackTest, DocumentsOfThePackAreFoundInTheCacheAndABrokenOneIsReportedAndS
   EXPECT_EQ(ParcelManager::findText("assets/documents/none.csv"), nullptr);
 }
 
+// What the pack could not make is kept with what is wrong with it, for whoever needs the item to
+// say so, while the rest is made as before.
+TEST_F(PackTest, TheItemsThatCouldNotBeMadeAreKeptWithWhatIsWrongWithThem) {
+  const std::string orphan = "info face=\"f\" size=8\ncommon lineHeight=8 base=6\npage id=0 file=\"gone.png\"\n";
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{"data",
+                                             {{"assets/documents/v.json", bytes(R"({"k": 2})")},
+                                              {"assets/documents/bad.json", bytes("{nope")},
+                                              {"assets/fonts/f.fnt", bytes(orphan)}}}));
+  Pack pack("assets/data.parcel");
+  ASSERT_EQ(pack.unusable.size(), 2u);
+  EXPECT_EQ(pack.unusable[0].file(), "assets/documents/bad.json");
+  EXPECT_EQ(pack.unusable[0].problem(), "not valid JSON");
+  ASSERT_EQ(pack.unusable[0].details().size(), 1u) << "the parser's words";
+  EXPECT_STREQ(pack.unusable[1].what(),
+               "assets/fonts/f.fnt: its page assets/fonts/gone.png is not in the pack");
+  EXPECT_TRUE(ParcelManager::findJson("assets/documents/v.json"));
+  EXPECT_EQ(warnings.size(), 2u) << "each is reported as before";
+}
+
 // The pack file read and unpacked while the window opens: the pack made from the very bytes
 // the platform's load took is not inflated again and makes the same resources; bytes from
 // anywhere else are unpacked as usual.
