@@ -35,7 +35,6 @@
 #include "game/components/Lookup.h"
 #include "game/model/GlobalVars.h"
 #include "game/screens/DeskState.h"
-#include "game/screens/IntroState.h"
 #include "game/screens/MenuState.h"
 #include "game/screens/SplashState.h"
 #include "game/utility/BoundsReport.h"
@@ -279,10 +278,8 @@ class DeskDriver : public Main {
   int frames = 0;         // rendered frames since start-up
   int passes = 0;         // update passes since start-up
   double startedPlay = 0; // seconds since start-up when play began
-  // Seconds at the menu before "new game", and the start screen set then ("desk" skips the
-  // intro; "menu" keeps the game's own start, through the intro, which `update` clicks through).
+  // Seconds at the menu before "new game".
   double menuDwell = 0.5;
-  std::string startState = "desk";
 
   void ready() override {
     _start = Clock::now();
@@ -308,15 +305,9 @@ class DeskDriver : public Main {
         input.wait(menuDwell);
         input.then([this, menu] {
           atMenu();
-          GlobalVars::START_STATE = startState;
+          GlobalVars::START_STATE = "desk";
           menu->onNewGame();
         });
-      }
-    } else if (std::dynamic_pointer_cast<screenstates::IntroState>(current)) {
-      // A click moves the intro to its next picture once its cool-down has passed.
-      if (input.idle()) {
-        input.wait(1.0);
-        input.click();
       }
     } else if (auto desk = std::dynamic_pointer_cast<screenstates::DeskState>(current)) {
       if (desk->m_options.logoDone && desk->m_options.allowPlay && !_clearing) {

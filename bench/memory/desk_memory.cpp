@@ -1,21 +1,21 @@
 // The game's resident memory at the menu and on the desk, as a new player meets them: the game
 // started as the program starts it, the splash skipped, a few seconds at the menu, "new game"
-// and the intro clicked through (or, with "direct", the start screen set to the desk as the
-// desk programs do), the handbook dragged off the mat, an article opened on it, then a few
+// with the start screen set to the desk as the desk programs do (the intro, skipped, loads the
+// desk's own list), the handbook dragged off the mat, an article opened on it, then a few
 // seconds of the desk in play.
 //
-//   desk_memory [direct]
+//   desk_memory
 //
 // Run with OSTREVEL_MEMORY=1 (bench/memory/run.sh does): the game's own report prints
 // "ostrevel: memory: <step> peak <KiB> resident <KiB> at <ms>" for its loading steps and
-// screens, and this program adds the steps "menu settled" and "desk settled". On stderr, for
-// each of the two: "# <where> smaps rss <KiB> anon <KiB> file <KiB>" (the process's resident
+// screens, and this program adds the steps "menu settled" and "desk settled", then "desk
+// settled, heap trimmed" once it has had the C heap give its free pages back (malloc_trim), to
+// show how much of the desk's figure is freed memory kept. On stderr, for each of them
+// ("menu", "desk", "trimmed"): "# <where> smaps rss <KiB> anon <KiB> file <KiB>" (the resident
 // set split into anonymous and file-backed pages) and "# <where> malloc arena <KiB> mmapped
 // <KiB> in_use <KiB> free <KiB>" (the C heap as glibc sees it: what it holds from the system,
 // what of that the program uses, what lies freed inside it).
 #include <malloc.h>
-
-#include <cstring>
 
 #include "bench/desk/DeskDriver.h"
 #include "game/assets/MemoryReport.h"
@@ -45,10 +45,7 @@ void breakdown(const char* where) {
 
 class DeskMemory : public DeskDriver {
  public:
-  explicit DeskMemory(bool direct) {
-    menuDwell = kMenuSeconds;
-    if (!direct) startState = "menu";
-  }
+  DeskMemory() { menuDwell = kMenuSeconds; }
 
  protected:
   void atMenu() override {
@@ -66,6 +63,11 @@ class DeskMemory : public DeskDriver {
     input.then([] {
       MemoryReport::step("desk settled");
       breakdown("desk");
+      // What of the resident set is only freed memory the C heap keeps: given back, the figure
+      // drops by that much.
+      malloc_trim(0);
+      MemoryReport::step("desk settled, heap trimmed");
+      breakdown("trimmed");
       std::fflush(stderr);
       vesk::Vesk::shutdown();
     });
@@ -74,7 +76,6 @@ class DeskMemory : public DeskDriver {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool direct = argc > 1 && std::strcmp(argv[1], "direct") == 0;
-  return deskbench::run("desk_memory", [&] { return std::make_shared<DeskMemory>(direct); });
+int main() {
+  return deskbench::run("desk_memory", [] { return std::make_shared<DeskMemory>(); });
 }
