@@ -726,11 +726,9 @@ zerv::api::buffers::Uint8Array file_bytes(const std::filesystem::path& path) {
 TEST_F(OpenALDecodedTest, AWholeSoundLeavesNoDecoderSourceOpen) {
   write_wave((dir / "tone.wav").string(), 2205, 22050);
   start(1000, 4);
-  auto module = std::dynamic_pointer_cast<OpenALAudio>(audio->module);
-  ASSERT_TRUE(module);
   const size_t before = zerv::native::NativeAudioDecoder::source_count();
   auto from_file = create("tone.wav", "file");
-  auto from_bytes = std::dynamic_pointer_cast<ALSoundObj>(module->create_sound_from_bytes(
+  auto from_bytes = std::dynamic_pointer_cast<ALSoundObj>(audio->create_from_bytes(
       "bytes", file_bytes(dir / "tone.wav"), zerv::types::AudioFormatType::wav));
   EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before);
   for (const auto& [name, sound] : {std::pair{"file", from_file}, std::pair{"bytes", from_bytes}}) {
