@@ -278,6 +278,8 @@ class DeskDriver : public Main {
   int frames = 0;         // rendered frames since start-up
   int passes = 0;         // update passes since start-up
   double startedPlay = 0; // seconds since start-up when play began
+  // Seconds at the menu before "new game".
+  double menuDwell = 0.5;
 
   void ready() override {
     _start = Clock::now();
@@ -300,8 +302,9 @@ class DeskDriver : public Main {
     } else if (auto menu = std::dynamic_pointer_cast<screenstates::MenuState>(current)) {
       if (!_menuSeen) {
         _menuSeen = true;
-        input.wait(0.5);
-        input.then([menu] {
+        input.wait(menuDwell);
+        input.then([this, menu] {
+          atMenu();
           GlobalVars::START_STATE = "desk";
           menu->onNewGame();
         });
@@ -339,6 +342,8 @@ class DeskDriver : public Main {
   double sinceStart() const { return seconds_since(_start); }
 
  protected:
+  // Once, at the menu, just before "new game" is pressed.
+  virtual void atMenu() {}
   virtual void inPlay() {}
   virtual void frame() {}
 

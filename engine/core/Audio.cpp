@@ -23,6 +23,12 @@ std::shared_ptr<zerv::system::audio::Sound> Audio::create_from_bytes(
   return platform().create_from_bytes(name, bytes, format);
 }
 
+std::shared_ptr<zerv::system::audio::Sound> Audio::create_stream_from_bytes(
+    const std::string& name, const zerv::api::buffers::Uint8Array& bytes,
+    std::optional<int> format) {
+  return platform().create_stream_from_bytes(name, bytes, format);
+}
+
 void Audio::uncreate(const std::string& name) { platform().uncreate(name); }
 void Audio::add(const std::shared_ptr<zerv::system::audio::Sound>& sound) { platform().add(sound); }
 void Audio::on(const std::string& name, const std::string& event,

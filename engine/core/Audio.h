@@ -33,6 +33,9 @@ class Audio : public rt::Object {
   virtual std::shared_ptr<zerv::system::audio::Sound> create_from_bytes(
       const std::string& name, const zerv::api::buffers::Uint8Array& bytes,
       std::optional<int> format = std::nullopt);
+  virtual std::shared_ptr<zerv::system::audio::Sound> create_stream_from_bytes(
+      const std::string& name, const zerv::api::buffers::Uint8Array& bytes,
+      std::optional<int> format = std::nullopt);
   virtual void uncreate(const std::string& name);
   virtual void add(const std::shared_ptr<zerv::system::audio::Sound>& sound);
   virtual void on(const std::string& name, const std::string& event,

@@ -1,6 +1,7 @@
 #include "game/assets/Pack.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <exception>
@@ -64,6 +65,14 @@ void report(const std::string& id, const std::string& what) {
   GameLog::warn("asset pack: " + id + ": " + what);
 }
 
+// Every screen's load list.
+std::array<const std::string*, 8> loadLists() {
+  return {&ParcelManager::DESK_LOAD_LIST,         &ParcelManager::LOADING_LOAD_LIST,
+          &ParcelManager::MENU_LOAD_LIST,         &ParcelManager::PRINT_LOAD_LIST,
+          &ParcelManager::COFFEE_BREAK_LOAD_LIST, &ParcelManager::INTRO_LOAD_LIST,
+          &ParcelManager::SPLASH_LOAD_LIST,       &ParcelManager::END_LOAD_LIST};
+}
+
 std::string reason_text(const rt::Value& reason) {
   if (auto carried = zerv::api::ExceptionValue::of(reason)) return carried->toString();
   return reason.is_string() ? reason.as_string() : "the image could not be decoded";
@@ -120,6 +129,8 @@ class Pack::SoundShelf {
   struct Packed {
     zerv::api::buffers::Uint8Array bytes;
     int format = 0;
+    // Streamed as it plays instead of decoded whole.
+    bool stream = false;
     // The names the lists give it; once all are made the bytes go.
     std::vector<std::string> names;
   };
@@ -142,7 +153,10 @@ class Pack::SoundShelf {
       return zerv::api::Promise::reject(rt::Value(id + ": there is no audio to make it in"));
     std::shared_ptr<zerv::system::audio::Sound> sound;
     try {
-      sound = vesk::Vesk::audio->create_from_bytes(name, found->second.bytes, found->second.format);
+      const auto& packed = found->second;
+      sound = packed.stream
+                  ? vesk::Vesk::audio->create_stream_from_bytes(name, packed.bytes, packed.format)
+                  : vesk::Vesk::audio->create_from_bytes(name, packed.bytes, packed.format);
     } catch (const std::exception& e) {
       return zerv::api::Promise::reject(rt::Value(id + ": " + e.what()));
     }
@@ -276,6 +290,7 @@ Pack::Pack(const std::string& id, Callback callback, bool preload_now) {
   bytes->destroy(true);
   MemoryReport::step("pack unpacked");
   listedSounds = listed("sounds");
+  musicSounds = music();
   if (preload_now) preload();
   if (callback) callback(*this);
 }
@@ -424,7 +439,7 @@ void Pack::create_sound(const std::string& id) {
   if (auto found = listedSounds.find(id); found != listedSounds.end()) {
     // Made when its list asks for it, under the list's name.
     if (!shelf) shelf = std::make_shared<SoundShelf>();
-    shelf->shelve(id, {bytesOf(id), soundFormat(id), found->second});
+    shelf->shelve(id, {bytesOf(id), soundFormat(id), musicSounds.count(id) != 0, found->second});
     return;
   }
   for (const auto& name : soundNames(id))
@@ -433,11 +448,7 @@ void Pack::create_sound(const std::string& id) {
 
 std::map<std::string, std::vector<std::string>> Pack::listed(const std::string& key) {
   std::map<std::string, std::vector<std::string>> found;
-  for (const std::string* list :
-       {&ParcelManager::DESK_LOAD_LIST, &ParcelManager::LOADING_LOAD_LIST,
-        &ParcelManager::MENU_LOAD_LIST, &ParcelManager::PRINT_LOAD_LIST,
-        &ParcelManager::COFFEE_BREAK_LOAD_LIST, &ParcelManager::INTRO_LOAD_LIST,
-        &ParcelManager::SPLASH_LOAD_LIST, &ParcelManager::END_LOAD_LIST}) {
+  for (const std::string* list : loadLists()) {
     // Some screens load nothing of their own; their list is empty.
     if (list->empty()) continue;
     const rt::Value entries = rt::get(rt::json_parse(*list), key);
@@ -448,6 +459,21 @@ std::map<std::string, std::vector<std::string>> Pack::listed(const std::string& 
       auto& names = found[id.as_string()];
       if (name.is_string() && std::find(names.begin(), names.end(), name.as_string()) == names.end())
         names.push_back(name.as_string());
+    }
+  }
+  return found;
+}
+
+std::set<std::string> Pack::music() {
+  std::set<std::string> found;
+  for (const std::string* list : loadLists()) {
+    if (list->empty()) continue;
+    const rt::Value entries = rt::get(rt::json_parse(*list), "sounds");
+    if (!entries.is_array()) continue;
+    for (const auto& entry : *entries.as_array()) {
+      const rt::Value id = rt::get(entry, "id"), music = rt::get(entry, "is_music");
+      if (id.is_string() && music.is_string() && music.as_string() == "true")
+        found.insert(id.as_string());
     }
   }
   return found;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class Pack : public rt::Object {
   // The ids the screens' load lists name under `key` ("textures", "sounds"), each with the
   // names the lists give it (the "name" of a sound entry; none for other kinds).
   static std::map<std::string, std::vector<std::string>> listed(const std::string& key);
+  // The sounds the screens' load lists mark as music ("is_music" "true"). They are streamed from
+  // their packed bytes as they play: decoded whole, the desk's tracks alone held some 27 MiB of
+  // samples for as long as the game ran, against about 1.5 MiB packed.
+  static std::set<std::string> music();
 
  private:
   class DecodeQueue;
@@ -91,8 +96,9 @@ class Pack : public rt::Object {
   std::shared_ptr<DecodeQueue> decodes;
   // The listed sounds, kept packed until their list asks for them.
   std::shared_ptr<SoundShelf> shelf;
-  // The sounds the screens' load lists name, with their names there.
+  // The sounds the screens' load lists name, with their names there, and those they mark as music.
   std::map<std::string, std::vector<std::string>> listedSounds;
+  std::set<std::string> musicSounds;
   // What the prefetch made ahead from the items, each taken once: buffers of the pictures and
   // sounds, and parsed JSON documents.
   std::map<std::string, zerv::api::buffers::ArrayBufferPtr> aheadBuffers;

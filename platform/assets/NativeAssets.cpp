@@ -162,14 +162,17 @@ types::AudioDesc Assets::audio_load_info(const std::string& id, bool load,
   return audio_desc(raw.as_record());
 }
 
-types::AudioDesc Assets::audio_info_from_bytes(const Uint8Array& bytes, int32_t format) {
+types::AudioDesc Assets::audio_info_from_bytes(const Uint8Array& bytes, int32_t format,
+                                               bool load) {
   if (!bytes) throw api::DebugError::null_assertion("_bytes was null");
   std::string id = "audio_info_from_bytes/" + std::to_string(format);
   io::clear_decoder_error();
-  rt::Value raw = format == types::AudioFormatType::ogg   ? audio_load_ogg_from_bytes(id, bytes)
-                  : format == types::AudioFormatType::wav ? audio_load_wav_from_bytes(id, bytes)
-                  : format == types::AudioFormatType::pcm ? audio_load_pcm_from_bytes(id, bytes)
-                                                          : rt::Value();
+  rt::Value raw = format == types::AudioFormatType::ogg ? audio_load_ogg_from_bytes(id, bytes, load)
+                  : format == types::AudioFormatType::wav
+                      ? audio_load_wav_from_bytes(id, bytes, load)
+                  : format == types::AudioFormatType::pcm
+                      ? audio_load_pcm_from_bytes(id, bytes, load)
+                      : rt::Value();
   if (!raw.is_record())
     throw types::Error(types::Error::error, "failed to process bytes for " + id);
   if (!raw.as_record()->get("data").is_record())
@@ -223,8 +226,9 @@ bool Assets::audio_release_source(const types::AudioDesc& info) {
   rt::Value Assets::audio_load_##F(const std::string& id, bool load) {                            \
     return zerv_assets_audio_load_info_##F(id, load, rt::Value(), 0, 0);                          \
   }                                                                                               \
-  rt::Value Assets::audio_load_##F##_from_bytes(const std::string& id, const Uint8Array& bytes) { \
-    return zerv_assets_audio_load_info_##F(id, true, buffer_of(bytes), bytes.view()->byteOffset,  \
+  rt::Value Assets::audio_load_##F##_from_bytes(const std::string& id, const Uint8Array& bytes,  \
+                                                bool load) {                                      \
+    return zerv_assets_audio_load_info_##F(id, load, buffer_of(bytes), bytes.view()->byteOffset,  \
                                            bytes.byte_length());                                  \
   }                                                                                               \
   rt::Value Assets::audio_load_portion_##F(const types::AudioDesc& info, int32_t start,           \

@@ -36,8 +36,10 @@ class Assets : public rt::Object {
   // chooses it ("ogg", "wav", "pcm", case-sensitive).
   virtual types::AudioDesc audio_load_info(const std::string& id, bool load = true,
                                            std::optional<int32_t> format = std::nullopt);
+  // All PCM decoded when `load`, else the source only opened for portion reads (it keeps its
+  // own copy of the bytes).
   virtual types::AudioDesc audio_info_from_bytes(const api::buffers::Uint8Array& bytes,
-                                                 int32_t format);
+                                                 int32_t format, bool load = true);
   virtual bool audio_seek_source(const types::AudioDesc& info, int32_t to);
   virtual std::optional<types::AudioPortion> audio_load_portion(const types::AudioDesc& info,
                                                                 int32_t start, int32_t length);
@@ -46,19 +48,22 @@ class Assets : public rt::Object {
 
   virtual rt::Value audio_load_ogg(const std::string& id, bool load = true);
   virtual rt::Value audio_load_ogg_from_bytes(const std::string& id,
-                                              const api::buffers::Uint8Array& bytes);
+                                              const api::buffers::Uint8Array& bytes,
+                                              bool load = true);
   virtual rt::Value audio_load_portion_ogg(const types::AudioDesc& info, int32_t start,
                                            int32_t length);
   virtual bool audio_seek_source_ogg(const types::AudioDesc& info, int32_t to);
   virtual rt::Value audio_load_wav(const std::string& id, bool load = true);
   virtual rt::Value audio_load_wav_from_bytes(const std::string& id,
-                                              const api::buffers::Uint8Array& bytes);
+                                              const api::buffers::Uint8Array& bytes,
+                                              bool load = true);
   virtual rt::Value audio_load_portion_wav(const types::AudioDesc& info, int32_t start,
                                            int32_t length);
   virtual bool audio_seek_source_wav(const types::AudioDesc& info, int32_t to);
   virtual rt::Value audio_load_pcm(const std::string& id, bool load = true);
   virtual rt::Value audio_load_pcm_from_bytes(const std::string& id,
-                                              const api::buffers::Uint8Array& bytes);
+                                              const api::buffers::Uint8Array& bytes,
+                                              bool load = true);
   virtual rt::Value audio_load_portion_pcm(const types::AudioDesc& info, int32_t start,
                                            int32_t length);
   virtual bool audio_seek_source_pcm(const types::AudioDesc& info, int32_t to);

@@ -66,6 +66,17 @@ std::shared_ptr<Sound> Audio::create_from_bytes(std::string name,
   return sound;
 }
 
+std::shared_ptr<Sound> Audio::create_stream_from_bytes(std::string name,
+                                                       const api::buffers::Uint8Array& bytes,
+                                                       std::optional<int> format) {
+  name = fresh_name(std::move(name));
+  auto sound = module->create_stream_from_bytes(name, bytes, format);
+  if (!sound) throw api::DebugError::null_assertion("sound was null");
+  sound_list[name] = sound;
+  stream_list[name] = sound;
+  return sound;
+}
+
 void Audio::uncreate(const std::string& name) {
   if (auto sound = get(name)) sound->destroy();
 }

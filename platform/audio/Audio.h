@@ -46,6 +46,11 @@ class Audio : public rt::Object {
   virtual std::shared_ptr<Sound> create_from_bytes(std::string name,
                                                    const api::buffers::Uint8Array& bytes,
                                                    std::optional<int> format = std::nullopt);
+  // A sound streamed from encoded bytes held in memory, decoded a portion at a time as it plays:
+  // for long sounds (music), whose whole samples would cost many times their encoded size.
+  virtual std::shared_ptr<Sound> create_stream_from_bytes(std::string name,
+                                                          const api::buffers::Uint8Array& bytes,
+                                                          std::optional<int> format = std::nullopt);
   virtual void uncreate(const std::string& name);
   virtual void add(const std::shared_ptr<Sound>& sound);
   virtual void on(const std::string& name, const std::string& event, const SoundHandler& handler);

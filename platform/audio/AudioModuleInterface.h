@@ -29,6 +29,10 @@ class Audio {
   virtual std::shared_ptr<system::audio::Sound> create_sound_from_bytes(
       const std::string& name, const api::buffers::Uint8Array& bytes,
       std::optional<int> format) = 0;
+  // A stream over encoded bytes: decoded a portion at a time as it plays, or null.
+  virtual std::shared_ptr<system::audio::Sound> create_stream_from_bytes(
+      const std::string& name, const api::buffers::Uint8Array& bytes,
+      std::optional<int> format) = 0;
   virtual void suspend() = 0;
   virtual void resume() = 0;
 };

@@ -16,4 +16,9 @@ std::shared_ptr<zerv::system::audio::Sound> Audio::create_sound_from_bytes(
   return nullptr;
 }
 
+std::shared_ptr<zerv::system::audio::Sound> Audio::create_stream_from_bytes(
+    const std::string&, const api::buffers::Uint8Array&, std::optional<int>) {
+  return nullptr;
+}
+
 }  // namespace zerv::core::native::audio

@@ -24,6 +24,9 @@ class Audio : public rt::Object, public zerv::modules::interfaces::Audio {
   std::shared_ptr<zerv::system::audio::Sound> create_sound_from_bytes(
       const std::string& name, const api::buffers::Uint8Array& bytes,
       std::optional<int> format) override;
+  std::shared_ptr<zerv::system::audio::Sound> create_stream_from_bytes(
+      const std::string& name, const api::buffers::Uint8Array& bytes,
+      std::optional<int> format) override;
   void suspend() override {}
   void resume() override {}
 };

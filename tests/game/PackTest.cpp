@@ -427,6 +427,13 @@ class NotingAudio : public vesk::Audio {
                    std::to_string(format.value_or(-1)));
     return sounds[name] = std::make_shared<zerv::system::audio::Sound>(nullptr, name);
   }
+  std::shared_ptr<zerv::system::audio::Sound> create_stream_from_bytes(
+      const std::string& name, const zerv::api::buffers::Uint8Array& bytes,
+      std::optional<int> format) override {
+    made.push_back(name + " " + std::to_string(bytes.byte_length()) + " bytes format " +
+                   std::to_string(format.value_or(-1)) + " streamed");
+    return sounds[name] = std::make_shared<zerv::system::audio::Sound>(nullptr, name, true);
+  }
   std::shared_ptr<zerv::system::audio::Sound> get(const std::string& name) override {
     auto found = sounds.find(name);
     return found == sounds.end() ? nullptr : found->second;
@@ -434,8 +441,9 @@ class NotingAudio : public vesk::Audio {
 };
 
 // A sound no load list names is made at once under its file name; one a list names waits for
-// that list's request and is made once, under the list's name, from the packed bytes. Requests
-// for sounds the pack does not carry go where they went before.
+// that list's request and is made once, under the list's name, from the packed bytes, streamed
+// when the list marks it as music. Requests for sounds the pack does not carry go where they
+// went before.
 TEST_F(PackTest, ListedSoundsAreMadeOnceWhenTheirListAsksAndUnderItsName) {
   auto audio = std::make_shared<NotingAudio>();
   vesk::Vesk::audio = audio;
@@ -462,11 +470,27 @@ TEST_F(PackTest, ListedSoundsAreMadeOnceWhenTheirListAsksAndUnderItsName) {
   }
   vesk::ResourceHooks::audio_create(rt::Value("assets/sounds/erase.wav"), rt::Value("erase"), rt::Value());
   EXPECT_EQ(audio->made, (std::vector<std::string>{"button_hover 5 bytes format 2",
-                                                   "menu_music 4 bytes format 1",
+                                                   "menu_music 4 bytes format 1 streamed",
                                                    "erase 6 bytes format 2"}));
   EXPECT_EQ(audio->get("dunmarra_menu-loop"), nullptr);
   vesk::ResourceHooks::audio_create(rt::Value("assets/sounds/elsewhere.wav"), rt::Value("x"), rt::Value());
   EXPECT_EQ(passed, (std::vector<std::string>{"assets/sounds/elsewhere.wav"}));
+}
+
+// The lists' music is what streams; their effects, and sounds no list names, are made whole.
+TEST(PackSounds, TheMusicIsWhatTheLoadListsMarkAsMusic) {
+  const auto music = Pack::music();
+  const struct {
+    const char* id;
+    bool music;
+  } cases[] = {
+      {"assets/music/dunmarra_menu-loop.ogg", true},
+      {"assets/music/ink_and_cigarettes.ogg", true},
+      {"assets/music/projector.ogg", true},
+      {"assets/sounds/erase.wav", false},
+      {"assets/sounds/button_hover.wav", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(music.count(c.id) != 0, c.music) << c.id;
 }
 
 TEST(PackSounds, NamesAndFormatsComeFromTheFileName) {

@@ -19,6 +19,8 @@
 #include "platform/audio/openal/sound/Sound.h"
 #include "platform/native/NativeAudioDecoder.h"
 #include "platform/types/Error.h"
+#include "platform/types/EventTypes.h"
+#include "platform/api/buffers/ArrayBuffer.h"
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -709,6 +711,77 @@ TEST_F(OpenALDecodedTest, DestroyingAStreamClosesItsDecoderSource) {
     stream->destroy();
     EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before) << "round " << round;
   }
+}
+
+// The bytes of a file of the scratch folder, as a buffer of their own.
+zerv::api::buffers::Uint8Array file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  return zerv::api::buffers::Uint8Array(zerv::api::buffers::ArrayBuffer::from(bytes));
+}
+
+// A whole sound is read once into its OpenAL buffer: the decoder source it was read through (a
+// copy of the file's bytes and the decoder's state) does not stay open behind it, and the sound
+// still plays to its end.
+TEST_F(OpenALDecodedTest, AWholeSoundLeavesNoDecoderSourceOpen) {
+  write_wave((dir / "tone.wav").string(), 2205, 22050);
+  start(1000, 4);
+  const size_t before = zerv::native::NativeAudioDecoder::source_count();
+  auto from_file = create("tone.wav", "file");
+  auto from_bytes = std::dynamic_pointer_cast<ALSoundObj>(audio->create_from_bytes(
+      "bytes", file_bytes(dir / "tone.wav"), zerv::types::AudioFormatType::wav));
+  EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before);
+  for (const auto& [name, sound] : {std::pair{"file", from_file}, std::pair{"bytes", from_bytes}}) {
+    ASSERT_TRUE(sound) << name;
+    EXPECT_EQ(AL::getBufferi(sound->instance->buffer, AL::SIZE), 4410) << name;
+    end_count = 0;
+    ends(name);
+    sound->play();
+    EXPECT_TRUE(run_until([&] { return end_count > 0; })) << name;
+  }
+  EXPECT_EQ(AL::getError(), AL::NO_ERROR);
+}
+
+// A stream over bytes reads its own copy of them a portion at a time, as a stream from a file
+// does: the same buffers, played to its end, its source closed when it goes.
+TEST_F(OpenALDecodedTest, AStreamFromBytesPlaysLikeAStreamFromItsFile) {
+  write_wave((dir / "tone.wav").string(), 1103, 22050);  // 2206 bytes of 16-bit mono
+  start(1003, 4);
+  const size_t before = zerv::native::NativeAudioDecoder::source_count();
+  auto bytes = file_bytes(dir / "tone.wav");
+  auto stream = std::dynamic_pointer_cast<ALSoundObj>(
+      audio->create_stream_from_bytes("stream", bytes, zerv::types::AudioFormatType::wav));
+  ASSERT_TRUE(stream);
+  // The caller's bytes may go once the stream is made.
+  for (int i = 0; i < bytes.byte_length(); ++i) bytes[i] = 0;
+  EXPECT_TRUE(stream->is_stream);
+  EXPECT_EQ(audio->stream_list.count("stream"), 1u);
+  EXPECT_EQ(audio->get("stream"), stream);
+  EXPECT_NEAR(stream->get_duration(), 1103.0 / 22050, 1e-9);
+  auto instance = std::dynamic_pointer_cast<ALStream>(stream->instance);
+  ASSERT_TRUE(instance);
+  std::vector<int> sizes;
+  for (int b : instance->buffers) sizes.push_back(AL::getBufferi(b, AL::SIZE));
+  EXPECT_EQ(sizes, (std::vector<int>{1002, 1002, 202, 0}));
+  EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before + 1);
+  ends("stream");
+  stream->play();
+  EXPECT_TRUE(run_until([&] { return end_count > 0; }));
+  EXPECT_EQ(AL::getError(), AL::NO_ERROR);
+  stream->destroy();
+  EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before);
+}
+
+// Bytes that are no sound are refused as a whole sound's are.
+TEST_F(OpenALDecodedTest, AStreamFromBytesThatAreNoSoundIsRefused) {
+  start(1000, 4);
+  const size_t before = zerv::native::NativeAudioDecoder::source_count();
+  const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
+  zerv::api::buffers::Uint8Array bytes(zerv::api::buffers::ArrayBuffer::from(junk));
+  for (int format : {zerv::types::AudioFormatType::wav, zerv::types::AudioFormatType::ogg})
+    EXPECT_THROW(audio->create_stream_from_bytes("junk", bytes, format), zerv::types::Error)
+        << format;
+  EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before);
 }
 
 TEST_F(OpenALDecodedTest, MissingAndBrokenFilesRejectWithTheirNames) {

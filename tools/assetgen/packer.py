@@ -50,9 +50,16 @@ class Atlas:
             rects[name] = (x, y, im.width, im.height)
             x += im.width + pad
             row_h = max(row_h, im.height)
-        height = 1
-        while height < y + row_h + pad:
-            height *= 2
+        need = y + row_h + pad
+        if self.extrude:
+            # The bars' sheets are tiny and tile their pieces: they keep their power-of-two sides.
+            height = 1
+            while height < need:
+                height *= 2
+        else:
+            # As high as the rows need: software GL keeps every texture in the game's own
+            # memory, and rounding up to a power of two left the desk's sheet a third empty.
+            height = (need + 3) // 4 * 4
         return width, height, rects
 
     def save(self):

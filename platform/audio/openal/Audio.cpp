@@ -15,6 +15,7 @@ namespace zerv::modules::openal {
 
 Audio::LoadInfo Audio::load_info;
 Audio::InfoFromBytes Audio::info_from_bytes;
+Audio::InfoFromBytes Audio::stream_from_bytes;
 
 Audio::Audio(zerv::system::audio::Audio* system) : zerv::core::native::audio::Audio(system) {}
 
@@ -134,6 +135,13 @@ void forget_samples(sound::Sound& made) {
   made.info = rt::Value(lean);
 }
 
+// A whole sound is decoded once, into its OpenAL buffer, and never read again: the decoder source
+// the asset module keeps for portion reads (with its own copy of the file's bytes and the
+// decoder's state) would otherwise stay open as long as the program runs.
+void close_source(const sound::Sound& made, zerv::Zerv* app) {
+  if (auto module = asset_module(app)) module->audio_release_source(desc_of(made.info));
+}
+
 // The text of a loader's failure: the platform error's own message, or the exception's.
 std::string failure_text(const std::exception& e) {
   if (auto* error = dynamic_cast<const zerv::types::Error*>(&e)) return error->message();
@@ -157,7 +165,10 @@ api::PromisePtr Audio::create_sound(const std::string& id, const std::string& na
     return api::Promise::reject(rt::Value(failure_text(e)));
   }
   made->set_info(info);
-  if (!is_stream) forget_samples(*made);
+  if (!is_stream) {
+    forget_samples(*made);
+    close_source(*made, app);
+  }
   return api::Promise::resolve(rt::Value(made));
 }
 
@@ -166,8 +177,21 @@ std::shared_ptr<zerv::system::audio::Sound> Audio::create_sound_from_bytes(
   auto made = std::make_shared<sound::Sound>(system, name, rt::Value(false));
   track(made);
   if (!info_from_bytes) throw std::runtime_error("failed to process bytes : no audio decoder");
-  made->set_info(info_from_bytes(system ? system->app : nullptr, bytes, format));
+  zerv::Zerv* app = system ? system->app : nullptr;
+  made->set_info(info_from_bytes(app, bytes, format));
   forget_samples(*made);
+  close_source(*made, app);
+  return made;
+}
+
+std::shared_ptr<zerv::system::audio::Sound> Audio::create_stream_from_bytes(
+    const std::string& name, const api::buffers::Uint8Array& bytes, std::optional<int> format) {
+  auto made = std::make_shared<sound::Sound>(system, name, rt::Value(true));
+  track(made);
+  if (!stream_from_bytes) throw std::runtime_error("failed to process bytes : no audio decoder");
+  zerv::Zerv* app = system ? system->app : nullptr;
+  read_through(*made, asset_module(app));
+  made->set_info(stream_from_bytes(app, bytes, format));
   return made;
 }
 
@@ -182,6 +206,12 @@ void Audio::install_asset_loaders() {
     auto module = asset_module(app);
     if (!module) throw std::runtime_error("failed to process bytes : no asset service");
     return record_of(module->audio_info_from_bytes(bytes, format.value_or(0)));
+  };
+  stream_from_bytes = [](zerv::Zerv* app, const api::buffers::Uint8Array& bytes,
+                         std::optional<int> format) {
+    auto module = asset_module(app);
+    if (!module) throw std::runtime_error("failed to process bytes : no asset service");
+    return record_of(module->audio_info_from_bytes(bytes, format.value_or(0), false));
   };
 }
 

@@ -32,7 +32,10 @@ class Audio : public zerv::core::native::audio::Audio {
       zerv::Zerv* app, const api::buffers::Uint8Array& bytes, std::optional<int> format)>;
   static LoadInfo load_info;
   static InfoFromBytes info_from_bytes;
-  // Points both loaders at the platform's native asset module (start-up does this).
+  // The info of a stream over encoded bytes: the source opened for portion reads over its own
+  // copy of them, nothing decoded yet; throws when they cannot be opened.
+  static InfoFromBytes stream_from_bytes;
+  // Points the loaders at the platform's native asset module (start-up does this).
   static void install_asset_loaders();
 
   // The handles; null before init and when the device or context could not be made.
@@ -51,6 +54,9 @@ class Audio : public zerv::core::native::audio::Audio {
   api::PromisePtr create_sound(const std::string& id, const std::string& name, bool is_stream,
                                std::optional<int> format) override;
   std::shared_ptr<zerv::system::audio::Sound> create_sound_from_bytes(
+      const std::string& name, const api::buffers::Uint8Array& bytes,
+      std::optional<int> format) override;
+  std::shared_ptr<zerv::system::audio::Sound> create_stream_from_bytes(
       const std::string& name, const api::buffers::Uint8Array& bytes,
       std::optional<int> format) override;
 
