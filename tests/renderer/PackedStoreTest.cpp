@@ -11,7 +11,9 @@
 #include "renderer/math/Color.h"
 #include "renderer/math/ColorHSV.h"
 #include "renderer/math/Quaternion.h"
+#include "renderer/math/Matrix.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 #include "tests/renderer/RendererFakes.h"
@@ -57,10 +59,10 @@ Streams expected(Geometry& g) {
   for (const VertexPtr& v : g.vertices.list()) {
     double x = 0, y = 0, z = 0, w = 0;
     if (v->pos) x = v->pos->x, y = v->pos->y, z = v->pos->z, w = v->pos->w;
-    s.pos.insert(s.pos.end(), {static_cast<float>(e[4] * y + e[0] * x + e[8] * z + e[12]),
-                               static_cast<float>(e[5] * y + e[1] * x + e[9] * z + e[13]),
-                               static_cast<float>(e[6] * y + e[2] * x + e[10] * z + e[14]),
-                               static_cast<float>(w)});
+    const double wx = e[4] * y + e[0] * x + e[8] * z + e[12];
+    const double wy = e[5] * y + e[1] * x + e[9] * z + e[13];
+    const double wz = e[6] * y + e[2] * x + e[10] * z + e[14];
+    for (double n : {wx, wy, wz, w}) s.pos.push_back(static_cast<float>(n));
     const TextureCoord* c = v->uv && v->uv->uv0 ? v->uv->uv0.get() : nullptr;
     for (double n : {c ? c->u.get() : 0, c ? c->v.get() : 0, c ? c->w.get() : 0,
                      c ? c->t.get() : 0})
