@@ -122,7 +122,7 @@ void BatcherDebugView::draw_geom_node(const Node* node, const calvane::Vector& p
   };
   const double left_x = pos.x - box_size / 2;
   add(drawing().rectangle(
-      options({{"x", left_x}, {"y", pos.y}, {"w", box_size}, {"h", box_size}, {"color", color}})));
+      options({{"x", left_x}, {"y", pos.y.get()}, {"w", box_size}, {"h", box_size}, {"color", color}})));
   add(drawing().text(
       options({{"bounds", calvane::Rectangle::create(left_x, pos.y, box_size, box_size)},
                {"point_size", point_size},

@@ -160,7 +160,7 @@ void Camera::focus(const calvane::VectorPtr& pos, double t, const rt::Value& onc
   if (!pos) return;
   auto actuator =
       tween::Actuate::tween(rt::Value(view->get_center()), t,
-                            rt::Value(rt::Record::make({{"x", pos->x}, {"y", pos->y}})));
+                            rt::Value(rt::Record::make({{"x", pos->x.get()}, {"y", pos->y.get()}})));
   if (!actuator) return;
   std::weak_ptr<rt::Object> weak = weak_from_this();
   actuator->onComplete(oncomplete)

@@ -133,8 +133,8 @@ void NineSlice::_create(const calvane::VectorPtr& pos, double w, double h, bool 
   _geometry = pack;
   for (Slice& s : slices) {
     s.geometry_id = pack->quad_add(rt::Record::make({
-        {"x", s.pos->x},
-        {"y", s.pos->y},
+        {"x", s.pos->x.get()},
+        {"y", s.pos->y.get()},
         {"w", s.width},
         {"h", s.height},
         {"color", o->get("color")},

@@ -64,7 +64,7 @@ void ObjectTween::slideTo(const calvane::Vector& target) {
   if (!pos) return;
   // The default overwrite stops a slide still running on the same vector.
   m_tween = Actuate::tween(rt::Value(pos), DURATION,
-                           rt::Value(rt::Record::make({{"x", target.x}, {"y", target.y}})));
+                           rt::Value(rt::Record::make({{"x", target.x.get()}, {"y", target.y.get()}})));
   if (!m_tween) return;
   std::weak_ptr<ObjectTween> self = std::dynamic_pointer_cast<ObjectTween>(shared_from_this());
   m_tween->onComplete(rt::Value(rt::Function([self](const rt::Args&) {

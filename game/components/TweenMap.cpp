@@ -21,7 +21,7 @@ void TweenMap::fire(const std::string& name) {
   if (!pos) return;
   vesk::tween::Actuate::tween(
       rt::Value(pos), DURATION,
-      rt::Value(rt::Record::make({{"x", found->second->x}, {"y", found->second->y}})), true);
+      rt::Value(rt::Record::make({{"x", found->second->x.get()}, {"y", found->second->y.get()}})), true);
 }
 
 const rt::TypeInfo& TweenMap::classInfo() {

@@ -278,7 +278,7 @@ void ArticleDeskFolder::layoutOpenArticles() {
   }
   const double height = std::max((30.0 * static_cast<double>(m_articles.size()) + 40) *
                                      utility::Resolution::get_ratio()->y,
-                                 m_folderArea->size->y);
+                                 m_folderArea->size->y.get());
   sizeOpenArea(height);
 }
 

@@ -319,7 +319,7 @@ void JournalistFolders::openFolders() {
   auto r = utility::Resolution::get_ratio();
   const double bottom = utility::Resolution::PercentageToPos(100, 100)->y;
   tweenTo(m_employeeBook->get_pos(), t,
-          rt::Record::make({{"x", utility::Resolution::PercentageToPos(0, 0)->x}}));
+          rt::Record::make({{"x", utility::Resolution::PercentageToPos(0, 0)->x.get()}}));
   int k = 0;
   for (const auto& folder : m_folders) {
     if (!folder) continue;

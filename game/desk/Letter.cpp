@@ -282,7 +282,7 @@ void Letter::init() {
 void Letter::showLarge(const rt::Value&) {
   if (!m_openPosition) return;
   auto tween =
-      slideTo(openSheet(), rt::Record::make({{"x", m_openPosition->x}, {"y", m_openPosition->y}}));
+      slideTo(openSheet(), rt::Record::make({{"x", m_openPosition->x.get()}, {"y", m_openPosition->y.get()}}));
   if (tween && utility::BoundsReport::enabled()) {
     std::weak_ptr<vesk::Sprite> sheet = openSheet();
     tween->onComplete(rt::Value(rt::Function([sheet](const rt::Args&) {

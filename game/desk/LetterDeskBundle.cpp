@@ -77,7 +77,7 @@ void LetterDeskBundle::construct(const rt::RecordPtr& options) {
     auto letter = std::make_shared<Letter>(record, static_cast<double>(i) * 0.1 + 2.1);
     open->add(letter);
     auto small = letter->get_smallLetter();
-    maxWidth = std::max(maxWidth, small->size->x);
+    maxWidth = std::max(maxWidth, small->size->x.get());
     small->set_pos(calvane::Vector::create(p->x, small->get_pos()->y));
     components::listenOn(small, *this, GameEvents::MOUSE_ENTER,
                          &LetterDeskBundle::onHoverLetterEnter);

@@ -107,7 +107,7 @@ void PaperOrientation::construct(const rt::RecordPtr& options) {
 void PaperOrientation::moveTo(double yPercent, double seconds) {
   Actuate::tween(rt::Value(get_pos()), seconds * GlobalVars::TWEEN_SCALE,
                  rt::Value(rt::Record::make(
-                     {{"y", utility::Resolution::PercentageToPos(0, yPercent)->y}})),
+                     {{"y", utility::Resolution::PercentageToPos(0, yPercent)->y.get()}})),
                  true);
 }
 

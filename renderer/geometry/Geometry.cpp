@@ -1,6 +1,9 @@
 #include "renderer/geometry/Geometry.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/Zerv.h"
 #include "platform/gl/GL_FFI.h"
@@ -38,7 +41,8 @@ rt::Value option(const rt::RecordPtr& options, const char* name) {
 }  // namespace
 
 Geometry::Geometry() = default;
-Geometry::~Geometry() = default;
+// Parts that outlive the geometry drop its mark the next time they walk their marks.
+Geometry::~Geometry() { _pack_mark->live = false; }
 
 int32_t Geometry::vertex_limit() {
   auto renderer = RendererHooks::get_renderer();
@@ -179,6 +183,78 @@ void Geometry::remove(const VertexPtr& v) {
   if (it != vertices.end()) vertices.erase(it);
 }
 
+namespace {
+// Parts of a vertex cleared by name pack as zeros rather than fault.
+Geometry::PackedVertex pack_vertex(const Vertex& v) {
+  Geometry::PackedVertex out{};
+  if (const Vector* p = v.pos.get()) {
+    out.x = p->x;
+    out.y = p->y;
+    out.z = p->z;
+    out.w = p->w;
+  }
+  if (v.uv && v.uv->uv0) {
+    const TextureCoord& uv = *v.uv->uv0;
+    out.uv[0] = static_cast<float>(uv.u);
+    out.uv[1] = static_cast<float>(uv.v);
+    out.uv[2] = static_cast<float>(uv.w);
+    out.uv[3] = static_cast<float>(uv.t);
+  }
+  if (const Color* c = v.color.get()) {
+    out.rgba[0] = static_cast<float>(c->r);
+    out.rgba[1] = static_cast<float>(c->g);
+    out.rgba[2] = static_cast<float>(c->b);
+    out.rgba[3] = static_cast<float>(c->a);
+  }
+  return out;
+}
+
+bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+void Geometry::repack() {
+  const size_t n = vertices.size();
+  _packed.resize(n);
+  _pack_mark->stale = false;
+  _packed_changes = vertices.changes();
+  for (size_t i = 0; i < n; ++i) {
+    Vertex& v = *vertices.list()[i];
+    _packed[i] = pack_vertex(v);
+    // Every part read above marks this geometry when stored into.
+    v.pack_slot.add(_pack_mark);
+    if (v.pos) v.pos->pack_slot.add(_pack_mark);
+    if (v.color) v.color->pack_slot.add(_pack_mark);
+    if (v.uv) {
+      v.uv->pack_slot.add(_pack_mark);
+      if (v.uv->uv0) v.uv->uv0->pack_slot.add(_pack_mark);
+    }
+  }
+}
+
+void Geometry::check_packed() const {
+  for (size_t i = 0; i < _packed.size(); ++i) {
+    if (same_bits(_packed[i], pack_vertex(*vertices[i]))) continue;
+    std::fprintf(stderr,
+                 "ostrevel: geometry %s reused packed vertex %zu of %zu, but its parts were "
+                 "stored into without marking it\n",
+                 id.c_str(), i, _packed.size());
+    std::abort();
+  }
+}
+
+const std::vector<Geometry::PackedVertex>& Geometry::packed() {
+  if (!packed_current()) {
+    repack();
+  } else {
+#ifdef OSTREVEL_PACK_CHECK
+    check_packed();
+#endif
+  }
+  return _packed;
+}
+
 void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,
                      Float32Array& T, Float32Array& C, Float32Array&) {
   // A dropped geometry has no transform and draws nothing.
@@ -186,50 +262,53 @@ void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& 
   const auto& e = transform->get_world()->matrix->elements;
   double m[16] = {};
   for (size_t i = 0; i < 16 && i < e.size(); ++i) m[i] = e[i];
+  const std::vector<PackedVertex>& store = packed();
 
-  const int64_t n = static_cast<int64_t>(vertices.size());
+  const int64_t n = static_cast<int64_t>(store.size());
   auto fits = [n](const Float32Array& list, int32_t index) {
     return index >= 0 && (static_cast<int64_t>(index) + 4 * n) * 4 <= list.byte_length();
   };
-  // One range check for the whole geometry, then plain stores; a write that would leave a
-  // list goes through the checked element path, which raises the range error.
+  double x2 = 0, y2 = 0, z2 = 0, w = 0;
   float* pp = fits(P, pi) ? reinterpret_cast<float*>(P.data()) : nullptr;
   float* tp = fits(T, ti) ? reinterpret_cast<float*>(T.data()) : nullptr;
   float* cp = fits(C, ci) ? reinterpret_cast<float*>(C.data()) : nullptr;
-  auto put = [](Float32Array& list, float* raw, int32_t& index, double a, double b, double c,
-                double d) {
-    if (raw) {
-      float* at = raw + index;
-      at[0] = static_cast<float>(a);
-      at[1] = static_cast<float>(b);
-      at[2] = static_cast<float>(c);
-      at[3] = static_cast<float>(d);
-    } else {
-      list[index] = static_cast<float>(a);
-      list[index + 1] = static_cast<float>(b);
-      list[index + 2] = static_cast<float>(c);
-      list[index + 3] = static_cast<float>(d);
+  if (pp && tp && cp) {
+    float* po = pp + pi;
+    float* to = tp + ti;
+    float* co = cp + ci;
+    for (const PackedVertex& v : store) {
+      x2 = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
+      y2 = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
+      z2 = m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14];
+      w = v.w;
+      po[0] = static_cast<float>(x2);
+      po[1] = static_cast<float>(y2);
+      po[2] = static_cast<float>(z2);
+      po[3] = static_cast<float>(w);
+      std::memcpy(to, v.uv, sizeof v.uv);
+      std::memcpy(co, v.rgba, sizeof v.rgba);
+      po += 4;
+      to += 4;
+      co += 4;
     }
-    index += 4;
-  };
-
-  // Parts of a vertex cleared by name write as zeros rather than fault.
-  static const Vector no_pos(0, 0, 0, 0);
-  static const TextureCoord no_uv;
-  static const Color no_color(0, 0, 0, 0);
-  double x2 = 0, y2 = 0, z2 = 0, w = 0;
-  for (const VertexPtr& v : vertices) {
-    const Vector& p = v->pos ? *v->pos : no_pos;
-    const double x = p.x, y = p.y, z = p.z;
-    w = p.w;
-    x2 = m[4] * y + m[0] * x + m[8] * z + m[12];
-    y2 = m[5] * y + m[1] * x + m[9] * z + m[13];
-    z2 = m[6] * y + m[2] * x + m[10] * z + m[14];
-    put(P, pp, pi, x2, y2, z2, w);
-    const TextureCoord& uv = v->uv && v->uv->uv0 ? *v->uv->uv0 : no_uv;
-    put(T, tp, ti, uv.u, uv.v, uv.w, uv.t);
-    const Color& c = v->color ? *v->color : no_color;
-    put(C, cp, ci, c.r, c.g, c.b, c.a);
+  } else {
+    // A write that would leave a list goes through the checked element path, which raises the
+    // range error after the vertices before it are written, as a plain walk would.
+    auto put = [](Float32Array& list, int32_t& index, const float* f) {
+      for (int k = 0; k < 4; ++k) list[index + k] = f[k];
+      index += 4;
+    };
+    for (const PackedVertex& v : store) {
+      x2 = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
+      y2 = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
+      z2 = m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14];
+      w = v.w;
+      const float pos[4] = {static_cast<float>(x2), static_cast<float>(y2),
+                            static_cast<float>(z2), static_cast<float>(w)};
+      put(P, pi, pos);
+      put(T, ti, v.uv);
+      put(C, ci, v.rgba);
+    }
   }
   _final_vert_position->x = x2;
   _final_vert_position->y = y2;
@@ -252,13 +331,19 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   auto geometry = [&](size_t d) -> const Geometry* {
     return at + d < n ? list[at + d].get() : nullptr;
   };
+  // A geometry whose packed vertices stand reads them and its transform; only one that packs
+  // again reads its vertices' objects.
   if (const Geometry* g = geometry(12)) ask(g);
   if (const Geometry* g = geometry(8)) {
-    ask(g->vertices.data());
+    ask(g->_pack_mark.get());
     ask(g->transform.get());
   }
   if (const Geometry* g = geometry(5)) {
-    for (const VertexPtr& v : g->vertices) ask(v.get());
+    if (g->packed_current()) {
+      ask(g->_packed.data());
+    } else {
+      ask(g->vertices.data());
+    }
     ask(g->state.get());
     if (const Transform* t = g->transform.get()) {
       ask(t->local.get());
@@ -270,11 +355,9 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
   }
   if (const Geometry* g = geometry(3)) {
-    for (const VertexPtr& v : g->vertices) {
-      ask(v->pos.get());
-      ask(v->uv.get());
-      ask(v->color.get());
-    }
+    const bool stale = !g->packed_current();
+    if (stale)
+      for (const VertexPtr& v : g->vertices) ask(v.get());
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* l = t->local.get()) {
         ask(l->rotation.get());
@@ -288,8 +371,15 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
   }
   if (const Geometry* g = geometry(1)) {
-    for (const VertexPtr& v : g->vertices)
-      if (const TextureCoordSet* set = v->uv.get()) ask(set->uv0.get());
+    if (!g->packed_current()) {
+      for (const VertexPtr& v : g->vertices) {
+        ask(v->pos.get());
+        ask(v->uv.get());
+        ask(v->color.get());
+      }
+    } else if (g->_packed.size() > 1) {
+      ask(reinterpret_cast<const char*>(g->_packed.data()) + 64);
+    }
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* l = t->local.get()) ask_elements(l->matrix);
       if (const Spatial* w = t->world.get()) ask_elements(w->matrix);

@@ -17,6 +17,8 @@
 #include "renderer/geometry/GeometryKey.h"
 #include "renderer/geometry/GeometryState.h"
 #include "renderer/geometry/Vertex.h"
+#include "renderer/geometry/VertexList.h"
+#include "renderer/math/PackMark.h"
 #include "renderer/math/Forward.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
@@ -30,6 +32,7 @@ namespace calvane::geometry {
 
 class Geometry;
 using GeometryPtr = std::shared_ptr<Geometry>;
+void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
 
 // The error `add` raises past the vertex limit; its text starts with the geometry's id.
 class GeometryError : public std::runtime_error {
@@ -54,7 +57,7 @@ class Geometry : public rt::Object {
   }
 
   TransformPtr transform;
-  std::vector<VertexPtr> vertices;
+  VertexList vertices;
   bool submitted = false;
   GLBufferPtr static_vertex_buffer;
   GLBufferPtr static_tcoord_buffer;
@@ -143,6 +146,22 @@ class Geometry : public rt::Object {
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
 
+ // What `batch` writes for one vertex, kept from one batch to the next: the position in local
+  // coordinates (the world matrix moves it at each batch), the rest as written.
+  struct PackedVertex {
+    double x, y, z, w;
+    float uv[4];
+    float rgba[4];
+  };
+  static_assert(sizeof(PackedVertex) == 64, "a packed vertex fills one cache line, no padding");
+  // The packed vertices as the next batch will use them: made again first when a part packed
+  // last time was stored into since, or the vertex list changed.
+  const std::vector<PackedVertex>& packed();
+  // Whether the next batch reuses the packed vertices (tests and checks).
+  bool packed_current() const {
+    return !_pack_mark->stale && _packed_changes == vertices.changes();
+  }
+
  protected:
   // Re-keys for a keyed setter whose value differs from the state's.
   template <class T>
@@ -151,6 +170,14 @@ class Geometry : public rt::Object {
     flag = true;
     refresh();
   }
+
+ private:
+  friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
+  void repack();
+  void check_packed() const;
+  std::vector<PackedVertex> _packed;
+  uint64_t _packed_changes = 0;
+  PackMarkPtr _pack_mark = std::make_shared<PackMark>();
 };
 
 // Asks the memory system early for what batching the geometry `ahead` places further on in a

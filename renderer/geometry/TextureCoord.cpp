@@ -27,21 +27,35 @@ std::string TextureCoord::toString() const {
 }
 
 TextureCoordSet::TextureCoordSet() {
-  for (int i = 0; i < 8; ++i) this->*slot(i) = TextureCoord::create();
+  for (int i = 0; i < 8; ++i) set_slot(i, TextureCoord::create());
 }
 
-TextureCoordPtr TextureCoordSet::*TextureCoordSet::slot(int i) {
+namespace {
+// The undrawn slots, 1 to 7, as member pointers.
+TextureCoordPtr TextureCoordSet::*undrawn(int i) {
   static constexpr TextureCoordPtr TextureCoordSet::*slots[] = {
-      &TextureCoordSet::uv0, &TextureCoordSet::uv1, &TextureCoordSet::uv2, &TextureCoordSet::uv3,
-      &TextureCoordSet::uv4, &TextureCoordSet::uv5, &TextureCoordSet::uv6, &TextureCoordSet::uv7};
-  return slots[i];
+      &TextureCoordSet::uv1, &TextureCoordSet::uv2, &TextureCoordSet::uv3, &TextureCoordSet::uv4,
+      &TextureCoordSet::uv5, &TextureCoordSet::uv6, &TextureCoordSet::uv7};
+  return slots[i - 1];
+}
+}  // namespace
+
+const TextureCoordPtr& TextureCoordSet::get_slot(int i) const {
+  return i == 0 ? uv0.ptr() : this->*undrawn(i);
+}
+
+void TextureCoordSet::set_slot(int i, TextureCoordPtr c) {
+  if (i == 0)
+    uv0 = std::move(c);
+  else
+    this->*undrawn(i) = std::move(c);
 }
 
 TextureCoordSetPtr TextureCoordSet::clone() const {
   auto copy = create();
   for (int i = 0; i < 8; ++i) {
-    const TextureCoordPtr& mine = this->*slot(i);
-    copy.get()->*slot(i) = mine ? mine->clone() : TextureCoord::create();
+    const TextureCoordPtr& mine = get_slot(i);
+    copy->set_slot(i, mine ? mine->clone() : TextureCoord::create());
   }
   return copy;
 }
@@ -55,7 +69,10 @@ rt::TypeInfo build_coord() {
   using C = TextureCoord;
   rt::TypeBuilder<C> b("calvane.geometry.TextureCoord");
   b.factory([](const Args& a) { return C::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); });
-  b.field("u", &C::u).field("v", &C::v).field("w", &C::w).field("t", &C::t);
+  channel_field(b, "u", &C::u);
+  channel_field(b, "v", &C::v);
+  channel_field(b, "w", &C::w);
+  channel_field(b, "t", &C::t);
   b.method("clone", [](C& c, const Args&) { return Value(c.clone()); });
   b.method("set", [](C& c, const Args& a) {
     c.set(num(a, 0), num(a, 1), num(a, 2), num(a, 3));
@@ -74,9 +91,8 @@ rt::TypeInfo build_set() {
   rt::TypeBuilder<S> b("calvane.geometry.TextureCoordSet");
   b.factory([](const Args&) { return S::create(); });
   for (int i = 0; i < 8; ++i) {
-    auto member = S::slot(i);
-    b.field("uv" + std::to_string(i), [member](S& s) { return Value(s.*member); },
-            [member](S& s, const Value& v) { s.*member = v.object_as<TextureCoord>(); });
+    b.field("uv" + std::to_string(i), [i](S& s) { return Value(s.get_slot(i)); },
+            [i](S& s, const Value& v) { s.set_slot(i, v.object_as<TextureCoord>()); });
   }
   b.method("clone", [](S& s, const Args&) { return Value(s.clone()); });
   return b.build();

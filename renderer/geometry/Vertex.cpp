@@ -8,9 +8,10 @@
 namespace calvane::geometry {
 
 Vertex::Vertex(VectorPtr pos_, ColorPtr color_, VectorPtr normal_)
-    : pos(std::move(pos_)),
-      color(color_ ? std::move(color_) : Color::create()),
-      uv(TextureCoordSet::create()),
+    : VertexParts{PartRef<Vector, VertexParts, 0>(std::move(pos_)),
+                  PartRef<Color, VertexParts, 1>(color_ ? std::move(color_) : Color::create()),
+                  PartRef<TextureCoordSet, VertexParts, 2>(TextureCoordSet::create()),
+                  {}},
       normal(normal_ ? std::move(normal_) : Vector::create(0, 0, 0, 0)) {}
 
 VertexPtr Vertex::clone() const {
@@ -35,11 +36,11 @@ rt::TypeInfo build_info() {
                      object<Vector>(rt::arg(a, 2)));
   });
   // A value of the wrong type stores nothing (null).
-  b.field("pos", [](V& v) { return Value(v.pos); },
+  b.field("pos", [](V& v) { return Value(v.pos.ptr()); },
           [](V& v, const Value& x) { v.pos = object<Vector>(x); });
-  b.field("color", [](V& v) { return Value(v.color); },
+  b.field("color", [](V& v) { return Value(v.color.ptr()); },
           [](V& v, const Value& x) { v.color = object<Color>(x); });
-  b.field("uv", [](V& v) { return Value(v.uv); },
+  b.field("uv", [](V& v) { return Value(v.uv.ptr()); },
           [](V& v, const Value& x) { v.uv = object<TextureCoordSet>(x); });
   b.field("normal", [](V& v) { return Value(v.normal); },
           [](V& v, const Value& x) { v.normal = object<Vector>(x); });

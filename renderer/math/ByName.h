@@ -60,6 +60,15 @@ using Get = std::function<rt::Value(C&)>;
 template <typename C>
 using Put = std::function<void(C&, const rt::Value&)>;
 
+// A by-name field over a packed part's number (a `Channel`): reads as the number, and a write
+// stores through the channel, so it marks the geometries that packed the part.
+template <typename C, typename Ch, typename P>
+void channel_field(rt::TypeBuilder<C>& b, std::string name, Ch P::*member) {
+  b.field(
+      std::move(name), [member](C& c) { return rt::Value(static_cast<double>(c.*member)); },
+      [member](C& c, const rt::Value& v) { c.*member = v.to_number(); });
+}
+
 // Typed arrays travel by name as their views.
 inline rt::Value float_value(const zerv::api::buffers::Float32Array& a) {
   return rt::Value(a.view());

@@ -11,28 +11,29 @@
 
 namespace calvane {
 
-Color::Color(double nr, double ng, double nb, double na) : r(nr), g(ng), b(nb), a(na) {}
+Color::Color(double nr, double ng, double nb, double na) : ColorParts(nr, ng, nb, na) {}
 
-double Color::set_channel(double Color::*c, double v) {
-  this->*c = v;
-  if (refreshing) return this->*c;
+template <class C>
+double Color::set_channel(C& c, double v) {
+  c = v;
+  if (refreshing) return c;
   // the hue-based view follows; HSL is asked first
   if (is_hsl) {
     if (auto* hsl = dynamic_cast<ColorHSL*>(this)) hsl->fromColor(*this);
   } else if (is_hsv) {
     if (auto* hsv = dynamic_cast<ColorHSV*>(this)) hsv->fromColor(*this);
   }
-  return this->*c;
+  return c;
 }
 
 double Color::set_r(double v) {
-  return set_channel(&Color::r, v);
+  return set_channel(r, v);
 }
 double Color::set_g(double v) {
-  return set_channel(&Color::g, v);
+  return set_channel(g, v);
 }
 double Color::set_b(double v) {
-  return set_channel(&Color::b, v);
+  return set_channel(b, v);
 }
 
 Color& Color::set(std::optional<double> nr, std::optional<double> ng, std::optional<double> nb,
@@ -180,19 +181,24 @@ rt::TypeInfo build_info() {
   b.factory([](const Args& a) {
     return Color::create(num(a, 0, 1), num(a, 1, 1), num(a, 2, 1), num(a, 3, 1));
   });
+  // The plain fields store without the hue-based view following; the properties run the setters.
+  channel_field(b, "r", &Color::r);
+  channel_field(b, "g", &Color::g);
+  channel_field(b, "b", &Color::b);
   using Setter = double (Color::*)(double);
+  using Read = double (*)(const Color&);
   for (auto [name, field, setter] :
-       {std::tuple<const char*, double Color::*, Setter>{"r", &Color::r, &Color::set_r},
-        {"g", &Color::g, &Color::set_g},
-        {"b", &Color::b, &Color::set_b}}) {
-    b.field(name, field);
-    b.property(name, Get<Color>([field](Color& c) { return Value(c.*field); }),
+       {std::tuple<const char*, Read, Setter>{"r", [](const Color& c) -> double { return c.r; },
+                                              &Color::set_r},
+        {"g", [](const Color& c) -> double { return c.g; }, &Color::set_g},
+        {"b", [](const Color& c) -> double { return c.b; }, &Color::set_b}}) {
+    b.property(name, Get<Color>([field](Color& c) { return Value(field(c)); }),
                Put<Color>([setter](Color& c, const Value& v) { (c.*setter)(v.to_number()); }));
     b.method(std::string("set_") + name,
              [setter](Color& c, const Args& a) { return Value((c.*setter)(num(a, 0))); });
   }
-  b.field("a", &Color::a)
-      .field("is_hsl", &Color::is_hsl)
+  channel_field(b, "a", &Color::a);
+  b.field("is_hsl", &Color::is_hsl)
       .field("is_hsv", &Color::is_hsv)
       .field("refreshing", &Color::refreshing)
       .method("set",

@@ -3,11 +3,14 @@
 // ColorHSV and ColorHSL derive from it and keep a hue-based view in step: set_r, set_g and set_b
 // mirror a change into that view (HSL tested first) unless `refreshing`, which the subclasses
 // raise while they write r, g and b from their own view.
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <optional>
 #include <string>
 
 #include "renderer/math/Forward.h"
+#include "renderer/math/PackMark.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 
@@ -18,12 +21,22 @@ class ColorHSL;
 using ColorHSVPtr = std::shared_ptr<ColorHSV>;
 using ColorHSLPtr = std::shared_ptr<ColorHSL>;
 
-class Color : public rt::Object {
+// A colour's numbers and the marks of the geometries that packed it as a vertex colour.
+struct ColorParts {
+  Channel<ColorParts, 0> r;
+  Channel<ColorParts, 1> g;
+  Channel<ColorParts, 2> b;
+  Channel<ColorParts, 3> a;
+  PackSlot pack_slot;
+
+  ColorParts(double r, double g, double b, double a) : r(r), g(g), b(b), a(a) {}
+};
+static_assert(std::is_standard_layout_v<ColorParts> && offsetof(ColorParts, g) == 8 &&
+              offsetof(ColorParts, b) == 16 && offsetof(ColorParts, a) == 24 &&
+              offsetof(ColorParts, pack_slot) == 32);
+
+class Color : public rt::Object, public ColorParts {
  public:
-  double r = 1;
-  double g = 1;
-  double b = 1;
-  double a = 1;
   bool is_hsl = false;
   bool is_hsv = false;
   bool refreshing = false;
@@ -75,7 +88,8 @@ class Color : public rt::Object {
                              std::initializer_list<const char*> names);
 
  private:
-  double set_channel(double Color::*c, double v);
+  template <class C>
+  double set_channel(C& c, double v);
 };
 
 }  // namespace calvane

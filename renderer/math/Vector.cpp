@@ -12,20 +12,21 @@ namespace calvane {
 
 // ---- notification ----
 
-double Vector::set_single(double Vector::*c, Listener Vector::*l, double v) {
-  this->*c = v;
-  if (!_construct && this->*l && !ignore_listeners) tell(this->*l, this->*c);
-  return this->*c;
+template <class C>
+double Vector::set_single(C& c, const Listener& l, double v) {
+  c = v;
+  if (!_construct && l && !ignore_listeners) tell(l, c);
+  return c;
 }
 
 double Vector::set_x(double v) {
-  return set_single(&Vector::x, &Vector::listen_x, v);
+  return set_single(x, listen_x, v);
 }
 double Vector::set_y(double v) {
-  return set_single(&Vector::y, &Vector::listen_y, v);
+  return set_single(y, listen_y, v);
 }
 double Vector::set_z(double v) {
-  return set_single(&Vector::z, &Vector::listen_z, v);
+  return set_single(z, listen_z, v);
 }
 
 void Vector::notify_xyz() {
@@ -433,12 +434,12 @@ void add_vector_ops(Builder& b) {
 rt::TypeInfo build_info() {
   Builder b("calvane.Vector");
   b.factory(
-       [](const Args& a) { return Vector::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); })
-      .field("x", &Vector::x)
-      .field("y", &Vector::y)
-      .field("z", &Vector::z)
-      .field("w", &Vector::w)
-      .field("ignore_listeners", &Vector::ignore_listeners)
+       [](const Args& a) { return Vector::create(num(a, 0), num(a, 1), num(a, 2), num(a, 3)); });
+  channel_field(b, "x", &Vector::x);
+  channel_field(b, "y", &Vector::y);
+  channel_field(b, "z", &Vector::z);
+  channel_field(b, "w", &Vector::w);
+  b.field("ignore_listeners", &Vector::ignore_listeners)
       .field("_construct", &Vector::_construct);
   for (auto [name, l] : {std::pair<const char*, Listener Vector::*>{"listen_x", &Vector::listen_x},
                          {"listen_y", &Vector::listen_y},
@@ -448,11 +449,13 @@ rt::TypeInfo build_info() {
         [l](Vector& v, const Value& f) { v.*l = handler_from_value<double>(f); });
   }
   using Setter = double (Vector::*)(double);
+  using Read = double (*)(const Vector&);
   for (auto [name, field, setter] :
-       {std::tuple<const char*, double Vector::*, Setter>{"x", &Vector::x, &Vector::set_x},
-        {"y", &Vector::y, &Vector::set_y},
-        {"z", &Vector::z, &Vector::set_z}}) {
-    b.property(name, Get<Vector>([field](Vector& v) { return Value(v.*field); }),
+       {std::tuple<const char*, Read, Setter>{"x", [](const Vector& v) -> double { return v.x; },
+                                              &Vector::set_x},
+        {"y", [](const Vector& v) -> double { return v.y; }, &Vector::set_y},
+        {"z", [](const Vector& v) -> double { return v.z; }, &Vector::set_z}}) {
+    b.property(name, Get<Vector>([field](Vector& v) { return Value(field(v)); }),
                Put<Vector>([setter](Vector& v, const Value& n) { (v.*setter)(n.to_number()); }));
   }
   b.property("length", &Vector::get_length, &Vector::set_length)

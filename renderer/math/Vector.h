@@ -11,21 +11,31 @@
 //  - w never notifies.
 // Mutating operations return the receiver for chaining; arguments are read by const reference
 // (all inputs are read before anything is stored, so an argument may be the receiver).
+#include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <string>
 
 #include "renderer/math/Forward.h"
 #include "renderer/math/Listener.h"
+#include "renderer/math/PackMark.h"
 #include "runtime/Object.h"
 
 namespace calvane {
 
-class Vector : public rt::Object {
+// A vector's numbers and the marks of the geometries that packed it as a vertex position.
+struct VectorParts {
+  Channel<VectorParts, 0> x;
+  Channel<VectorParts, 1> y;
+  Channel<VectorParts, 2> z;
+  Channel<VectorParts, 3> w;
+  PackSlot pack_slot;
+
+  VectorParts(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
+};
+
+class Vector : public rt::Object, public VectorParts {
  public:
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  double w = 0;
   bool ignore_listeners = false;
   Listener listen_x;
   Listener listen_y;
@@ -34,7 +44,7 @@ class Vector : public rt::Object {
   bool _construct = false;
 
   explicit Vector(double x = 0, double y = 0, double z = 0, double w = 0)
-      : x(x), y(y), z(z), w(w) {}
+      : VectorParts(x, y, z, w) {}
   static VectorPtr create(double x = 0, double y = 0, double z = 0, double w = 0) {
     return std::make_shared<Vector>(x, y, z, w);
   }
@@ -130,7 +140,12 @@ class Vector : public rt::Object {
   Vector& store_xyz(double nx, double ny, double nz);
   Vector& store_xy(double nx, double ny);
   void notify_xyz();
-  double set_single(double Vector::*c, Listener Vector::*l, double v);
+  template <class C>
+  double set_single(C& c, const Listener& l, double v);
 };
+
+static_assert(std::is_standard_layout_v<VectorParts> && offsetof(VectorParts, y) == 8 &&
+              offsetof(VectorParts, z) == 16 && offsetof(VectorParts, w) == 24 &&
+              offsetof(VectorParts, pack_slot) == 32);
 
 }  // namespace calvane

@@ -1,0 +1,312 @@
+// A geometry keeps its packed vertices between batches: every way of storing into a packed part
+// must show in the next batch, and nothing else may make it pack again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "renderer/geometry/Geometry.h"
+#include "renderer/geometry/TextureCoord.h"
+#include "renderer/math/Color.h"
+#include "renderer/math/ColorHSV.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Matrix.h"
+#include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
+#include "runtime/Reflect.h"
+#include "tests/renderer/RendererFakes.h"
+
+using calvane::Color;
+using calvane::ColorHSV;
+using calvane::Quaternion;
+using calvane::Vector;
+using calvane::geometry::Geometry;
+using calvane::geometry::GeometryPtr;
+using calvane::geometry::TextureCoord;
+using calvane::geometry::TextureCoordSet;
+using calvane::geometry::Vertex;
+using calvane::geometry::VertexPtr;
+using zerv::api::buffers::Float32Array;
+
+namespace {
+
+// The three streams one batch of `g` writes, from index 0.
+struct Streams {
+  std::vector<float> pos, uv, color;
+  bool operator==(const Streams&) const = default;
+};
+
+Streams batch(Geometry& g) {
+  const size_t floats = 4 * g.vertices.size();
+  Float32Array P(floats), T(floats), C(floats), N(4);
+  g.batch(0, 0, 0, 0, P, T, C, N);
+  Streams s;
+  for (size_t i = 0; i < floats; ++i) {
+    s.pos.push_back(P[i]);
+    s.uv.push_back(T[i]);
+    s.color.push_back(C[i]);
+  }
+  return s;
+}
+
+// What a batch must write, read afresh from the parts: the world matrix applied to the position
+// in double, the drawn coordinates and the colour converted to float, cleared parts as zeros.
+Streams expected(Geometry& g) {
+  const auto& e = g.transform->get_world()->matrix->elements;
+  Streams s;
+  for (const VertexPtr& v : g.vertices.list()) {
+    double x = 0, y = 0, z = 0, w = 0;
+    if (v->pos) x = v->pos->x, y = v->pos->y, z = v->pos->z, w = v->pos->w;
+    const double wx = e[4] * y + e[0] * x + e[8] * z + e[12];
+    const double wy = e[5] * y + e[1] * x + e[9] * z + e[13];
+    const double wz = e[6] * y + e[2] * x + e[10] * z + e[14];
+    for (double n : {wx, wy, wz, w}) s.pos.push_back(static_cast<float>(n));
+    const TextureCoord* c = v->uv && v->uv->uv0 ? v->uv->uv0.get() : nullptr;
+    for (double n : {c ? c->u.get() : 0, c ? c->v.get() : 0, c ? c->w.get() : 0,
+                     c ? c->t.get() : 0})
+      s.uv.push_back(static_cast<float>(n));
+    const Color* k = v->color.get();
+    for (double n : {k ? k->r.get() : 0, k ? k->g.get() : 0, k ? k->b.get() : 0,
+                     k ? k->a.get() : 0})
+      s.color.push_back(static_cast<float>(n));
+  }
+  return s;
+}
+
+class PackedStoreTest : public rfakes::RendererTest {
+ protected:
+  // Two vertices with their own position and coordinates, sharing one colour, as a text's
+  // glyphs do.
+  GeometryPtr quad() {
+    auto g = Geometry::create(rt::Record::make({{"pos", rt::Value(Vector::create(10, 20, 0))}}));
+    auto shared = Color::create(0.5, 0.25, 1, 0.75);
+    g->add(Vertex::create(Vector::create(1, 2, 0, 1), shared));
+    g->add(Vertex::create(Vector::create(3, 4, 0, 1), shared));
+    g->vertices[0]->uv->uv0->set(0.1, 0.2, 0, 0);
+    g->vertices[1]->uv->uv0->set(0.3, 0.4, 0, 0);
+    return g;
+  }
+};
+
+struct StoreCase {
+  const char* name;
+  std::function<void(Geometry&)> store;
+};
+
+// Every path by which a packed part is stored into; each changes a number the batch writes.
+const std::vector<StoreCase>& store_cases() {
+  auto pos = [](Geometry& g) -> Vector& { return *g.vertices[0]->pos; };
+  auto colour = [](Geometry& g) -> Color& { return *g.vertices[0]->color; };
+  auto coord = [](Geometry& g) -> TextureCoord& { return *g.vertices[0]->uv->uv0; };
+  static const std::vector<StoreCase> cases = {
+      // The position's operations.
+      {"vector field =", [=](Geometry& g) { pos(g).x = 7; }},
+      {"vector field +=", [=](Geometry& g) { pos(g).y += 1.5; }},
+      {"vector field *= on w", [=](Geometry& g) { pos(g).w *= 0.5; }},
+      {"vector field ++", [=](Geometry& g) { ++pos(g).z; }},
+      {"vector set_x", [=](Geometry& g) { pos(g).set_x(-3); }},
+      {"vector set_y with a listener",
+       [=](Geometry& g) {
+         pos(g).listen_y = calvane::Listener([](double) {});
+         pos(g).set_y(9);
+       }},
+      {"vector set", [=](Geometry& g) { pos(g).set(5, 6, 7, 8); }},
+      {"vector set_xy", [=](Geometry& g) { pos(g).set_xy(5, 6); }},
+      {"vector copy_from", [=](Geometry& g) { pos(g).copy_from(*Vector::create(9, 8, 7, 6)); }},
+      {"vector add", [=](Geometry& g) { pos(g).add(*Vector::create(1, 1, 1)); }},
+      {"vector multiplyScalar", [=](Geometry& g) { pos(g).multiplyScalar(3); }},
+      {"vector lerp_xy", [=](Geometry& g) { pos(g).lerp_xy(100, 100, 0.5); }},
+      {"vector normalize", [=](Geometry& g) { pos(g).normalize(); }},
+      {"vector int_x", [=](Geometry& g) { pos(g).x = 1.7, pos(g).int_x(); }},
+      {"vector applyQuaternion",
+       [=](Geometry& g) { pos(g).applyQuaternion(*Quaternion::create(0, 0, 0.7071, 0.7071)); }},
+      {"vector set_angle2D", [=](Geometry& g) { pos(g).set_angle2D(1); }},
+      // By name, as the tween engine and option records write.
+      {"vector x by name (field)",
+       [=](Geometry& g) { rt::set(pos(g), "x", rt::Value(40.0), rt::Access::Plain); }},
+      {"vector y by name (property)",
+       [=](Geometry& g) { rt::set(pos(g), "y", rt::Value(40.0), rt::Access::Property); }},
+      {"vector w by name", [=](Geometry& g) { rt::set(pos(g), "w", rt::Value(0.0)); }},
+      {"vector method by name",
+       [=](Geometry& g) { rt::call(pos(g), "addScalar", {rt::Value(2.0)}); }},
+      // The colour's operations (shared by both vertices).
+      {"colour field =", [=](Geometry& g) { colour(g).a = 0; }},
+      {"colour field -=", [=](Geometry& g) { colour(g).r -= 0.25; }},
+      {"colour set_g", [=](Geometry& g) { colour(g).set_g(0.9); }},
+      {"colour set", [=](Geometry& g) { colour(g).set(0.1, {}, {}, 0.2); }},
+      {"colour rgb", [=](Geometry& g) { colour(g).rgb(0x102030); }},
+      {"colour from_int", [=](Geometry& g) { colour(g).from_int(0x405060); }},
+      {"colour fromColorHSV",
+       [=](Geometry& g) { colour(g).fromColorHSV(*ColorHSV::create(120, 1, 1)); }},
+      {"colour a by name (field)",
+       [=](Geometry& g) { rt::set(colour(g), "a", rt::Value(0.5), rt::Access::Plain); }},
+      {"colour b by name (property)",
+       [=](Geometry& g) { rt::set(colour(g), "b", rt::Value(0.0), rt::Access::Property); }},
+      // The drawn coordinates.
+      {"coordinate field =", [=](Geometry& g) { coord(g).u = 0.75; }},
+      {"coordinate set", [=](Geometry& g) { coord(g).set(1, 2, 3, 4); }},
+      {"coordinate set_uv", [=](Geometry& g) { coord(g).set_uv(0.5, 0.5); }},
+      {"coordinate v by name",
+       [=](Geometry& g) { rt::set(coord(g), "v", rt::Value(0.9), rt::Access::Plain); }},
+      // References replaced.
+      {"vertex pos replaced", [](Geometry& g) { g.vertices[1]->pos = Vector::create(-5, -5); }},
+      {"vertex pos cleared", [](Geometry& g) { g.vertices[1]->pos = nullptr; }},
+      {"vertex colour replaced",
+       [](Geometry& g) { g.vertices[1]->color = Color::create(0, 1, 0, 1); }},
+      {"vertex coordinate set replaced",
+       [](Geometry& g) {
+         auto set = TextureCoordSet::create();
+         set->uv0->set_uv(0.6, 0.7);
+         g.vertices[1]->uv = set;
+       }},
+      {"vertex pos by name",
+       [](Geometry& g) {
+         rt::set(*g.vertices[1], "pos", rt::Value(Vector::create(8, 8)), rt::Access::Plain);
+       }},
+      {"vertex colour by name",
+       [](Geometry& g) { rt::set(*g.vertices[1], "color", rt::Value()); }},
+      {"uv0 replaced", [](Geometry& g) { g.vertices[1]->uv->uv0 = TextureCoord::create(0.9, 0.8); }},
+      {"uv0 by name",
+       [](Geometry& g) {
+         rt::set(*g.vertices[1]->uv, "uv0", rt::Value(TextureCoord::create(0.9, 0.8)));
+       }},
+      {"set_color", [](Geometry& g) { g.set_color(Color::create(0.2, 0.3, 0.4, 0.5)); }},
+      {"set_color by name",
+       [](Geometry& g) { rt::set(g, "color", rt::Value(Color::create(0, 0, 0, 1))); }},
+      // The vertex list.
+      {"list element replaced",
+       [](Geometry& g) { g.vertices[0] = Vertex::create(Vector::create(50, 60)); }},
+      {"list element added", [](Geometry& g) { g.add(Vertex::create(Vector::create(70, 80))); }},
+      {"list element removed", [](Geometry& g) { g.remove(g.vertices.list()[0]); }},
+      {"list elements swapped",
+       [](Geometry& g) { std::swap(g.vertices[0], g.vertices[1]); }},
+      {"list cleared and refilled",
+       [](Geometry& g) {
+         g.vertices.clear();
+         g.vertices.push_back(Vertex::create(Vector::create(1, 1), Color::create(0, 0, 0, 0)));
+       }},
+  };
+  return cases;
+}
+
+TEST_F(PackedStoreTest, EveryStoreIntoAPackedPartShowsInTheNextBatch) {
+  for (const StoreCase& c : store_cases()) {
+    SCOPED_TRACE(c.name);
+    auto g = quad();
+    const Streams before = batch(*g);
+    ASSERT_EQ(before, expected(*g));
+    ASSERT_TRUE(g->packed_current());
+    c.store(*g);
+    EXPECT_FALSE(g->packed_current());
+    const Streams after = batch(*g);
+    EXPECT_EQ(after, expected(*g));
+    EXPECT_NE(after, before) << "the case changes nothing drawn";
+    EXPECT_TRUE(g->packed_current());
+  }
+}
+
+TEST_F(PackedStoreTest, WhatIsNotPackedLeavesTheStoreAlone) {
+  auto g = quad();
+  batch(*g);
+  auto& v = *g->vertices.list()[0];
+  v.uv->uv1->set_uv(5, 5);             // an undrawn slot
+  v.normal->x = 3;                     // normals are not drawn
+  g->transform->set_pos(Vector::create(-4, 9, 0));  // moving only changes the matrix applied
+  g->transform->set_rotation(Quaternion::create(0, 0, 0.6, 0.8));
+  const auto& read = g->vertices;      // reading the list
+  EXPECT_EQ(read.size(), 2u);
+  EXPECT_TRUE(g->packed_current());
+  EXPECT_EQ(batch(*g), expected(*g));
+}
+
+TEST_F(PackedStoreTest, APartSharedByTwoGeometriesMarksBoth) {
+  auto a = quad();
+  auto b = quad();
+  auto shared_pos = Vector::create(1, 1);
+  a->vertices[0]->pos = shared_pos;
+  b->vertices[1]->pos = shared_pos;
+  batch(*a);
+  batch(*b);
+  shared_pos->set_xy(30, 40);
+  EXPECT_FALSE(a->packed_current());
+  EXPECT_FALSE(b->packed_current());
+  EXPECT_EQ(batch(*a), expected(*a));
+  EXPECT_EQ(batch(*b), expected(*b));
+}
+
+TEST_F(PackedStoreTest, AStoreMarksOnlyTheGeometriesThatPackedThePart) {
+  auto text = quad();
+  auto desk = quad();
+  batch(*text);
+  batch(*desk);
+  text->vertices[0]->color->a = 0.1;  // a colour tween on one text
+  EXPECT_FALSE(text->packed_current());
+  EXPECT_TRUE(desk->packed_current());
+}
+
+TEST_F(PackedStoreTest, APartLetGoStillMarksItsOldGeometryHarmlessly) {
+  auto g = quad();
+  batch(*g);
+  auto old = g->vertices[0]->pos.ptr();
+  g->vertices[0]->pos = Vector::create(0, 0);
+  batch(*g);
+  old->x = 99;  // no longer drawn: packing again draws the same
+  const Streams again = batch(*g);
+  EXPECT_EQ(again, expected(*g));
+}
+
+TEST_F(PackedStoreTest, AGeometryGoneBeforeItsPartsLeavesNoMarkBehind) {
+  auto colour = Color::create(1, 0, 0, 1);
+  auto pos = Vector::create(2, 2);
+  {
+    auto g = Geometry::create();
+    g->add(Vertex::create(pos, colour));
+    batch(*g);
+    EXPECT_EQ(colour->pack_slot.size(), 1u);
+  }
+  // The parts live on; a store into them touches only the dead geometry's released mark.
+  colour->r = 0.5;
+  pos->x = 3;
+  EXPECT_EQ(colour->pack_slot.size(), 0u);
+  auto g = Geometry::create();
+  g->add(Vertex::create(pos, colour));
+  batch(*g);
+  EXPECT_EQ(colour->pack_slot.size(), 1u);
+  colour->g = 0.5;
+  EXPECT_EQ(batch(*g), expected(*g));
+}
+
+TEST_F(PackedStoreTest, ALockedGeometryRepacksWhenMarkedDirty) {
+  auto batcher = renderer->batcher;
+  auto g = quad();
+  g->set_locked(true);
+  batcher->add(g);
+  batcher->batch();
+  EXPECT_TRUE(g->submitted);
+  EXPECT_TRUE(g->packed_current());
+  g->vertices[0]->color->r = 0;
+  g->set_dirty(true);
+  batcher->batch();
+  EXPECT_TRUE(g->packed_current());
+  std::vector<float> colour;
+  for (int i = 0; i < 4; ++i) colour.push_back(batcher->static_colorlist[i]);
+  EXPECT_EQ(colour, (std::vector<float>{0, 0.25f, 1, 0.75f}));
+}
+
+TEST_F(PackedStoreTest, ChannelsReadAndConvertAsNumbers) {
+  auto v = Vector::create(1.5, 2, 3, 4);
+  double x = v->x;
+  const double sum = v->x + v->y * 2;
+  EXPECT_EQ(x, 1.5);
+  EXPECT_EQ(sum, 5.5);
+  EXPECT_EQ(std::max<double>(v->x, v->z), 3);
+  EXPECT_EQ(rt::get(*v, "x", rt::Access::Plain).to_number(), 1.5);
+  v->x = v->y;  // a channel assigned from another stores its number
+  EXPECT_EQ(v->x, 2);
+  EXPECT_EQ(v->x++, 2);
+  EXPECT_EQ(v->x, 3);
+}
+
+}  // namespace
