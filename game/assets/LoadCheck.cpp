@@ -159,15 +159,22 @@ std::optional<std::string> LoadCheck::textFault(const std::string& text) {
   }
   if (!utf8) return std::string("is not text: it is not UTF-8");
   if (endsWith(text, "\n")) return std::nullopt;
-  const auto rows = importers::CSVDocument::rows(body);
+  // Rows are read one at a time, so the last row is known only once the walk ends: every row
+  // but the last counts towards the fewest cells a whole row has.
+  std::size_t count = 0;
   std::size_t fewest = std::numeric_limits<std::size_t>::max();
-  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-    if (!(rows[i].size() == 1 && rows[i][0].find_first_not_of(" \t\r") == std::string::npos))
-      fewest = std::min(fewest, rows[i].size());
-  if (rows.size() < 2 || fewest == std::numeric_limits<std::size_t>::max()) return std::nullopt;
-  const std::size_t last = rows.back().size();
+  std::size_t previous = 0;
+  bool previousBlank = true;
+  for (const auto& row : importers::CSVDocument::rows(body)) {
+    if (!previousBlank) fewest = std::min(fewest, previous);
+    previous = row.size();
+    previousBlank = row.size() == 1 && row[0].find_first_not_of(" \t\r") == std::string::npos;
+    ++count;
+  }
+  if (count < 2 || fewest == std::numeric_limits<std::size_t>::max()) return std::nullopt;
+  const std::size_t last = previous;
   if (last >= fewest) return std::nullopt;
-  return "ends part-way through row " + std::to_string(rows.size()) + ": it has " +
+  return "ends part-way through row " + std::to_string(count) + ": it has " +
          std::to_string(last) + " cell" + (last == 1 ? "" : "s") + " where every other row has " +
          std::to_string(fewest) + " or more (the file may be cut short)";
 }

@@ -73,10 +73,10 @@ std::optional<Bounds> BoundsReport::ofPoints(const std::shared_ptr<calvane::Tran
   for (auto [px, py] : points) {
     auto corner = calvane::Vector::create(px, py);
     corner->transform(*world->get_matrix());
-    minX = std::min(minX, corner->x);
-    minY = std::min(minY, corner->y);
-    maxX = std::max(maxX, corner->x);
-    maxY = std::max(maxY, corner->y);
+    minX = std::min(minX, corner->x.get());
+    minY = std::min(minY, corner->y.get());
+    maxX = std::max(maxX, corner->x.get());
+    maxY = std::max(maxY, corner->y.get());
   }
   return Bounds{minX, minY, maxX - minX, maxY - minY};
 }
