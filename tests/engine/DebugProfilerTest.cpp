@@ -31,7 +31,7 @@ class Profiler : public DebugViews {
   static double bar_width(const ProfilerBar& bar) {
     const auto& v = bar.bar_geometry->vertices;
     double lo = v[0]->pos->x, hi = lo;
-    for (const auto& p : v) lo = std::min(lo, p->pos->x), hi = std::max(hi, p->pos->x);
+    for (const auto& p : v) lo = std::min(lo, p->pos->x.get()), hi = std::max(hi, p->pos->x.get());
     return hi - lo;
   }
   static const calvane::ColorPtr& last_point(const ProfilerBar& bar) {

@@ -226,10 +226,10 @@ TEST_F(DrawFactory, ATextureQuadTakesItsSizeFromTheTextureUnlessTold) {
     EXPECT_EQ(quad->transform->get_pos()->y, c.y);
     double right = 0, bottom = 0, u_max = 0, v_max = 0;
     for (const auto& v : quad->vertices) {
-      right = std::max(right, v->pos->x);
-      bottom = std::max(bottom, v->pos->y);
-      u_max = std::max(u_max, v->uv->uv0->u);
-      v_max = std::max(v_max, v->uv->uv0->v);
+      right = std::max(right, v->pos->x.get());
+      bottom = std::max(bottom, v->pos->y.get());
+      u_max = std::max(u_max, v->uv->uv0->u.get());
+      v_max = std::max(v_max, v->uv->uv0->v.get());
     }
     EXPECT_EQ(right, c.w);
     EXPECT_EQ(bottom, c.h);

@@ -25,10 +25,10 @@ struct Box {
 Box quad_box(calvane::geometry::QuadPackGeometry& pack, int32_t id) {
   Box b;
   for (const auto& v : pack.quads.at(id)->verts) {
-    b.x0 = std::min(b.x0, v->pos->x), b.x1 = std::max(b.x1, v->pos->x);
-    b.y0 = std::min(b.y0, v->pos->y), b.y1 = std::max(b.y1, v->pos->y);
-    b.u0 = std::min(b.u0, v->uv->uv0->u), b.u1 = std::max(b.u1, v->uv->uv0->u);
-    b.v0 = std::min(b.v0, v->uv->uv0->v), b.v1 = std::max(b.v1, v->uv->uv0->v);
+    b.x0 = std::min(b.x0, v->pos->x.get()), b.x1 = std::max(b.x1, v->pos->x.get());
+    b.y0 = std::min(b.y0, v->pos->y.get()), b.y1 = std::max(b.y1, v->pos->y.get());
+    b.u0 = std::min(b.u0, v->uv->uv0->u.get()), b.u1 = std::max(b.u1, v->uv->uv0->u.get());
+    b.v0 = std::min(b.v0, v->uv->uv0->v.get()), b.v1 = std::max(b.v1, v->uv->uv0->v.get());
   }
   return b;
 }

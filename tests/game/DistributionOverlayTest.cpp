@@ -112,7 +112,7 @@ TEST_F(DistributionOverlayTest, OpensOnTheLayoutViewAndSwitchesBothWays) {
   EXPECT_EQ(o->m_numArticles, 2);
   EXPECT_EQ(paperOf(o)->get_paper()->pages.size(), 2u);
   EXPECT_EQ(o->m_articleTray->m_layoutPages.size(), 2u);
-  const auto out = utility::Resolution::PercentageToPos(100, 0)->x;
+  const double out = utility::Resolution::PercentageToPos(100, 0)->x;
   for (const auto& panel : o->m_districts) EXPECT_DOUBLE_EQ(x(panel), out);
   EXPECT_TRUE(o->m_distributionBtn->get_active());
   EXPECT_GT(x(o->m_layoutBtn), utility::Resolution::PercentageToPos(100, 0)->x);
@@ -124,7 +124,7 @@ TEST_F(DistributionOverlayTest, OpensOnTheLayoutViewAndSwitchesBothWays) {
   lay(o, {0, 1});
   o->showDistribution();
   run(0.3);
-  const auto in = utility::Resolution::PercentageToPos(34, 0)->x;
+  const double in = utility::Resolution::PercentageToPos(34, 0)->x;
   for (const auto& panel : o->m_districts) EXPECT_DOUBLE_EQ(x(panel), in);
   EXPECT_DOUBLE_EQ(x(o->m_layoutPaperPickedUp), o->m_layoutPaperPickedUpOutPosition->x);
   EXPECT_DOUBLE_EQ(x(o->m_distributionBtn), o->m_distributionBtnOutPosition->x);
