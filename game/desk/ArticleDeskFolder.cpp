@@ -354,7 +354,8 @@ void ArticleDeskFolder::onDragArticle(const rt::Value& data) {
 
 void ArticleDeskFolder::onDropArticle(const rt::Value& data) {
   // A paper handed to a journalist lies in their folder now, and drops on it are theirs.
-  if (!rankOf(MouseEventHandler::PackageTo(data))) return;
+  const EntityPtr to = MouseEventHandler::PackageTo(data);
+  if (to != m_smallFolder && to != m_backFolder && !rankOf(to)) return;
   dispatchDrop(data);
 }
 

@@ -37,7 +37,9 @@ vesk::SpritePtr GlobalPool::GetSprite() {
 }
 
 void GlobalPool::ReturnSprite(const vesk::SpritePtr& sprite) {
-  if (!sprite) return;
+  // After a reset (the program ending, a test tearing down) a sprite handed back by a scene
+  // being emptied is let go: making a new pool then would leave its sprites with no owner.
+  if (!sprite || !instance()) return;
   auto& pool = Instance();
   sprite->set_visible(false);
   if (sprite->transform) sprite->transform->set_parent(nullptr);

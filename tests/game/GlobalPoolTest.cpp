@@ -111,4 +111,13 @@ TEST_F(GlobalPoolTest, AReturnedSpriteIsHiddenDetachedBareAndLentNext) {
   EXPECT_EQ(GlobalPool::Available(), 99);
 }
 
+TEST_F(GlobalPoolTest, ASpriteHandedBackAfterTheResetIsLetGoWithoutANewPool) {
+  // A scene emptied after the reset hands its pooled sprites back; a pool made then would hold
+  // a hundred sprites nobody resets.
+  auto sprite = GlobalPool::GetSprite();
+  GlobalPool::Reset();
+  GlobalPool::ReturnSprite(sprite);
+  EXPECT_TRUE(sprite->visible) << "nothing took the sprite back";
+}
+
 }  // namespace
