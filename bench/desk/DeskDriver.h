@@ -102,10 +102,10 @@ inline std::optional<Point> centre_of(const calvane::geometry::Geometry& geometr
   for (const auto& v : geometry.vertices) {
     auto p = calvane::Vector::create(v->pos->x, v->pos->y);
     p->transform(*world->get_matrix());
-    minX = std::min(minX, p->x);
-    minY = std::min(minY, p->y);
-    maxX = std::max(maxX, p->x);
-    maxY = std::max(maxY, p->y);
+    minX = std::min(minX, p->x.get());
+    minY = std::min(minY, p->y.get());
+    maxX = std::max(maxX, p->x.get());
+    maxY = std::max(maxY, p->y.get());
   }
   return Point{(minX + maxX) / 2, (minY + maxY) / 2};
 }
