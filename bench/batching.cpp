@@ -44,14 +44,20 @@ template <class Pack>
 void each_frame(benchmark::State& state, const std::vector<GeometryPtr>& sprites,
                 const float* out, Pack pack) {
   double t = 0;
-  for (auto _ : state) {
-    t += 1;
+  auto frame = [&] {
     int at = 0;
     for (size_t i = 0; i < sprites.size(); ++i) {
       pack(i, *sprites[i], at, t);
       at += kVertsPerSprite * 4;
     }
     benchmark::DoNotOptimize(out);
+  };
+  // The first frame packs every sprite from its objects: a steady frame is what is measured
+  // (with one slow first frame timed, a large N ran a single iteration and measured the packing).
+  frame();
+  for (auto _ : state) {
+    t += 1;
+    frame();
   }
   state.SetItemsProcessed(state.iterations() * sprites.size());
 }
@@ -79,9 +85,8 @@ void BM_GeometryMoveAndWalkAhead(benchmark::State& state) { geometry_batch(state
 
 // What packing would cost from a store of packed floats kept per geometry (twelve a vertex, as
 // the vertex parts held them when last packed), with the world matrix still read through each
-// geometry's transform: the floor for a design that keeps such a store, which the vertex parts
-// as they are (shared objects whose public fields are written directly) do not allow. With
-// `move`, every sprite is moved first, as in BM_GeometryMoveAndBatch.
+// geometry's transform: the floor for the geometry's own packed store, which adds its marks and
+// checks to this. With `move`, every sprite is moved first, as in BM_GeometryMoveAndBatch.
 void packed_store(benchmark::State& state, bool move) {
   zerv::register_types();
   const int n = static_cast<int>(state.range(0));
