@@ -54,7 +54,25 @@ Matrix::Matrix(double n11, double n12, double n13, double n14, double n21, doubl
                double n43, double n44)
     : elements(16, 0.0) {
   set(n11, n12, n13, n14, n21, n22, n23, n24, n31, n32, n33, n34, n41, n42, n43, n44);
-  _float32array = float32array();
+  static const double identity_elements[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  if (std::memcmp(elements.data(), identity_elements, sizeof identity_elements) == 0)
+    _float32array_pending = true;
+  else
+    _float32array = float32array();
+}
+
+const zerv::api::buffers::Float32Array& Matrix::constructed_floats() const {
+  if (_float32array_pending) {
+    _float32array = zerv::api::buffers::Float32Array(std::vector<double>{
+        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+    _float32array_pending = false;
+  }
+  return _float32array;
+}
+
+void Matrix::set_constructed_floats(zerv::api::buffers::Float32Array f) {
+  _float32array = std::move(f);
+  _float32array_pending = false;
 }
 
 Matrix::~Matrix() = default;
@@ -155,7 +173,7 @@ std::string Matrix::toString() const {
 }
 
 zerv::api::buffers::Float32Array Matrix::float32array() const {
-  return zerv::api::buffers::Float32Array(elements);
+  return zerv::api::buffers::Float32Array(elements.to_vector());
 }
 
 // ---- arithmetic ----
@@ -742,11 +760,11 @@ rt::TypeInfo build_info() {
      return Matrix::create(sixteen(a, identity_matrix));
    })
       .field(
-          "elements", [](Matrix& m) { return array_of(m.elements); },
+          "elements", [](Matrix& m) { return array_of(m.elements.to_vector()); },
           [](Matrix& m, const Value& v) { m.elements = numbers(v); })
       .field("_transform", &Matrix::_transform)
-      .field("_float32array", Get<Matrix>([](Matrix& m) { return float_value(m._float32array); }),
-             Put<Matrix>([](Matrix& m, const Value& v) { m._float32array = float_handle(v); }));
+      .field("_float32array", Get<Matrix>([](Matrix& m) { return float_value(m.constructed_floats()); }),
+             Put<Matrix>([](Matrix& m, const Value& v) { m.set_constructed_floats(float_handle(v)); }));
   add_element_names(b);
   add_operations(b);
   std::vector<std::string> listed{"elements", "_float32array"};

@@ -13,6 +13,7 @@
 
 #include "platform/api/buffers/Float32Array.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/MatrixElements.h"
 #include "runtime/Object.h"
 
 namespace calvane {
@@ -29,10 +30,12 @@ namespace calvane {
 
 class Matrix : public rt::Object {
  public:
-  std::vector<double> elements;
-  // A 32-bit copy of the elements made once by the constructor; nothing refreshes it.
-  zerv::api::buffers::Float32Array _float32array;
+  MatrixElements elements;
   std::shared_ptr<MatrixTransform> _transform;
+
+  // A 32-bit copy of the elements as the constructor left them; nothing refreshes it.
+  const zerv::api::buffers::Float32Array& constructed_floats() const;
+  void set_constructed_floats(zerv::api::buffers::Float32Array f);
 
   // Entries in row order; the defaults make the identity.
   explicit Matrix(double n11 = 1, double n12 = 0, double n13 = 0, double n14 = 0, double n21 = 0,
@@ -152,6 +155,11 @@ class Matrix : public rt::Object {
 
  private:
   VectorPtr column(int c, double sign) const;
+
+  // Most matrices are made as the identity and never asked for this copy: theirs is made when
+  // first asked for (an array of its own for each matrix, as before).
+  mutable zerv::api::buffers::Float32Array _float32array;
+  mutable bool _float32array_pending = false;
 };
 
 #undef CALVANE_MATRIX_PROPERTY

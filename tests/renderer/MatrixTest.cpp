@@ -123,7 +123,7 @@ TEST(Matrix, FloatCopiesAreNewEachTimeAndTheConstructionCopyStays) {
   auto first = m.float32array(), second = m.float32array();
   EXPECT_NE(first.view(), second.view());
   m.set(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
-  EXPECT_EQ(double(m._float32array[1]), 0) << "the constructor's copy is not refreshed";
+  EXPECT_EQ(double(m.constructed_floats()[1]), 0) << "the constructor's copy is not refreshed";
   auto now = m.float32array();
   ASSERT_EQ(now.length(), 16);
   EXPECT_EQ(double(now[1]), 5);

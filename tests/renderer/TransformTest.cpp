@@ -294,7 +294,7 @@ TEST(Transform, LocalMatrixIsTheStepwiseCompositionToTheBit) {
     expected.multiply(rotation);
     expected.setPosition(*t.get_pos());
     expected.multiply(undo);
-    const std::vector<double> *got = &t.local->matrix->elements, *want = &expected.elements;
+    const calvane::MatrixElements *got = &t.local->matrix->elements, *want = &expected.elements;
     for (const auto& [label, a, b] :
          {std::tuple{"local", got, want}, {"world", &t.world->matrix->elements, want},
           {"rotation", &t._rotation_matrix->elements, &rotation.elements},
@@ -325,8 +325,8 @@ TEST(Transform, RootWorldRenewalKeepsWhatOthersHold) {
     EXPECT_EQ(w.matrix->elements, t->local->matrix->elements);
     for (int i = 0; i < 16; ++i)
       EXPECT_EQ(w.floats()[i], static_cast<float>(w.matrix->at(i))) << "element " << i;
-    EXPECT_EQ(w.matrix->_float32array[0], 1) << "a fresh copy's own float array is the identity";
-    EXPECT_EQ(w.matrix->_float32array[12], 0);
+    EXPECT_EQ(w.matrix->constructed_floats()[0], 1) << "a fresh copy's own float array is the identity";
+    EXPECT_EQ(w.matrix->constructed_floats()[12], 0);
   }
   auto held_matrix = t->world->matrix;
   auto held_floats = t->world->floats();
