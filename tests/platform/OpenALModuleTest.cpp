@@ -382,6 +382,47 @@ TEST_F(OpenALModuleCallsTest, AStreamThatRanDryPlaysOnFromItsRefill) {
   EXPECT_EQ(end_count, 1);
 }
 
+// A source's state as the refill step reads it: a stream ends when its source is no longer
+// playing, but a state nobody gave (no sound device, so no source answers) keeps it playing
+// unheard, as a whole sound is kept, instead of ending, being rewound and decoding its first
+// buffers again at every frame.
+TEST_F(OpenALModuleCallsTest, AStreamEndsOnlyWhenItsSourceSaysItStopped) {
+  struct Case {
+    const char* label;
+    Value state;
+    bool plays_on;
+  };
+  for (const Case& c : {Case{"playing", Value(AL::PLAYING), true},
+                        Case{"stopped with nothing queued", Value(AL::STOPPED), false},
+                        Case{"paused under it", Value(AL::PAUSED), false},
+                        Case{"no state given (no device)", Value(), true},
+                        Case{"a number that is no state", Value(0), true}}) {
+    add_tone("m.ogg", 0.1);
+    start(1000, 4);
+    auto s = create("m.ogg", "m", true);
+    end_count = 0;
+    ends("m");
+    s->play();
+    const Value state = c.state;
+    fake->answers["GetSourcei"] = [state](const rt::Args& a) {
+      return a[1].as_int() == AL::SOURCE_STATE ? state : Value(0);
+    };
+    fake->take();
+    for (int frame = 0; frame < 5; ++frame) audio->update();
+    const auto calls = fake->take();
+    const auto uploads =
+        std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& call) { return call.rfind("BufferData", 0) == 0; });
+    EXPECT_EQ(s->get_playing(), c.plays_on) << c.label;
+    EXPECT_EQ(end_count, c.plays_on ? 0 : 1) << c.label;
+    // Ended once, it is rewound once (its four buffers refilled); playing on, it refills none.
+    EXPECT_EQ(uploads, c.plays_on ? 0 : 4) << c.label;
+    fake->answers.erase("GetSourcei");
+    audio->destroy();
+    audio = nullptr;
+  }
+}
+
 TEST_F(OpenALModuleCallsTest, ARefillDropsOtherErrorsButReportsItsOwnUnqueueFailure) {
   add_tone("m.ogg", 0.1);
   start(1000, 4);

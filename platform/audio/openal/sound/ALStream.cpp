@@ -101,6 +101,11 @@ bool ALStream::update_stream() {
   }
   if (!still) return false;
   int state = AL::getSourcei(source, AL::SOURCE_STATE);
+  // Without a sound device no source answers with a state. Such a stream plays on unheard, as
+  // a whole sound does: ended at once, it was rewound (its first buffers decoded again) and
+  // restarted by whoever plays the music, every frame, at most of a frame's time.
+  if (state != AL::INITIAL && state != AL::PLAYING && state != AL::PAUSED && state != AL::STOPPED)
+    return true;
   // A source that ran dry between two frames (a slow frame) has stopped with data still queued:
   // it plays on from the refill instead of counting as the end of the stream.
   if (state == AL::STOPPED && AL::getSourcei(source, AL::BUFFERS_QUEUED) > 0) {
