@@ -24,8 +24,9 @@
 #include "engine/core/Vesk.h"
 #include "engine/visuals/Visual.h"
 #include "game/Main.h"
-#include "game/components/Lookup.h"
+#include "engine/scene/Scene.h"
 #include "game/utility/BoundsReport.h"
+#include "platform/Zerv.h"
 #include "platform/windowing/Window.h"
 #include "runtime/Clock.h"
 #include "tests/support/Picture.h"
@@ -124,13 +125,23 @@ class ScriptedGame : public Main {
     if (!m_screenStates || !m_screenStates->current_state) return nullptr;
     return std::dynamic_pointer_cast<State>(m_screenStates->current_state);
   }
+  // The scene's entity of that name, or given that name and made unique.
+  static std::shared_ptr<vesk::Entity> entityNamed(const std::string& name) {
+    auto scene = vesk::Vesk::scene;
+    if (!scene) return nullptr;
+    if (auto found = scene->get(name)) return found;
+    for (const auto& entity : scene->_members)
+      if (entity && !entity->destroyed && utility::BoundsReport::givenName(*entity) == name)
+        return entity;
+    return nullptr;
+  }
   static utility::Bounds boundsOf(const std::string& name) {
-    auto found = utility::BoundsReport::of(components::sceneEntity(name));
+    auto found = utility::BoundsReport::of(entityNamed(name));
     if (!found) throw std::runtime_error("no bounds for \"" + name + "\"");
     return *found;
   }
   static bool visible(const std::string& name) {
-    auto visual = std::dynamic_pointer_cast<vesk::Visual>(components::sceneEntity(name));
+    auto visual = std::dynamic_pointer_cast<vesk::Visual>(entityNamed(name));
     return visual && visual->visible;
   }
 
