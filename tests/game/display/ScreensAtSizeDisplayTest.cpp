@@ -307,6 +307,31 @@ TYPED_TEST(ScreensAtSize, EveryTextIsWhollyInTheWindowAndClearOfTheOthers) {
   }
 }
 
+TYPED_TEST(ScreensAtSize, EveryDeskObjectIsInItsPlaceInTheWindow) {
+  // The share of each object the window shows: the ones on the desk wholly, the ones resting
+  // on an edge (the folders below the bottom, the opinion corner and the print button past the
+  // right) in part.
+  const struct {
+    const char* name;
+    double least;
+  } objects[] = {
+      {"lamp", 1},          {"ash_tray", 1},         {"letter_tray", 1},
+      {"handbook", 1},      {"deskmat", 1},          {"letterl00a:small", 1},
+      {"opinion_small", 0.75}, {"send_to_print", 0.5},  {"folder_small", 0.5},
+      {"employees_folders/employees_closed", 0.25},
+  };
+  const Bounds window{0, 0, double(TypeParam::w), double(TypeParam::h)};
+  for (const auto& o : objects) {
+    const auto thing = this->named("desk", o.name);
+    ASSERT_TRUE(thing) << "no " << o.name;
+    EXPECT_GE(covered(thing->at, window), o.least - 1e-9) << describe(*thing);
+  }
+  // The mat lies in the middle of the bottom edge.
+  const auto mat = this->named("desk", "deskmat");
+  EXPECT_NEAR(mat->at.x + mat->at.w / 2, TypeParam::w / 2.0, 1);
+  EXPECT_NEAR(mat->at.y + mat->at.h, TypeParam::h, 1);
+}
+
 TYPED_TEST(ScreensAtSize, NothingLiesOverTheEditionPanelsLabelInEitherView) {
   // The panel's label is lettered across its top left corner: 6 by 3 pixels in, about 80 wide
   // and 9 high.
