@@ -1,7 +1,8 @@
 // Every screen a player meets, drawn by the real program at each window size the menu offers:
 // the desk with its objects in their places, an open article, an open letter, the staff book
-// open at a journalist's notes and gauges, the layout view and the distribution view, a
-// district's info sheet with its pointer, the menu and an ending. One run of the program per
+// open at a journalist's notes and gauges, the layout view (with the article tray open on the
+// article handed to a journalist) and the distribution view, a district's info sheet with its
+// pointer, the menu and an ending. One run of the program per
 // size plays a script through all of them and surveys, at each picture, every visible text and
 // sprite with the window rectangle it covers; the tests read what "fits" means for each screen
 // from that survey: texts wholly in the window, nothing drawn over a text that is not meant to
@@ -29,6 +30,8 @@
 #include "game/distribution/DistributionOverlay.h"
 #include "game/distribution/DistrictDistribution.h"
 #include "game/distribution/DistrictInfo.h"
+#include "game/model/Journalist.h"
+#include "game/model/JournalistManager.h"
 #include "game/model/ParcelManager.h"
 #include "game/model/Profile.h"
 #include "game/screens/DeskState.h"
@@ -171,6 +174,47 @@ class ScreensScript : public testsupport::ScriptedGame {
     look("desk_article");
     dragAway("the article dragged away", "article");
 
+    // Another of the week's articles handed to the first journalist: taken from the folder,
+    // held over the staff's folders until they open, then let go just above the first one's
+    // front (the folder above covers the rest of it).
+    pointAt("the pointer over the article folder",
+            [this] { return std::array<double, 2>{30 * r(), _h - 15 * r()}; });
+    wait(1);
+    pointAt("the pointer on a paper in the folder", [] {
+      const auto b = boundsOf("paper_1");
+      return std::array<double, 2>{b.x + b.w / 2, b.y + b.h / 4};
+    });
+    act("the paper pressed", [this] { press(); });
+    pointAt("the paper held over the staff's folders",
+            [this] { return std::array<double, 2>{_w - 40 * r(), _h - 20 * r()}; });
+    wait(1);
+    pointAt("the paper held over the first folder", [] {
+      const auto b = boundsOf("employee_folder_front_0");
+      return std::array<double, 2>{b.x + b.w / 2, b.y - 20 * b.h / 110};
+    });
+    wait(0.5);
+    act("the paper let go", [this] { release(); });
+    wait(1);
+    add("a refusal overruled", [this] {
+      if (visible("force_btn")) {
+        const auto at = middleOf("force_btn")();
+        pointTo(at[0], at[1]);
+        press();
+        release();
+      }
+      return true;
+    });
+    wait(1);
+    add("a journalist holds an article", [] {
+      for (int j = 0; j < 4; ++j)
+        if (auto journalist = JournalistManager::Get(j);
+            journalist && journalist->get_articleIndex() != -1)
+          return true;
+      return false;
+    });
+    pointAt("the pointer off the folders", [this] { return std::array<double, 2>{_w / 2.0, _h / 3.0}; });
+    wait(1);
+
     pointAt("the pointer over the letters",
             [this] { return std::array<double, 2>{0.38 * _w + 10 * r(), 15 * r()}; });
     wait(1);
@@ -198,6 +242,9 @@ class ScreensScript : public testsupport::ScriptedGame {
     act("the week sent to print", [this] { desk()->sendToPrint(); });
     wait(2);
     look("layout_view");
+    pointAt("the pointer over the tray's strip", [this] { return std::array<double, 2>{4 * r(), _h * 0.8}; });
+    wait(1);
+    look("layout_tray_open");
     act("the distribution view", [this] { desk()->m_distributionOverlay->showDistribution(); });
     wait(2);
     look("distribution_view");
@@ -291,7 +338,8 @@ TYPED_TEST_SUITE(ScreensAtSize, testsupport::MenuWindowSizes);
 
 TYPED_TEST(ScreensAtSize, EveryScreenWasReachedAndDrawnAtTheWindowsSize) {
   for (const char* view : {"desk", "desk_article", "desk_letter", "staff_book", "layout_view",
-                           "distribution_view", "district_info", "menu", "ending"}) {
+                           "layout_tray_open", "distribution_view", "district_info", "menu",
+                           "ending"}) {
     const Picture& p = this->seen.pictures[view];
     EXPECT_EQ(p.width, TypeParam::w) << view;
     EXPECT_EQ(p.height, TypeParam::h) << view;
@@ -301,7 +349,8 @@ TYPED_TEST(ScreensAtSize, EveryScreenWasReachedAndDrawnAtTheWindowsSize) {
 
 TYPED_TEST(ScreensAtSize, EveryTextIsWhollyInTheWindowAndClearOfTheOthers) {
   for (const char* view : {"desk", "desk_article", "desk_letter", "staff_book", "layout_view",
-                           "distribution_view", "district_info", "menu", "ending"}) {
+                           "layout_tray_open", "distribution_view", "district_info", "menu",
+                           "ending"}) {
     this->expectTextsInWindow(view);
     this->expectTextsApart(view);
   }
@@ -335,7 +384,7 @@ TYPED_TEST(ScreensAtSize, EveryDeskObjectIsInItsPlaceInTheWindow) {
 TYPED_TEST(ScreensAtSize, NothingLiesOverTheEditionPanelsLabelInEitherView) {
   // The panel's label is lettered across its top left corner: 6 by 3 pixels in, about 80 wide
   // and 9 high.
-  for (const char* view : {"layout_view", "distribution_view", "district_info"}) {
+  for (const char* view : {"layout_view", "layout_tray_open", "distribution_view", "district_info"}) {
     const auto panel = this->named(view, "paper_orientation");
     ASSERT_TRUE(panel) << view;
     const double r = panel->at.w / 150;
