@@ -381,6 +381,26 @@ TYPED_TEST(ScreensAtSize, EveryDeskObjectIsInItsPlaceInTheWindow) {
   EXPECT_NEAR(mat->at.y + mat->at.h, TypeParam::h, 1);
 }
 
+TYPED_TEST(ScreensAtSize, TheStaffBooksMarkerLeavesItsNotesClear) {
+  // The book's ribbon marker is the one red of the page: none of it within a note.
+  const auto book = this->named("staff_book", "employees_folders/employee_book");
+  ASSERT_TRUE(book);
+  const Picture& p = this->seen.pictures["staff_book"];
+  int notes = 0;
+  for (const auto& t : this->textsShown("staff_book")) {
+    if (covered(t.at, book->at) < 1) continue;
+    ++notes;
+    int red = 0;
+    for (int y = int(t.at.y); y < int(t.at.y + t.at.h); ++y)
+      for (int x = int(t.at.x); x < int(t.at.x + t.at.w); ++x) {
+        const auto c = p.at(x, y);
+        red += c[0] > c[1] + 60 && c[0] > c[2] + 60;
+      }
+    EXPECT_EQ(red, 0) << describe(t);
+  }
+  EXPECT_GE(notes, 3);
+}
+
 TYPED_TEST(ScreensAtSize, NothingLiesOverTheEditionPanelsLabelInEitherView) {
   // The panel's label is lettered across its top left corner: 6 by 3 pixels in, about 80 wide
   // and 9 high.
