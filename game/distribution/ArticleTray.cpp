@@ -281,13 +281,22 @@ void ArticleTray::setZones(bool on) {
   }
 }
 
+void ArticleTray::showHint(bool on) {
+  // The hint stands 10 pixels past the tray's edge, so the tray out of sight would leave it over
+  // the edition panel's label; a hint the first opening retired (inactive) stays away.
+  for (const auto& hint : {m_tutorialArticles, m_tutorialPointer})
+    if (hint && hint->get_active()) hint->set_visible(on);
+}
+
 void ArticleTray::tweenIn() {
   setZones(true);
+  showHint(true);
   slideTo(m_trayClosedPosition->x, OPEN_SECONDS);
 }
 
 void ArticleTray::tweenOut() {
   setZones(false);
+  showHint(false);
   slideTo(m_trayOutPosition->x, OUT_SECONDS);
 }
 

@@ -69,6 +69,8 @@ class ArticleTray : public vesk::Sprite {
  private:
   vesk::tween::actuators::IGenericActuatorPtr slideTo(double x, double seconds);
   void setZones(bool on);
+  // Shows or hides the first week's hint while it has not been retired by an opening.
+  void showHint(bool on);
   void onActivate(const rt::Value&) { m_isActive = true; }
   void onInactivate(const rt::Value&) { m_isActive = false; }
   void clearArticles();

@@ -147,7 +147,7 @@ TEST_F(DistributionArticleTrayTest, OutOfSightOrInactiveTheTrayIgnoresTheHover) 
   EXPECT_TRUE(tray->m_isOpen);
 }
 
-TEST_F(DistributionArticleTrayTest, TheFirstWeekHintBobsUntilTheTrayFirstOpens) {
+TEST_F(DistributionArticleTrayTest, TheFirstWeekHintBobsAndGoesWithTheTrayUntilItFirstOpens) {
   makeTray();
   ASSERT_TRUE(tray->m_tutorialArticles);
   ASSERT_TRUE(tray->m_tutorialPointer);
@@ -158,9 +158,23 @@ TEST_F(DistributionArticleTrayTest, TheFirstWeekHintBobsUntilTheTrayFirstOpens) 
   run(0.4);
   EXPECT_GT(tray->m_tutorialPointer->get_pos()->x, start - 4);
   EXPECT_LE(tray->m_tutorialPointer->get_pos()->x, start + 1e-6);
+  // Out of sight with the tray for the distribution view (it would stand over the edition
+  // panel there), back with it.
+  tray->tweenOut();
+  EXPECT_FALSE(tray->m_tutorialArticles->visible);
+  EXPECT_FALSE(tray->m_tutorialPointer->visible);
+  tray->tweenIn();
+  EXPECT_TRUE(tray->m_tutorialArticles->visible);
+  EXPECT_TRUE(tray->m_tutorialPointer->visible);
+  run(0.5);
   hoverAt(STRIP_X, STRIP_Y);
   EXPECT_FALSE(tray->m_tutorialArticles->visible);
   EXPECT_FALSE(tray->m_tutorialPointer->get_active());
+  // Retired by the opening, it does not come back with the tray.
+  tray->tweenOut();
+  tray->tweenIn();
+  EXPECT_FALSE(tray->m_tutorialArticles->visible);
+  EXPECT_FALSE(tray->m_tutorialPointer->visible);
 
   auto later = [this] {
     week(1);

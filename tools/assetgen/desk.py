@@ -233,7 +233,8 @@ def staff_book():
     # beside it, at the page's left, there is room for five letters only.
     for k, label in enumerate(["HAPPINESS", "ALIGNMENT", "SUSPICION"]):
         D.text(im, "pagenumber", 60, 171 + 25 * k, label, "ink2")
-    D.rect(im, (170, 6, 190, 30), fill="red")  # the ribbon marker
+    # The ribbon marker hangs over the notes' column: it ends above their first row (y 26).
+    D.rect(im, (170, 6, 190, 23), fill="red")
     return im
 
 

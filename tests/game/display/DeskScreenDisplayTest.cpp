@@ -47,6 +47,7 @@
 #include "runtime/Clock.h"
 #include "runtime/Json.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/game/display/ScriptedGame.h"
 #include "tests/support/Picture.h"
 #include "tests/support/SourceFiles.h"
 
@@ -56,24 +57,13 @@ using testsupport::Picture;
 using utility::Bounds;
 namespace tp = vesk::importers::texturepacker;
 
-// Game seconds per engine frame.
-constexpr double STEP = 1.0 / 20;
-// Game seconds the script may take from the desk's entry before the test gives up on the
-// step it is at.
-constexpr double PATIENCE = 90;
-// Real time the whole run may take, loading included, before the test gives up.
-constexpr std::chrono::seconds REAL_PATIENCE{400};
 // The window the program opens, and the layout's scale in it (480 by 270 twice over).
 constexpr int WINDOW_W = 960, WINDOW_H = 640, RATIO = 2;
 // The clear colour around the layout.
 constexpr std::array<int, 3> CLEAR = {25, 22, 15};
 
-// What the script saw; the tests read it once the program has ended.
-struct Seen {
-  std::string failure;  // the step the script was stuck at, or an error raised in it
-  std::vector<std::string> done;
-  // Every picture taken, by name; the three the tests read are named below.
-  std::map<std::string, Picture> pictures;
+// What the script saw; the three pictures the tests read are named below.
+struct Seen : testsupport::ScriptSeen {
   std::optional<Bounds> openHandbook;  // at the first picture
   bool handbookClosedAfterDrag = false;
   bool closedHandbookBack = false;
@@ -98,154 +88,25 @@ constexpr const char* LETTER = "letterl00a";
 
 // The desk of a new game as the intro leaves it, played by a script of steps; each step is asked
 // once a frame until it says it is done.
-class DeskScript : public Main {
+class DeskScript : public testsupport::ScriptedGame {
  public:
-  explicit DeskScript(Seen& seen) : _seen(seen) {}
-
-  // Shared with the clock override, which may be read after the game is gone.
-  const std::shared_ptr<double> gameTime = std::make_shared<double>(0);
-
-  void ready() override {
-    Main::ready();
-    // From here on every clock of the engine (frame steps, tweens, timers) reads game time,
-    // which moves one step a frame.
-    rt::Clock::set_override([time = gameTime] { return *time; });
-    *gameTime = rt::Clock::now();
-    vesk::Vesk::set_fixed_delta(STEP);
-    _started = std::chrono::steady_clock::now();
-    buildScript();
-  }
-
-  void update(double dt) override {
-    *gameTime += STEP;
-    Main::update(dt);
-    if (_step >= _steps.size()) return;
-    // Loading takes what real time it takes; the patience counts from the desk's entry.
-    if (desk()) _clock += dt;
-    try {
-      const bool outOfTime = std::chrono::steady_clock::now() - _started > REAL_PATIENCE;
-      if (_clock > PATIENCE || outOfTime) {
-        _seen.failure = "stuck at: " + _steps[_step].what;
-        _step = _steps.size();
-      } else if (_steps[_step].done()) {
-        _seen.done.push_back(_steps[_step].what);
-        ++_step;
-        _since = 0;
-      } else {
-        _since += dt;
-      }
-    } catch (const std::exception& e) {
-      _seen.failure = _steps[_step].what + ": " + e.what();
-      _step = _steps.size();
-    }
-    if (_step >= _steps.size()) vesk::Vesk::shutdown();
-  }
-
-  void onpostrender() override {
-    if (!_capture) return;
-    auto& window = *vesk::Vesk::core->app->window;
-    *_capture = Picture::readFrame(window.width, window.height);
-    _capture = nullptr;
-  }
+  explicit DeskScript(Seen& seen) : ScriptedGame(seen), _seen(seen) {}
 
  protected:
   rt::Value firstHandOver() const override {
     return screenstates::HandOver::make("DeskState", ParcelManager::DESK_BUNDLE, false,
                                         screenstates::EnterWith::make(rt::Value(), true));
   }
+  // Loading takes what real time it takes; the patience counts from the desk's entry.
+  bool countsFrom() const override { return desk() != nullptr; }
 
  private:
-  struct Step {
-    std::string what;
-    std::function<bool()> done;
-  };
-
   std::shared_ptr<screenstates::DeskState> desk() const {
-    if (!m_screenStates || !m_screenStates->current_state) return nullptr;
-    return std::dynamic_pointer_cast<screenstates::DeskState>(m_screenStates->current_state);
+    return current<screenstates::DeskState>();
   }
   static std::shared_ptr<components::desk::Article> article() {
     return components::sceneComponent<components::desk::Article>("article",
                                                                   components::desk::Article::NAME);
-  }
-  static Bounds boundsOf(const std::string& name) {
-    auto found = utility::BoundsReport::of(components::sceneEntity(name));
-    if (!found) throw std::runtime_error("no bounds for \"" + name + "\"");
-    return *found;
-  }
-  static bool visible(const std::string& name) {
-    auto visual = std::dynamic_pointer_cast<vesk::Visual>(components::sceneEntity(name));
-    return visual && visual->visible;
-  }
-
-  // The pointer, as the platform reports it.
-  void pointTo(double x, double y) {
-    const int nx = static_cast<int>(std::lround(x)), ny = static_cast<int>(std::lround(y));
-    vesk::Vesk::core->onmousemove(nx, ny, nx - _pointer[0], ny - _pointer[1], 0, 1);
-    _pointer = {nx, ny};
-  }
-  void press() { vesk::Vesk::core->onmousedown(_pointer[0], _pointer[1], 1, 0, 1); }
-  void release() { vesk::Vesk::core->onmouseup(_pointer[0], _pointer[1], 1, 0, 1); }
-
-  void add(std::string what, std::function<bool()> done) {
-    _steps.push_back({std::move(what), std::move(done)});
-  }
-  void wait(double seconds) {
-    add("wait " + std::to_string(seconds) + " s", [this, seconds] { return _since >= seconds; });
-  }
-  void capture(const std::string& name, std::function<void()> record = [] {}) {
-    add("the picture " + name, [this, name, record, asked = false]() mutable {
-      if (!asked) {
-        asked = true;
-        _capture = &_seen.pictures[name];
-        return false;
-      }
-      if (_capture) return false;  // not drawn yet
-      record();
-      return true;
-    });
-  }
-  // Presses at `from`, moves to `to` over a few frames (a drag) and releases there; the ends
-  // are read when the gesture reaches them.
-  void drag(const std::string& what, std::function<std::array<double, 2>()> from,
-            std::function<std::array<double, 2>()> to) {
-    auto start = std::make_shared<std::array<double, 2>>();
-    // The pointer comes first: the game sees what lies under it once a frame.
-    add(what + ": point", [this, from, start] {
-      *start = from();
-      pointTo((*start)[0], (*start)[1]);
-      return true;
-    });
-    add(what + ": press", [this] {
-      press();
-      return true;
-    });
-    add(what + ": move", [this, to, start, frames = 0]() mutable {
-      const auto end = to();
-      const double t = std::min(1.0, ++frames / 8.0);
-      pointTo((*start)[0] + t * (end[0] - (*start)[0]), (*start)[1] + t * (end[1] - (*start)[1]));
-      return t >= 1;
-    });
-    add(what + ": release", [this] {
-      release();
-      return true;
-    });
-  }
-  // A press and a release on the spot, a frame apart, once the pointer is there.
-  void click(const std::string& what, std::function<std::array<double, 2>()> at) {
-    add(what + ": point", [this, at] {
-      const auto p = at();
-      pointTo(p[0], p[1]);
-      return true;
-    });
-    add(what + ": press", [this] {
-      press();
-      return true;
-    });
-    add(what + ": release", [this] {
-      release();
-      return true;
-    });
   }
 
   // The window band of a body line of the open article: its text's place on the sheet, scaled
@@ -266,7 +127,7 @@ class DeskScript : public Main {
     return keys;
   }
 
-  void buildScript() {
+  void buildScript() override {
     add("the desk's captions are over", [this] {
       auto d = desk();
       return d && d->m_options.logoDone;
@@ -366,12 +227,6 @@ class DeskScript : public Main {
   }
 
   Seen& _seen;
-  std::vector<Step> _steps;
-  size_t _step = 0;
-  double _clock = 0, _since = 0;
-  std::chrono::steady_clock::time_point _started;
-  Picture* _capture = nullptr;
-  std::array<int, 2> _pointer = {0, 0};
 };
 
 // The desk atlas as the source tree holds it: its picture and its frames.

@@ -54,6 +54,7 @@
 #include "runtime/Json.h"
 #include "tests/engine/display/RendererOnWindow.h"
 #include "tests/game/ModelTestSupport.h"
+#include "tests/game/display/WindowSizes.h"
 #include "tests/support/Picture.h"
 #include "tests/support/SourceFiles.h"
 
@@ -219,10 +220,13 @@ class OverlayOnGlOf : public engine_gl::RendererOnWindowOf<WinW, WinH> {
   void SetUp() override {
     Base::SetUp();
     Vesk::scene = vesk::Scene::create("overlay");
+    // Started as the game's scene is: what joins it later is started on the next update.
+    Vesk::scene->init();
     utility::Resolution::initialize(Vector::create(GW, GH), Vector::create(WinW, WinH));
     documents.publish();
     vesk::Resources::install_renderer_loaders();
-    for (const char* name : {"dunmarraheadline", "dunmarraarticle", "pagenumber", "handwritten_2"})
+    for (const char* name :
+         {"dunmarraheadline", "dunmarraarticle", "pagenumber", "handwritten_2", "dunmarra_2"})
       Vesk::resources->add(engine_gl::shipped_font(name));
     for (const char* pack : {"desk", "slider_district", "slider_district_cap", "bar_small_normal",
                              "bar_article_type"})
@@ -276,6 +280,9 @@ class OverlayOnGlOf : public engine_gl::RendererOnWindowOf<WinW, WinH> {
     for (double end = t + seconds; t < end - 1e-9;) {
       t += 1.0 / 60;
       vesk::tween::actuators::SimpleActuator::on_internal_update(1.0 / 60);
+      // The scene's frame starts what joined it (the rows' own parts, the pointer hiding
+      // itself) and runs its components, as the game's frame does.
+      Vesk::scene->update(1.0 / 60);
     }
   }
   // Journalist j takes an article whose every line scores `points` of type `type`.
@@ -516,11 +523,6 @@ TEST_F(OverlayOnGl, TheSalesBoardRisesAndGrowsItsRowsInTurn) {
 
 // ---------------------------------------------------------------- at every window size
 
-template <int Width, int Height>
-struct WindowSize {
-  static constexpr int w = Width, h = Height;
-};
-
 // The views and the board on the window sizes the menu offers, each drawn at the whole ratio
 // that fits (2, 2 and 3; the 960 by 640 window shows the layout with room to spare below).
 // With OSTREVEL_PICTURES naming a folder, each view is saved there as "<view>_<w>x<h>.png".
@@ -528,8 +530,7 @@ template <class Size>
 class DistributionAtSize : public OverlayOnGlOf<Size::w, Size::h> {
  protected:
   static void save(const std::string& view) {
-    testsupport::Picture::readFrame(Size::w, Size::h)
-        .save(view + "_" + std::to_string(Size::w) + "x" + std::to_string(Size::h));
+    testsupport::Picture::readFrame(Size::w, Size::h).save(Size::picture(view));
   }
   // The lettering of a button (the atlas's light label colour): how many of its pixels the
   // window shows within the button's bounds, against how many the frame holds at this ratio.
@@ -559,9 +560,7 @@ class DistributionAtSize : public OverlayOnGlOf<Size::w, Size::h> {
   }
 };
 
-using MenuWindowSizes =
-    ::testing::Types<WindowSize<960, 540>, WindowSize<960, 640>, WindowSize<1440, 810>>;
-TYPED_TEST_SUITE(DistributionAtSize, MenuWindowSizes);
+TYPED_TEST_SUITE(DistributionAtSize, testsupport::MenuWindowSizes);
 
 TYPED_TEST(DistributionAtSize, EachButtonShowsItsWholeWordInTheView) {
   auto overlay = this->laidOutOverlay();
