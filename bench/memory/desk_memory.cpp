@@ -15,7 +15,14 @@
 // set split into anonymous and file-backed pages) and "# <where> malloc arena <KiB> mmapped
 // <KiB> in_use <KiB> free <KiB>" (the C heap as glibc sees it: what it holds from the system,
 // what of that the program uses, what lies freed inside it).
+//
+// With DESK_MEMORY_EXIT=1 it ends at once after those reports, without shutting the game down,
+// so that under a heap profiler what is still allocated at the end is what the desk holds:
+//
+//   DESK_MEMORY_EXIT=1 heaptrack ./desk_memory; heaptrack_print -l 1 -p 0 -a 0 -T 0 FILE
 #include <malloc.h>
+
+#include <cstdlib>
 
 #include "bench/desk/DeskDriver.h"
 #include "game/assets/MemoryReport.h"
@@ -69,6 +76,10 @@ class DeskMemory : public DeskDriver {
       MemoryReport::step("desk settled, heap trimmed");
       breakdown("trimmed");
       std::fflush(stderr);
+      if (const char* exit = std::getenv("DESK_MEMORY_EXIT"); exit && std::string(exit) == "1") {
+        std::fflush(stdout);
+        std::_Exit(0);
+      }
       vesk::Vesk::shutdown();
     });
   }

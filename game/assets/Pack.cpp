@@ -16,6 +16,7 @@
 #include "engine/resources/ResourceHooks.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextResource.h"
+#include "game/assets/HeapTrim.h"
 #include "game/assets/MemoryReport.h"
 #include "game/model/ParcelManager.h"
 #include "game/utility/GameLog.h"
@@ -24,6 +25,7 @@
 #include "platform/assets/AssetImage.h"
 #include "platform/assets/AssetJSON.h"
 #include "platform/assets/AssetText.h"
+#include "platform/assets/NativeAssets.h"
 #include "platform/assets/ReadAhead.h"
 #include "platform/types/EventTypes.h"
 #include "renderer/core/BitmapFont.h"
@@ -80,6 +82,93 @@ std::string reason_text(const rt::Value& reason) {
 
 }  // namespace
 
+// The large pictures that can be let go while the screen on show does not draw them, each with
+// its packed bytes to decode it again from. Under software GL every uploaded texture is a copy of
+// its pixels in our own memory; the desk holds the intro's, the end's and the coffee break's
+// atlases it does not draw. A picture let go is decoded again, within the frame, the first time
+// it is bound (`Texture::release_storage`), so nothing is ever drawn empty.
+class Pack::Pictures {
+ public:
+  // Smaller ones are not worth decoding again (the bar sheets, the fonts' pages).
+  static constexpr double kLeastBytes = 1 << 20;
+
+  static void keep(const std::shared_ptr<calvane::Texture>& texture, const std::string& id,
+                   const zerv::api::buffers::Uint8Array& bytes) {
+    if (texture->memory_use() < kLeastBytes) return;
+    all().push_back({texture, id, bytes});
+  }
+
+  static void screenEntered() {
+    const unsigned generation = ++screens();
+    for (auto& p : all())
+      if (auto t = p.texture.lock()) t->forget_bound();
+    if (!vesk::ResourceHooks::schedule) return;
+    vesk::ResourceHooks::schedule(kDrawnWithin, [generation] {
+      if (generation == screens()) letGoUndrawn();
+    });
+  }
+
+  static void letGoUndrawn() {
+    auto& pictures = all();
+    std::erase_if(pictures, [](const Picture& p) { return p.texture.expired(); });
+    bool released = false;
+    for (auto& p : pictures) {
+      auto t = p.texture.lock();
+      if (t->bound_since() || t->storage_released()) continue;
+      t->release_storage([id = p.id, bytes = p.bytes](calvane::Texture& texture) {
+        restore(texture, id, bytes);
+      });
+      released = released || t->storage_released();
+    }
+    if (!released) return;
+    // The driver's copies were freed inside the heap, where the allocator would keep them.
+    giveBackFreedHeap();
+    MemoryReport::step("pictures not drawn let go");
+  }
+
+  static void reset() {
+    all().clear();
+    ++screens();
+  }
+
+ private:
+  // A screen draws what it shows within its first seconds.
+  static constexpr double kDrawnWithin = 2.0;
+
+  struct Picture {
+    std::weak_ptr<calvane::Texture> texture;
+    std::string id;
+    zerv::api::buffers::Uint8Array bytes;
+  };
+
+  static void restore(calvane::Texture& texture, const std::string& id,
+                      const zerv::api::buffers::Uint8Array& bytes) {
+    auto service = assets();
+    try {
+      if (!service || !service->module)
+        throw std::runtime_error("no asset service to decode the image");
+      zerv::system::assets::AssetImage image(service, id,
+                                             service->module->image_decode_from_bytes(id, bytes));
+      texture.from_asset(image);
+    } catch (const std::exception& e) {
+      report(id, std::string("decoding it again: ") + e.what());
+    }
+  }
+
+  static std::vector<Picture>& all() {
+    static std::vector<Picture> pictures;
+    return pictures;
+  }
+  static unsigned& screens() {
+    static unsigned count = 0;
+    return count;
+  }
+};
+
+void Pack::screenEntered() { Pictures::screenEntered(); }
+void Pack::letGoUndrawnPictures() { Pictures::letGoUndrawn(); }
+void Pack::forgetPictures() { Pictures::reset(); }
+
 // The pictures of a pack are decoded one after another, each uploaded and its pixels let go
 // before the next is decoded: decoded all at once, every atlas's pixels were held together
 // with the driver's copies, which set the game's peak memory. Each waiting decoding is a
@@ -104,6 +193,8 @@ class Pack::DecodeQueue : public std::enable_shared_from_this<DecodeQueue> {
   void done() {
     if (waiting.empty()) {
       busy = false;
+      // Each upload freed its decoded pixels, megabytes apiece, inside the heap.
+      giveBackFreedHeap();
       return MemoryReport::step("pack pictures uploaded");
     }
     if (!vesk::ResourceHooks::schedule) return next();
@@ -510,7 +601,7 @@ void Pack::create_texture(const std::string& id) {
       if (!service) return fail(rt::Value("no asset service to decode the image"));
       zerv::system::assets::AssetImage::load_from_bytes(service, id, view)
           ->then(
-              [weak, load, fail, turn](const rt::Value& v) {
+              [weak, load, fail, turn, id, view](const rt::Value& v) {
                 auto t = weak.lock();
                 auto image = v.object_as<zerv::system::assets::AssetImage>();
                 if (!t) return turn->done();
@@ -521,6 +612,7 @@ void Pack::create_texture(const std::string& id) {
                 } catch (...) {
                   return fail(zerv::api::ExceptionValue::current());
                 }
+                Pictures::keep(t, id, view);
                 t->set_state(vesk::ResourceState::loaded);
                 load->onfulfill(rt::Value(std::static_pointer_cast<rt::Object>(t)));
                 turn->done();

@@ -48,6 +48,14 @@ class Pack : public rt::Object {
   // Waits for a prefetch under way and forgets it (program end, tests).
   static void resetPrefetch();
 
+  // A screen has been built: the large pictures it has not drawn a few seconds later are let
+  // go, and decoded again from their packed bytes when something draws them.
+  static void screenEntered();
+  // Lets go now of the large pictures not drawn since the last `screenEntered`.
+  static void letGoUndrawnPictures();
+  // Forgets the pictures kept for decoding again (tests).
+  static void forgetPictures();
+
   // Creates a resource for every item by its extension; fonts come after every texture
   // because a font looks its page images up in the cache. An item that cannot be made into a
   // resource (bad JSON, a broken font description) is reported with its id, kept in `unusable`
@@ -78,6 +86,7 @@ class Pack : public rt::Object {
 
  private:
   class DecodeQueue;
+  class Pictures;
   class Prefetched;
   class SoundShelf;
 

@@ -16,6 +16,8 @@
 #include "engine/tween/actuators/IGenericActuator.h"
 #include "engine/tween/easing/Easing.h"
 #include "engine/visuals/Sprite.h"
+#include "game/assets/HeapTrim.h"
+#include "game/assets/Pack.h"
 #include "game/assets/StartupReport.h"
 #include "game/utility/Resolution.h"
 #include "renderer/math/Color.h"
@@ -135,6 +137,9 @@ void LoadingState::onComplete(const rt::Value& parcel) {
   m_waiting = false;
   if (auto machine = m_machine.lock()) machine->set(record->to_load, record->enter_with);
   record->bundle->loaded = true;
+  // The screen left and the building of this one freed what they held.
+  giveBackFreedHeap();
+  Pack::screenEntered();
   GameLog::info("screen: " + record->to_load);
   StartupReport::screenBuilt(record->to_load);
 }

@@ -66,14 +66,20 @@ types::AudioDesc audio_desc(const rt::RecordPtr& raw) {
   return d;
 }
 
-// Resolves with the image record of a raw record, or rejects with the messages given.
-void settle_image(const rt::Value& raw, const std::string& id, const std::string& when_null,
-                  const std::string& when_no_data, const api::PromiseCallback& resolve,
-                  const api::PromiseCallback& reject) {
-  if (!raw.is_record()) return reject(error_value(when_null));
+// The image record of a raw record, or none with `problem` set to the message that fits.
+types::ImageDescPtr image_of(const rt::Value& raw, const std::string& id,
+                             const std::string& when_null, const std::string& when_no_data,
+                             std::string& problem) {
+  if (!raw.is_record()) {
+    problem = when_null;
+    return nullptr;
+  }
   auto r = raw.as_record();
   auto data = r->get("data").object_as<ArrayBuffer>();
-  if (!data) return reject(error_value(when_no_data));
+  if (!data) {
+    problem = when_no_data;
+    return nullptr;
+  }
   auto image = std::make_shared<types::ImageDesc>();
   image->id = id;
   image->bpp = r->get("bpp").as_int();
@@ -83,8 +89,22 @@ void settle_image(const rt::Value& raw, const std::string& id, const std::string
   image->width_actual = image->width;
   image->height_actual = image->height;
   image->pixels = Uint8Array(data);
+  return image;
+}
+
+// Resolves with the image record of a raw record, or rejects with the messages given.
+void settle_image(const rt::Value& raw, const std::string& id, const std::string& when_null,
+                  const std::string& when_no_data, const api::PromiseCallback& resolve,
+                  const api::PromiseCallback& reject) {
+  std::string problem;
+  auto image = image_of(raw, id, when_null, when_no_data, problem);
+  if (!image) return reject(error_value(problem));
   resolve(rt::Value(image));
 }
+
+constexpr const char* kBytesNull = "failed to load image from bytes, native code returned null.";
+constexpr const char* kBytesNoData =
+    "failed to load image from bytes, native code returned null data.";
 
 }  // namespace
 
@@ -116,10 +136,20 @@ api::PromisePtr Assets::image_info_from_bytes(const std::optional<std::string>& 
       [=](const api::PromiseCallback& resolve, const api::PromiseCallback& reject) {
         io::clear_decoder_error();
         rt::Value raw = zerv_assets_image_info_from_bytes(name, buffer, offset, length, components);
-        settle_image(raw, name, "failed to load image from bytes, native code returned null.",
-                     "failed to load image from bytes, native code returned null data.", resolve,
-                     reject);
+        settle_image(raw, name, kBytesNull, kBytesNoData, resolve, reject);
       });
+}
+
+types::ImageDescPtr Assets::image_decode_from_bytes(const std::string& id, const Uint8Array& bytes,
+                                                    int32_t components) {
+  if (!bytes) throw api::DebugError::null_assertion("_bytes was null");
+  io::clear_decoder_error();
+  rt::Value raw = zerv_assets_image_info_from_bytes(id, buffer_of(bytes), bytes.view()->byteOffset,
+                                                    bytes.byte_length(), components);
+  std::string problem;
+  auto image = image_of(raw, id, kBytesNull, kBytesNoData, problem);
+  if (!image) throw types::Error(types::Error::error, problem);
+  return image;
 }
 
 types::ImageDescPtr Assets::image_info_from_pixels(const std::optional<std::string>& id,

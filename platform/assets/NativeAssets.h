@@ -29,6 +29,11 @@ class Assets : public rt::Object {
   virtual api::PromisePtr image_info_from_bytes(const std::optional<std::string>& id,
                                                 const api::buffers::Uint8Array& bytes,
                                                 int32_t components = 4);
+  // The same decoding done now, for a picture needed within the frame: throws types::Error
+  // with the messages the promise would be rejected with.
+  virtual types::ImageDescPtr image_decode_from_bytes(const std::string& id,
+                                                      const api::buffers::Uint8Array& bytes,
+                                                      int32_t components = 4);
   virtual types::ImageDescPtr image_info_from_pixels(const std::optional<std::string>& id,
                                                      int32_t width, int32_t height,
                                                      const api::buffers::Uint8Array& pixels);

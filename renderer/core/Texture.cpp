@@ -183,6 +183,14 @@ void Texture::generate_mipmaps() {
 }
 
 void Texture::bind() {
+  if (_restore) [[unlikely]] {
+    // Taken out first: the restoring upload binds again.
+    auto restore = std::move(_restore);
+    _restore = nullptr;
+    texture = create_texture_id();
+    restore(*this);
+  }
+  _bound = true;
   // A texture between a reload's delete and its new upload has no GL object: bind none.
   GLTexturePtr bound = texture && !texture->invalidated ? texture : nullptr;
   auto state = RendererHooks::current_state();
@@ -208,6 +216,19 @@ void Texture::from_asset(zerv::system::assets::AssetImage& asset, bool drop) {
   submit(image->pixels);
   if (drop) image->pixels = Uint8Array();
   send_params();
+}
+
+void Texture::release_storage(std::function<void(Texture&)> restore) {
+  if (!restore) return;
+  if (_restore) {
+    _restore = std::move(restore);
+    return;
+  }
+  if (!texture || texture->invalidated) return;
+  // Deleted, as a reload does: a texture redefined as empty keeps its storage in the driver
+  // until it is next drawn.
+  GL_FFI::deleteTexture(texture);
+  _restore = std::move(restore);
 }
 
 GLTexturePtr Texture::create_texture_id() {
@@ -291,6 +312,7 @@ double Texture::memory_use() const {
 }
 
 void Texture::clear() {
+  _restore = nullptr;
   // An invalidated handle names no GL object any more: nothing to delete twice.
   if (texture && !texture->invalidated) GL_FFI::deleteTexture(texture);
 }

@@ -3,6 +3,7 @@
 // filters, wrap modes and the texture unit it binds to; a resource of kind texture that the
 // cache reloads from an image file of its id. Also the GL constant sets textures use.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,17 @@ class Texture : public vesk::resource::Resource {
   virtual void apply_clamp(int32_t value, int32_t parameter);
   virtual void apply_filter(int32_t value, int32_t parameter);
 
+  // Lets go of the GL storage of a texture nothing draws at the moment (under software GL it is
+  // a copy of the pixels in the program's own memory), keeping every field.
+  // The GL object is deleted as a reload deletes it. The next `bind` makes a new one and runs
+  // `restore`, which must put the content back (by `from_asset` or `submit`), so whatever draws
+  // the texture again finds it whole, at the cost of that one frame.
+  void release_storage(std::function<void(Texture&)> restore);
+  bool storage_released() const { return static_cast<bool>(_restore); }
+  // Whether `bind` has run since the last `forget_bound`: what the screen on show draws.
+  bool bound_since() const { return _bound; }
+  void forget_bound() { _bound = false; }
+
   zerv::api::PromisePtr reload() override;
   double memory_use() const override;
   void clear() override;
@@ -135,6 +147,8 @@ class Texture : public vesk::resource::Resource {
   void send_params();
 
  private:
+  std::function<void(Texture&)> _restore;
+  bool _bound = false;
   int32_t _filter_min = default_filter;
   int32_t _filter_mag = default_filter;
   int32_t _clamp_s = default_clamp;

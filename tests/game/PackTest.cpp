@@ -48,6 +48,7 @@ class PackTest : public ::testing::Test {
   }
   void TearDown() override {
     Pack::resetPrefetch();
+    Pack::forgetPictures();
     vesk::Vesk::audio = nullptr;
     vesk::ResourceHooks::reset();
     Packer::reset();
@@ -411,6 +412,103 @@ TEST_F(PackPictureTest, AFontsPagesAreDecodedWhenTheFontIsAskedForAndWaitedFor) 
   EXPECT_EQ(found, ParcelManager::findFont("f"));
   ASSERT_TRUE(found->pages.count(0) && found->pages.at(0));
   EXPECT_EQ(found->pages.at(0)->get_state(), vesk::ResourceState::loaded);
+  documents.assets->module = nullptr;
+}
+
+// Decodes bytes starting with "big" as 512 x 512 (1 MiB of pixels) and any others as 2 x 2,
+// through a promise as a load does and at once as a picture let go is decoded again, noting the
+// latter; "big, gone" does not decode a second time.
+class SizingDecoder : public zerv::core::native::assets::Assets {
+ public:
+  SizingDecoder() : Assets(nullptr) {}
+  std::vector<std::string> again;
+
+  zerv::api::PromisePtr image_info_from_bytes(const std::optional<std::string>& id,
+                                              const zerv::api::buffers::Uint8Array& bytes,
+                                              int32_t) override {
+    auto image = decode(*id, bytes);
+    return zerv::api::Promise::create(
+        [image](const zerv::api::PromiseCallback& resolve, const zerv::api::PromiseCallback&) {
+          resolve(rt::Value(image));
+        });
+  }
+  zerv::types::ImageDescPtr image_decode_from_bytes(const std::string& id,
+                                                    const zerv::api::buffers::Uint8Array& bytes,
+                                                    int32_t) override {
+    again.push_back(id);
+    if (text(bytes) == "big, gone")
+      throw zerv::types::Error(zerv::types::Error::error, "not a picture any more");
+    return decode(id, bytes);
+  }
+
+ private:
+  static std::string text(const zerv::api::buffers::Uint8Array& bytes) {
+    std::string out;
+    for (int i = 0; i < bytes.byte_length(); ++i) out += static_cast<char>(bytes[i]);
+    return out;
+  }
+  static zerv::types::ImageDescPtr decode(const std::string& id,
+                                          const zerv::api::buffers::Uint8Array& bytes) {
+    const int side = text(bytes).rfind("big", 0) == 0 ? 512 : 2;
+    auto image = std::make_shared<zerv::types::ImageDesc>();
+    image->id = id;
+    image->width = image->height = image->width_actual = image->height_actual = side;
+    image->pixels = zerv::api::buffers::Uint8Array(4.0 * side * side);
+    return image;
+  }
+};
+
+// A large picture the screen on show has not drawn is let go and decoded again from its packed
+// bytes the first time it is drawn; one drawn, or small, is kept; one that no longer decodes is
+// reported naming it, and draws as nothing instead of failing the frame.
+TEST_F(PackPictureTest, LargePicturesTheScreenDoesNotDrawAreLetGoAndDecodedAgainWhenDrawn) {
+  auto decoder = std::make_shared<SizingDecoder>();
+  documents.assets->module = decoder;
+  const std::vector<std::string> ids = {"assets/drawn.png", "assets/undrawn.png",
+                                        "assets/small.png", "assets/gone.png"};
+  cachePack("assets/data.parcel",
+            Packer::compress_pack(PackRecord{"data",
+                                             {{ids[0], bytes("big")},
+                                              {ids[1], bytes("big")},
+                                              {ids[2], bytes("small")},
+                                              {ids[3], bytes("big, gone")}}}));
+  { Pack pack("assets/data.parcel"); }
+  for (const auto& id : ids) documents.cache->load_texture(id);
+  for (int i = 0; i < 20; ++i) zerv::api::Promises::step();
+  std::map<std::string, std::shared_ptr<calvane::Texture>> t;
+  for (const auto& id : ids) {
+    t[id] = std::dynamic_pointer_cast<calvane::Texture>(documents.cache->get(id));
+    ASSERT_TRUE(t[id] && t[id]->get_state() == vesk::ResourceState::loaded) << id;
+  }
+
+  Pack::screenEntered();
+  t[ids[0]]->bind();
+  Pack::letGoUndrawnPictures();
+  EXPECT_FALSE(t[ids[0]]->storage_released());
+  EXPECT_TRUE(t[ids[1]]->storage_released());
+  EXPECT_FALSE(t[ids[2]]->storage_released());
+  EXPECT_TRUE(t[ids[3]]->storage_released());
+  EXPECT_TRUE(decoder->again.empty());
+
+  forget();
+  t[ids[1]]->bind();
+  EXPECT_EQ(decoder->again, std::vector<std::string>{ids[1]});
+  EXPECT_FALSE(t[ids[1]]->storage_released());
+  EXPECT_EQ(gl.count("zerv_gl_create_texture"), 1u);
+  ASSERT_EQ(gl.count("zerv_gl_tex_image_2d"), 1u);
+  EXPECT_EQ(gl.named("zerv_gl_tex_image_2d")[0].args[3], rt::Value(512));
+  EXPECT_EQ(t[ids[1]]->get_state(), vesk::ResourceState::loaded);
+
+  t[ids[3]]->bind();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "asset pack: assets/gone.png: decoding it again: not a picture any more");
+
+  // On the next screen, what that one does not draw goes, the picture drawn before too.
+  Pack::screenEntered();
+  Pack::letGoUndrawnPictures();
+  EXPECT_TRUE(t[ids[0]]->storage_released());
+  EXPECT_TRUE(t[ids[1]]->storage_released());
+  Pack::forgetPictures();
   documents.assets->module = nullptr;
 }
 

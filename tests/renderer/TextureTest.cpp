@@ -110,6 +110,64 @@ TEST_F(TextureTest, ClearDeletesOnceAndKeepsTheDeadHandle) {
   EXPECT_TRUE(t->texture->invalidated);
 }
 
+// A texture let go is deleted as a reload deletes it and keeps its sizes; the next bind makes a
+// new GL object and runs the restore once, before binding, so what is drawn is whole.
+TEST_F(TextureTest, StorageLetGoIsRestoredByTheNextBind) {
+  auto t = Texture::create(options({{"id", "t"}, {"width", 4}, {"height", 2}}));
+  auto first = t->texture;
+  int restores = 0;
+  forget();
+  t->release_storage([&](Texture& self) {
+    ++restores;
+    EXPECT_NE(self.texture, first);
+    self.submit(Uint8Array(32));
+  });
+  EXPECT_TRUE(t->storage_released());
+  EXPECT_EQ(calls(), (std::vector<std::string>{"delete_texture(1)"}));
+  EXPECT_EQ(t->width, 4);
+  EXPECT_EQ(t->height_actual, 2);
+  // Let go twice, it is deleted once and the later restore is the one kept.
+  t->release_storage([&](Texture& self) {
+    restores += 10;
+    self.submit(Uint8Array(32));
+  });
+  EXPECT_EQ(gl.count("zerv_gl_delete_texture"), 1u);
+  forget();
+  t->bind();
+  t->bind();
+  EXPECT_EQ(restores, 10);
+  EXPECT_FALSE(t->storage_released());
+  // The new object is bound and filled before the bind itself, which then has nothing to do.
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         "create_texture()", "bind_texture(3553,2)",
+                         "tex_image_2d(3553,0,6408,4,2,0,6408,5121,obj,0,32)"}));
+}
+
+// A texture cleared (destroyed or reloaded) while let go does not come back from the old content.
+TEST_F(TextureTest, ClearForgetsTheRestore) {
+  auto t = Texture::create(options({{"id", "t"}}));
+  bool restored = false;
+  t->release_storage([&](Texture&) { restored = true; });
+  t->clear();
+  EXPECT_FALSE(t->storage_released());
+  t->bind();
+  EXPECT_FALSE(restored);
+  // One with no GL object has nothing to let go.
+  t->release_storage([&](Texture&) { restored = true; });
+  EXPECT_FALSE(t->storage_released());
+}
+
+// Which textures the screen on show draws: bound since the last forget_bound.
+TEST_F(TextureTest, BoundSinceTellsWhatWasDrawn) {
+  auto t = Texture::create(options({{"id", "t"}}));
+  t->forget_bound();
+  EXPECT_FALSE(t->bound_since());
+  t->bind();
+  EXPECT_TRUE(t->bound_since());
+  t->forget_bound();
+  EXPECT_FALSE(t->bound_since());
+}
+
 TEST_F(TextureTest, SubmitPicksTheUploadCallAndTarget) {
   auto t = Texture::create(options({{"id", "t"}, {"width", 4}, {"height", 2}}));
   t->compressed = true;
