@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/native/GLEntryPoints.h"
 #include "platform/native/NativeBridge.h"
 #include "runtime/Reflect.h"
 
@@ -161,6 +162,53 @@ rt::Value call(E e, rt::Args args) {
   return zerv::native::call_entry(GL_FFI::slot(e), args);
 }
 
+// The native body of an entry while its slot still holds it, else null (replaced by name, a
+// fake entered under its name, or failed to load). The slot's function last seen is held here,
+// so its address cannot come back as another function's.
+template <typename... P>
+const zerv::native::GLTypedEntry<P...>* native_body(E e) {
+  struct Seen {
+    rt::FunctionPtr fn;
+    const zerv::native::GLTypedEntry<P...>* body = nullptr;
+  };
+  static std::array<Seen, GL_FFI::entry_count> seen;
+  const rt::Value& s = GL_FFI::slot(e);
+  if (!s.is_function()) return nullptr;
+  const rt::FunctionPtr& fn = s.as_function();
+  Seen& last = seen[static_cast<int>(e)];
+  if (last.fn != fn) {
+    last.fn = fn;
+    last.body = fn ? fn->target<zerv::native::GLTypedEntry<P...>>() : nullptr;
+  }
+  return last.body;
+}
+
+// An entry point that returns nothing: its native body called with the parameters as they are,
+// or whatever the slot holds now called with them as values, as before.
+template <typename... P>
+void forward(E e, std::type_identity_t<P>... p) {
+  if (const auto* body = native_body<P...>(e)) return body->direct(p...);
+  call(e, {rt::Value(p)...});
+}
+
+// A byte range as the entry points take it: storage (null without one), offset, length.
+struct Bytes {
+  const rt::Value& storage;
+  int offset;
+  int length;
+};
+Bytes bytes_of(const OptView& view) {
+  static const rt::Value none;
+  if (!view) return {none, 0, 0};
+  return {view->buffer, view->byteOffset, view->byteLength};
+}
+
+void uniform_matrix(const rt::Value& location, bool transpose, const OptView& data, int n) {
+  const Bytes b = bytes_of(data);
+  forward<const rt::Value&, bool, const rt::Value&, int, int, int>(
+      E::zerv_gl_uniform_matrix, location, transpose, b.storage, b.offset, b.length, n);
+}
+
 int as_int(const rt::Value& v) {
   return v.is_number() ? rt::Convert<int>::from(v) : 0;
 }
@@ -245,183 +293,187 @@ rt::Value& GL_FFI::slot(Entry e) {
 
 // ---- scalar operations ----
 void GL_FFI::activeTexture(int texture) {
-  call(E::zerv_gl_active_texture, {texture});
+  forward<int>(E::zerv_gl_active_texture, texture);
 }
 void GL_FFI::blendEquation(int mode) {
-  call(E::zerv_gl_blend_equation, {mode});
+  forward<int>(E::zerv_gl_blend_equation, mode);
 }
 void GL_FFI::clear(int mask) {
-  call(E::zerv_gl_clear, {mask});
+  forward<int>(E::zerv_gl_clear, mask);
 }
 void GL_FFI::clearStencil(int s) {
-  call(E::zerv_gl_clear_stencil, {s});
+  forward<int>(E::zerv_gl_clear_stencil, s);
 }
 void GL_FFI::cullFace(int mode) {
-  call(E::zerv_gl_cull_face, {mode});
+  forward<int>(E::zerv_gl_cull_face, mode);
 }
 void GL_FFI::depthFunc(int func) {
-  call(E::zerv_gl_depth_func, {func});
+  forward<int>(E::zerv_gl_depth_func, func);
 }
 void GL_FFI::disable(int cap) {
-  call(E::zerv_gl_disable, {cap});
+  forward<int>(E::zerv_gl_disable, cap);
 }
 void GL_FFI::disableVertexAttribArray(int index) {
-  call(E::zerv_gl_disable_vertex_attrib_array, {index});
+  forward<int>(E::zerv_gl_disable_vertex_attrib_array, index);
 }
 void GL_FFI::enable(int cap) {
-  call(E::zerv_gl_enable, {cap});
+  forward<int>(E::zerv_gl_enable, cap);
 }
 void GL_FFI::enableVertexAttribArray(int index) {
-  call(E::zerv_gl_enable_vertex_attrib_array, {index});
+  forward<int>(E::zerv_gl_enable_vertex_attrib_array, index);
 }
 void GL_FFI::frontFace(int mode) {
-  call(E::zerv_gl_front_face, {mode});
+  forward<int>(E::zerv_gl_front_face, mode);
 }
 void GL_FFI::generateMipmap(int target) {
-  call(E::zerv_gl_generate_mipmap, {target});
+  forward<int>(E::zerv_gl_generate_mipmap, target);
 }
 void GL_FFI::stencilMask(int mask) {
-  call(E::zerv_gl_stencil_mask, {mask});
+  forward<int>(E::zerv_gl_stencil_mask, mask);
 }
 void GL_FFI::clearDepth(double depth) {
-  call(E::zerv_gl_clear_depth, {depth});
+  forward<double>(E::zerv_gl_clear_depth, depth);
 }
 void GL_FFI::lineWidth(double width) {
-  call(E::zerv_gl_line_width, {width});
+  forward<double>(E::zerv_gl_line_width, width);
 }
 void GL_FFI::depthMask(bool flag) {
-  call(E::zerv_gl_depth_mask, {flag});
+  forward<bool>(E::zerv_gl_depth_mask, flag);
 }
 void GL_FFI::blendEquationSeparate(int modeRGB, int modeAlpha) {
-  call(E::zerv_gl_blend_equation_separate, {modeRGB, modeAlpha});
+  forward<int, int>(E::zerv_gl_blend_equation_separate, modeRGB, modeAlpha);
 }
 void GL_FFI::blendFunc(int sfactor, int dfactor) {
-  call(E::zerv_gl_blend_func, {sfactor, dfactor});
+  forward<int, int>(E::zerv_gl_blend_func, sfactor, dfactor);
 }
 void GL_FFI::hint(int target, int mode) {
-  call(E::zerv_gl_hint, {target, mode});
+  forward<int, int>(E::zerv_gl_hint, target, mode);
 }
 void GL_FFI::pixelStorei(int pname, int param) {
-  call(E::zerv_gl_pixel_storei, {pname, param});
+  forward<int, int>(E::zerv_gl_pixel_storei, pname, param);
 }
 void GL_FFI::stencilMaskSeparate(int face, int mask) {
-  call(E::zerv_gl_stencil_mask_separate, {face, mask});
+  forward<int, int>(E::zerv_gl_stencil_mask_separate, face, mask);
 }
 void GL_FFI::depthRange(double zNear, double zFar) {
-  call(E::zerv_gl_depth_range, {zNear, zFar});
+  forward<double, double>(E::zerv_gl_depth_range, zNear, zFar);
 }
 void GL_FFI::polygonOffset(double factor, double units) {
-  call(E::zerv_gl_polygon_offset, {factor, units});
+  forward<double, double>(E::zerv_gl_polygon_offset, factor, units);
 }
 void GL_FFI::sampleCoverage(double value, bool invert) {
-  call(E::zerv_gl_sample_coverage, {value, invert});
+  forward<double, bool>(E::zerv_gl_sample_coverage, value, invert);
 }
 void GL_FFI::drawArrays(int mode, int first, int count) {
-  call(E::zerv_gl_draw_arrays, {mode, first, count});
+  forward<int, int, int>(E::zerv_gl_draw_arrays, mode, first, count);
 }
 void GL_FFI::stencilFunc(int func, int ref, int mask) {
-  call(E::zerv_gl_stencil_func, {func, ref, mask});
+  forward<int, int, int>(E::zerv_gl_stencil_func, func, ref, mask);
 }
 void GL_FFI::stencilOp(int fail, int zfail, int zpass) {
-  call(E::zerv_gl_stencil_op, {fail, zfail, zpass});
+  forward<int, int, int>(E::zerv_gl_stencil_op, fail, zfail, zpass);
 }
 void GL_FFI::texParameteri(int target, int pname, int param) {
-  call(E::zerv_gl_tex_parameteri, {target, pname, param});
+  forward<int, int, int>(E::zerv_gl_tex_parameteri, target, pname, param);
 }
 void GL_FFI::texParameterf(int target, int pname, double param) {
-  call(E::zerv_gl_tex_parameterf, {target, pname, param});
+  forward<int, int, double>(E::zerv_gl_tex_parameterf, target, pname, param);
 }
 void GL_FFI::blendFuncSeparate(int srcRGB, int dstRGB, int srcAlpha, int dstAlpha) {
-  call(E::zerv_gl_blend_func_separate, {srcRGB, dstRGB, srcAlpha, dstAlpha});
+  forward<int, int, int, int>(E::zerv_gl_blend_func_separate, srcRGB, dstRGB, srcAlpha, dstAlpha);
 }
 void GL_FFI::drawElements(int mode, int count, int type, int offset) {
-  call(E::zerv_gl_draw_elements, {mode, count, type, offset});
+  forward<int, int, int, int>(E::zerv_gl_draw_elements, mode, count, type, offset);
 }
 void GL_FFI::renderbufferStorage(int target, int internalformat, int width, int height) {
-  call(E::zerv_gl_renderbuffer_storage, {target, internalformat, width, height});
+  forward<int, int, int, int>(E::zerv_gl_renderbuffer_storage, target, internalformat, width, height);
 }
 void GL_FFI::scissor(int x, int y, int width, int height) {
-  call(E::zerv_gl_scissor, {x, y, width, height});
+  forward<int, int, int, int>(E::zerv_gl_scissor, x, y, width, height);
 }
 void GL_FFI::stencilFuncSeparate(int face, int func, int ref, int mask) {
-  call(E::zerv_gl_stencil_func_separate, {face, func, ref, mask});
+  forward<int, int, int, int>(E::zerv_gl_stencil_func_separate, face, func, ref, mask);
 }
 void GL_FFI::stencilOpSeparate(int face, int fail, int zfail, int zpass) {
-  call(E::zerv_gl_stencil_op_separate, {face, fail, zfail, zpass});
+  forward<int, int, int, int>(E::zerv_gl_stencil_op_separate, face, fail, zfail, zpass);
 }
 void GL_FFI::viewport(int x, int y, int width, int height) {
-  call(E::zerv_gl_viewport, {x, y, width, height});
+  forward<int, int, int, int>(E::zerv_gl_viewport, x, y, width, height);
 }
 void GL_FFI::blendColor(double red, double green, double blue, double alpha) {
-  call(E::zerv_gl_blend_color, {red, green, blue, alpha});
+  forward<double, double, double, double>(E::zerv_gl_blend_color, red, green, blue, alpha);
 }
 void GL_FFI::clearColor(double red, double green, double blue, double alpha) {
-  call(E::zerv_gl_clear_color, {red, green, blue, alpha});
+  forward<double, double, double, double>(E::zerv_gl_clear_color, red, green, blue, alpha);
 }
 void GL_FFI::colorMask(bool red, bool green, bool blue, bool alpha) {
-  call(E::zerv_gl_color_mask, {red, green, blue, alpha});
+  forward<bool, bool, bool, bool>(E::zerv_gl_color_mask, red, green, blue, alpha);
 }
 void GL_FFI::finish() {
-  call(E::zerv_gl_finish, {});
+  forward<>(E::zerv_gl_finish);
 }
 void GL_FFI::flush() {
-  call(E::zerv_gl_flush, {});
+  forward<>(E::zerv_gl_flush);
 }
 void GL_FFI::vertexAttrib1f(int index, double x) {
-  call(E::zerv_gl_vertex_attrib1f, {index, x});
+  forward<int, double>(E::zerv_gl_vertex_attrib1f, index, x);
 }
 void GL_FFI::vertexAttrib2f(int index, double x, double y) {
-  call(E::zerv_gl_vertex_attrib2f, {index, x, y});
+  forward<int, double, double>(E::zerv_gl_vertex_attrib2f, index, x, y);
 }
 void GL_FFI::vertexAttrib3f(int index, double x, double y, double z) {
-  call(E::zerv_gl_vertex_attrib3f, {index, x, y, z});
+  forward<int, double, double, double>(E::zerv_gl_vertex_attrib3f, index, x, y, z);
 }
 void GL_FFI::vertexAttrib4f(int index, double x, double y, double z, double w) {
-  call(E::zerv_gl_vertex_attrib4f, {index, x, y, z, w});
+  forward<int, double, double, double, double>(E::zerv_gl_vertex_attrib4f, index, x, y, z, w);
 }
 void GL_FFI::uniform1f(const rt::Value& location, double x) {
-  call(E::zerv_gl_uniform1f, {location, x});
+  forward<const rt::Value&, double>(E::zerv_gl_uniform1f, location, x);
 }
 void GL_FFI::uniform2f(const rt::Value& location, double x, double y) {
-  call(E::zerv_gl_uniform2f, {location, x, y});
+  forward<const rt::Value&, double, double>(E::zerv_gl_uniform2f, location, x, y);
 }
 void GL_FFI::uniform3f(const rt::Value& location, double x, double y, double z) {
-  call(E::zerv_gl_uniform3f, {location, x, y, z});
+  forward<const rt::Value&, double, double, double>(E::zerv_gl_uniform3f, location, x, y, z);
 }
 void GL_FFI::uniform4f(const rt::Value& location, double x, double y, double z, double w) {
-  call(E::zerv_gl_uniform4f, {location, x, y, z, w});
+  forward<const rt::Value&, double, double, double, double>(E::zerv_gl_uniform4f, location, x, y, z, w);
 }
 void GL_FFI::uniform1i(const rt::Value& location, int x) {
-  call(E::zerv_gl_uniform1i, {location, x});
+  forward<const rt::Value&, int>(E::zerv_gl_uniform1i, location, x);
 }
 void GL_FFI::uniform2i(const rt::Value& location, int x, int y) {
-  call(E::zerv_gl_uniform2i, {location, x, y});
+  forward<const rt::Value&, int, int>(E::zerv_gl_uniform2i, location, x, y);
 }
 void GL_FFI::uniform3i(const rt::Value& location, int x, int y, int z) {
-  call(E::zerv_gl_uniform3i, {location, x, y, z});
+  forward<const rt::Value&, int, int, int>(E::zerv_gl_uniform3i, location, x, y, z);
 }
 void GL_FFI::uniform4i(const rt::Value& location, int x, int y, int z, int w) {
-  call(E::zerv_gl_uniform4i, {location, x, y, z, w});
+  forward<const rt::Value&, int, int, int, int>(E::zerv_gl_uniform4i, location, x, y, z, w);
 }
 void GL_FFI::copyTexImage2D(int target, int level, int internalformat, int x, int y, int width,
                             int height, int border) {
-  call(E::zerv_gl_copy_tex_image_2d, {target, level, internalformat, x, y, width, height, border});
+  forward<int, int, int, int, int, int, int, int>(E::zerv_gl_copy_tex_image_2d, target, level, internalformat, x, y, width, height, border);
 }
 void GL_FFI::copyTexSubImage2D(int target, int level, int xoffset, int yoffset, int x, int y,
                                int width, int height) {
-  call(E::zerv_gl_copy_tex_sub_image_2d, {target, level, xoffset, yoffset, x, y, width, height});
+  forward<int, int, int, int, int, int, int, int>(E::zerv_gl_copy_tex_sub_image_2d, target, level, xoffset, yoffset, x, y, width, height);
 }
 void GL_FFI::vertexAttribPointer(int index, int size, int type, bool normalized, int stride,
                                  int offset) {
-  call(E::zerv_gl_vertex_attrib_pointer, {index, size, type, normalized, stride, offset});
+  forward<int, int, int, bool, int, int>(E::zerv_gl_vertex_attrib_pointer, index, size, type, normalized, stride, offset);
 }
 
 // ---- view operations ----
 void GL_FFI::bufferData(int target, const OptView& data, int usage) {
-  with_view(E::zerv_gl_buffer_data, {target}, data, {usage});
+  const Bytes b = bytes_of(data);
+  forward<int, const rt::Value&, int, int, int>(E::zerv_gl_buffer_data, target, b.storage,
+                                                  b.offset, b.length, usage);
 }
 void GL_FFI::bufferSubData(int target, int offset, const OptView& data) {
-  with_view(E::zerv_gl_buffer_sub_data, {target, offset}, data);
+  const Bytes b = bytes_of(data);
+  forward<int, int, const rt::Value&, int, int>(E::zerv_gl_buffer_sub_data, target, offset,
+                                                  b.storage, b.offset, b.length);
 }
 void GL_FFI::uniform1fv(const rt::Value& l, const OptView& d) {
   with_view(E::zerv_gl_uniform1fv, {l}, d);
@@ -460,13 +512,13 @@ void GL_FFI::vertexAttrib4fv(int i, const OptView& v) {
   with_view(E::zerv_gl_vertex_attrib4fv, {i}, v);
 }
 void GL_FFI::uniformMatrix2fv(const rt::Value& l, bool transpose, const OptView& d) {
-  with_view(E::zerv_gl_uniform_matrix, {l, transpose}, d, {2});
+  uniform_matrix(l, transpose, d, 2);
 }
 void GL_FFI::uniformMatrix3fv(const rt::Value& l, bool transpose, const OptView& d) {
-  with_view(E::zerv_gl_uniform_matrix, {l, transpose}, d, {3});
+  uniform_matrix(l, transpose, d, 3);
 }
 void GL_FFI::uniformMatrix4fv(const rt::Value& l, bool transpose, const OptView& d) {
-  with_view(E::zerv_gl_uniform_matrix, {l, transpose}, d, {4});
+  uniform_matrix(l, transpose, d, 4);
 }
 void GL_FFI::texImage2D(int target, int level, int internalformat, int width, int height,
                         int border, int format, int type, const OptView& pixels) {
@@ -495,50 +547,50 @@ void GL_FFI::readPixels(int x, int y, int width, int height, int format, int typ
 
 // ---- handle operations ----
 void GL_FFI::bindBuffer(int target, const std::shared_ptr<GLBuffer>& b) {
-  call(E::zerv_gl_bind_buffer, {target, id_of(b)});
+  forward<int, int>(E::zerv_gl_bind_buffer, target, id_of(b));
 }
 void GL_FFI::bindFramebuffer(int target, const std::shared_ptr<GLFramebuffer>& f) {
-  call(E::zerv_gl_bind_framebuffer, {target, id_of(f)});
+  forward<int, int>(E::zerv_gl_bind_framebuffer, target, id_of(f));
 }
 void GL_FFI::bindRenderbuffer(int target, const std::shared_ptr<GLRenderbuffer>& r) {
-  call(E::zerv_gl_bind_renderbuffer, {target, id_of(r)});
+  forward<int, int>(E::zerv_gl_bind_renderbuffer, target, id_of(r));
 }
 void GL_FFI::bindTexture(int target, const std::shared_ptr<GLTexture>& t) {
-  call(E::zerv_gl_bind_texture, {target, id_of(t)});
+  forward<int, int>(E::zerv_gl_bind_texture, target, id_of(t));
 }
 void GL_FFI::useProgram(const std::shared_ptr<GLProgram>& p) {
-  call(E::zerv_gl_use_program, {id_of(p)});
+  forward<int>(E::zerv_gl_use_program, id_of(p));
 }
 void GL_FFI::attachShader(const std::shared_ptr<GLProgram>& p, const std::shared_ptr<GLShader>& s) {
   p->shaders.push_back(s);
   call(E::zerv_gl_attach_shader, {p->id, s->id});
 }
 void GL_FFI::detachShader(const std::shared_ptr<GLProgram>& p, const std::shared_ptr<GLShader>& s) {
-  call(E::zerv_gl_detach_shader, {p->id, s->id});
+  forward<int, int>(E::zerv_gl_detach_shader, p->id, s->id);
 }
 void GL_FFI::bindAttribLocation(const std::shared_ptr<GLProgram>& p, int index,
                                 const std::string& name) {
   call(E::zerv_gl_bind_attrib_location, {p->id, index, name});
 }
 void GL_FFI::compileShader(const std::shared_ptr<GLShader>& s) {
-  call(E::zerv_gl_compile_shader, {s->id});
+  forward<int>(E::zerv_gl_compile_shader, s->id);
 }
 void GL_FFI::linkProgram(const std::shared_ptr<GLProgram>& p) {
-  call(E::zerv_gl_link_program, {p->id});
+  forward<int>(E::zerv_gl_link_program, p->id);
 }
 void GL_FFI::validateProgram(const std::shared_ptr<GLProgram>& p) {
-  call(E::zerv_gl_validate_program, {p->id});
+  forward<int>(E::zerv_gl_validate_program, p->id);
 }
 void GL_FFI::shaderSource(const std::shared_ptr<GLShader>& s, const std::string& source) {
   call(E::zerv_gl_shader_source, {s->id, source});
 }
 void GL_FFI::framebufferRenderbuffer(int target, int attachment, int renderbuffertarget,
                                      const std::shared_ptr<GLRenderbuffer>& r) {
-  call(E::zerv_gl_framebuffer_renderbuffer, {target, attachment, renderbuffertarget, r->id});
+  forward<int, int, int, int>(E::zerv_gl_framebuffer_renderbuffer, target, attachment, renderbuffertarget, r->id);
 }
 void GL_FFI::framebufferTexture2D(int target, int attachment, int textarget,
                                   const std::shared_ptr<GLTexture>& t, int level) {
-  call(E::zerv_gl_framebuffer_texture2D, {target, attachment, textarget, t->id, level});
+  forward<int, int, int, int, int>(E::zerv_gl_framebuffer_texture2D, target, attachment, textarget, t->id, level);
 }
 void GL_FFI::deleteBuffer(const std::shared_ptr<GLBuffer>& h) {
   delete_handle(E::zerv_gl_delete_buffer, h);

@@ -39,27 +39,32 @@ GLenum U(A a, size_t i) {
 GLuint ID(A a, size_t i) {
   return static_cast<GLuint>(I(a, i));
 }
-double D(A a, size_t i) {
-  return rt::arg(a, i).to_number();
-}
-GLfloat F(A a, size_t i) {
-  return static_cast<GLfloat>(D(a, i));
-}
-bool B(A a, size_t i) {
-  return arg_bool(a, i);
-}
 std::string S(A a, size_t i) {
   return arg_string(a, i);
 }
+GLenum u(int v) {
+  return static_cast<GLenum>(v);
+}
+GLuint id(int v) {
+  return static_cast<GLuint>(v);
+}
+GLfloat f(double v) {
+  return static_cast<GLfloat>(v);
+}
 // A missing uniform location (null) must not become location 0, a real uniform: -1 is
 // ignored by OpenGL.
+GLint loc(const rt::Value& v) {
+  return v.is_null() ? -1 : rt::Convert<int>::from(v);
+}
 GLint L(A a, size_t i) {
-  return rt::arg(a, i).is_null() ? -1 : I(a, i);
+  return loc(rt::arg(a, i));
+}
+const void* offset_ptr(int offset) {
+  return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));
 }
 
 const rt::Args& multi(A a) {
-  static const rt::Args none;
-  return !a.empty() && a[0].is_array() ? *a[0].as_array() : none;
+  return gl_multi_args(a);
 }
 
 // ---- byte data ----
@@ -69,12 +74,9 @@ struct Data {
   std::string copy;        // a string's bytes, when the data were a string
 };
 
-// The triple at `i` (data, byte offset, byte length), its range checked against the storage.
-Data data_at(const char* entry, A a, size_t i, bool writable = false) {
+// A byte range (storage, byte offset, byte length), checked against the storage.
+Data data_of(const char* entry, const rt::Value& v, int offset, int length, bool writable = false) {
   Data d;
-  const rt::Value& v = rt::arg(a, i);
-  const int offset = I(a, i + 1);
-  const int length = I(a, i + 2);
   uint8_t* base = nullptr;
   size_t size = 0;
   if (v.is_string()) {
@@ -101,6 +103,11 @@ Data data_at(const char* entry, A a, size_t i, bool writable = false) {
   if (base) d.ptr = base + offset;
   d.length = static_cast<size_t>(length);
   return d;
+}
+
+// The triple at `i` (data, byte offset, byte length).
+Data data_at(const char* entry, A a, size_t i, bool writable = false) {
+  return data_of(entry, rt::arg(a, i), I(a, i + 1), I(a, i + 2), writable);
 }
 
 void need(const char* entry, const Data& d, size_t bytes) {
@@ -328,25 +335,21 @@ class Builder {
   void add(const char* name, int argc, rt::Function body) {
     list.push_back({name, argc, guarded(name, std::move(body))});
   }
+  // An entry point returning nothing, callable with its parameters as they are (GLTypedEntry).
+  template <typename... P>
+  void typed(const char* name, int argc, std::type_identity_t<void (*)(P...)> fn) {
+    list.push_back({name, argc, GLTypedEntry<P...>{name, argc < 0, fn}});
+  }
   // Entry points that make no OpenGL call may run before a context exists.
   void add_plain(const char* name, int argc, rt::Function body) {
     list.push_back({name, argc, std::move(body)});
   }
 
  private:
-  // Without a context (a headless run, or a call before the window exists) OpenGL is not
-  // touched: the call answers null and the first such call is logged.
+  // Without a context the call answers null (gl_ready).
   static rt::Function guarded(const char* name, rt::Function body) {
     return [name, body = std::move(body)](A a) -> rt::Value {
-      if (!GLState::instance().ready) {
-        static bool told = false;
-        if (!told) {
-          told = true;
-          write_log(
-              1, std::string("/ zerv / no OpenGL context: ") + name + " and later calls ignored");
-        }
-        return {};
-      }
+      if (!gl_ready(name)) return {};
       return body(a);
     };
   }
@@ -360,6 +363,23 @@ class Builder {
   }
 
 }  // namespace
+
+// OpenGL is not touched without a context: the call answers null and the first such call is
+// logged.
+const rt::Args& gl_multi_args(const rt::Args& given) {
+  static const rt::Args none;
+  return !given.empty() && given[0].is_array() ? *given[0].as_array() : none;
+}
+
+bool gl_ready(const char* entry) {
+  if (GLState::instance().ready) return true;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    write_log(1, std::string("/ zerv / no OpenGL context: ") + entry + " and later calls ignored");
+  }
+  return false;
+}
 
 size_t gl_image_bytes(int width, int height, int format, int type, int alignment) {
   if (width <= 0 || height <= 0) return 0;
@@ -428,72 +448,116 @@ size_t gl_image_bytes(int width, int height, int format, int type, int alignment
 EntryList gl_entry_points() {
   Builder b;
   // Calls that follow the naming rule exactly.
-  b.add("zerv_gl_active_texture", 1, ZV(glActiveTexture(U(a, 0))));
-  b.add("zerv_gl_attach_shader", 2, ZV(glAttachShader(ID(a, 0), ID(a, 1))));
+  b.typed<int>("zerv_gl_active_texture", 1, [](int t) { glActiveTexture(u(t)); });
+  b.typed<int, int>("zerv_gl_attach_shader", 2, [](int p, int s) { glAttachShader(id(p), id(s)); });
   b.add("zerv_gl_bind_attrib_location", 3,
         ZV(glBindAttribLocation(ID(a, 0), ID(a, 1), S(a, 2).c_str())));
-  b.add("zerv_gl_bind_buffer", 2, ZV(glBindBuffer(U(a, 0), ID(a, 1))));
-  b.add("zerv_gl_bind_texture", 2, ZV(glBindTexture(U(a, 0), ID(a, 1))));
-  b.add("zerv_gl_blend_color", 4, ZV(glBlendColor(F(a, 0), F(a, 1), F(a, 2), F(a, 3))));
-  b.add("zerv_gl_blend_equation", 1, ZV(glBlendEquation(U(a, 0))));
-  b.add("zerv_gl_blend_equation_separate", 2, ZV(glBlendEquationSeparate(U(a, 0), U(a, 1))));
-  b.add("zerv_gl_blend_func", 2, ZV(glBlendFunc(U(a, 0), U(a, 1))));
-  b.add("zerv_gl_blend_func_separate", 4,
-        ZV(glBlendFuncSeparate(U(a, 0), U(a, 1), U(a, 2), U(a, 3))));
-  b.add("zerv_gl_clear", 1, ZV(glClear(U(a, 0))));
-  b.add("zerv_gl_clear_color", 4, ZV(glClearColor(F(a, 0), F(a, 1), F(a, 2), F(a, 3))));
-  b.add("zerv_gl_clear_depth", 1, ZV(glClearDepth(D(a, 0))));
-  b.add("zerv_gl_clear_stencil", 1, ZV(glClearStencil(I(a, 0))));
-  b.add("zerv_gl_color_mask", 4, ZV(glColorMask(B(a, 0), B(a, 1), B(a, 2), B(a, 3))));
-  b.add("zerv_gl_compile_shader", 1, ZV(glCompileShader(ID(a, 0))));
-  b.add("zerv_gl_cull_face", 1, ZV(glCullFace(U(a, 0))));
-  b.add("zerv_gl_delete_program", 1, ZV(glDeleteProgram(ID(a, 0))));
-  b.add("zerv_gl_delete_shader", 1, ZV(glDeleteShader(ID(a, 0))));
-  b.add("zerv_gl_depth_func", 1, ZV(glDepthFunc(U(a, 0))));
-  b.add("zerv_gl_depth_mask", 1, ZV(glDepthMask(B(a, 0))));
-  b.add("zerv_gl_depth_range", 2, ZV(glDepthRange(D(a, 0), D(a, 1))));
-  b.add("zerv_gl_detach_shader", 2, ZV(glDetachShader(ID(a, 0), ID(a, 1))));
-  b.add("zerv_gl_disable", 1, ZV(glDisable(U(a, 0))));
-  b.add("zerv_gl_disable_vertex_attrib_array", 1, ZV(glDisableVertexAttribArray(ID(a, 0))));
-  b.add("zerv_gl_draw_arrays", 3, ZV(draw_arrays(U(a, 0), I(a, 1), I(a, 2))));
-  b.add("zerv_gl_enable", 1, ZV(glEnable(U(a, 0))));
-  b.add("zerv_gl_enable_vertex_attrib_array", 1, ZV(glEnableVertexAttribArray(ID(a, 0))));
-  b.add("zerv_gl_finish", 0, ZV(glFinish()));
-  b.add("zerv_gl_flush", 0, ZV(glFlush()));
-  b.add("zerv_gl_front_face", 1, ZV(glFrontFace(U(a, 0))));
-  b.add("zerv_gl_generate_mipmap", 1, ZV(glGenerateMipmap(U(a, 0))));
-  b.add("zerv_gl_hint", 2, ZV(glHint(U(a, 0), U(a, 1))));
-  b.add("zerv_gl_line_width", 1, ZV(glLineWidth(F(a, 0))));
-  b.add("zerv_gl_link_program", 1, ZV(glLinkProgram(ID(a, 0))));
-  b.add("zerv_gl_pixel_storei", 2, ZV(glPixelStorei(U(a, 0), I(a, 1))));
-  b.add("zerv_gl_polygon_offset", 2, ZV(glPolygonOffset(F(a, 0), F(a, 1))));
-  b.add("zerv_gl_sample_coverage", 2, ZV(glSampleCoverage(F(a, 0), B(a, 1))));
-  b.add("zerv_gl_scissor", 4, ZV(glScissor(I(a, 0), I(a, 1), I(a, 2), I(a, 3))));
-  b.add("zerv_gl_stencil_func", 3, ZV(glStencilFunc(U(a, 0), I(a, 1), ID(a, 2))));
-  b.add("zerv_gl_stencil_func_separate", 4,
-        ZV(glStencilFuncSeparate(U(a, 0), U(a, 1), I(a, 2), ID(a, 3))));
-  b.add("zerv_gl_stencil_mask", 1, ZV(glStencilMask(ID(a, 0))));
-  b.add("zerv_gl_stencil_mask_separate", 2, ZV(glStencilMaskSeparate(U(a, 0), ID(a, 1))));
-  b.add("zerv_gl_stencil_op", 3, ZV(glStencilOp(U(a, 0), U(a, 1), U(a, 2))));
-  b.add("zerv_gl_stencil_op_separate", 4,
-        ZV(glStencilOpSeparate(U(a, 0), U(a, 1), U(a, 2), U(a, 3))));
-  b.add("zerv_gl_tex_parameterf", 3, ZV(glTexParameterf(U(a, 0), U(a, 1), F(a, 2))));
-  b.add("zerv_gl_uniform1f", 2, ZV(glUniform1f(L(a, 0), F(a, 1))));
-  b.add("zerv_gl_uniform2f", 3, ZV(glUniform2f(L(a, 0), F(a, 1), F(a, 2))));
-  b.add("zerv_gl_uniform3f", 4, ZV(glUniform3f(L(a, 0), F(a, 1), F(a, 2), F(a, 3))));
-  b.add("zerv_gl_uniform4f", 5, ZV(glUniform4f(L(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4))));
-  b.add("zerv_gl_uniform1i", 2, ZV(glUniform1i(L(a, 0), I(a, 1))));
-  b.add("zerv_gl_uniform2i", 3, ZV(glUniform2i(L(a, 0), I(a, 1), I(a, 2))));
-  b.add("zerv_gl_uniform3i", 4, ZV(glUniform3i(L(a, 0), I(a, 1), I(a, 2), I(a, 3))));
-  b.add("zerv_gl_uniform4i", 5, ZV(glUniform4i(L(a, 0), I(a, 1), I(a, 2), I(a, 3), I(a, 4))));
-  b.add("zerv_gl_use_program", 1, ZV(glUseProgram(ID(a, 0))));
-  b.add("zerv_gl_validate_program", 1, ZV(glValidateProgram(ID(a, 0))));
-  b.add("zerv_gl_vertex_attrib1f", 2, ZV(glVertexAttrib1f(ID(a, 0), F(a, 1))));
-  b.add("zerv_gl_vertex_attrib2f", 3, ZV(glVertexAttrib2f(ID(a, 0), F(a, 1), F(a, 2))));
-  b.add("zerv_gl_vertex_attrib3f", 4, ZV(glVertexAttrib3f(ID(a, 0), F(a, 1), F(a, 2), F(a, 3))));
-  b.add("zerv_gl_vertex_attrib4f", 5,
-        ZV(glVertexAttrib4f(ID(a, 0), F(a, 1), F(a, 2), F(a, 3), F(a, 4))));
-  b.add("zerv_gl_viewport", 4, ZV(glViewport(I(a, 0), I(a, 1), I(a, 2), I(a, 3))));
+  b.typed<int, int>("zerv_gl_bind_buffer", 2, [](int t, int x) { glBindBuffer(u(t), id(x)); });
+  b.typed<int, int>("zerv_gl_bind_texture", 2, [](int t, int x) { glBindTexture(u(t), id(x)); });
+  b.typed<double, double, double, double>(
+      "zerv_gl_blend_color", 4,
+      [](double r, double g, double bl, double al) { glBlendColor(f(r), f(g), f(bl), f(al)); });
+  b.typed<int>("zerv_gl_blend_equation", 1, [](int m) { glBlendEquation(u(m)); });
+  b.typed<int, int>("zerv_gl_blend_equation_separate", 2,
+                    [](int c, int al) { glBlendEquationSeparate(u(c), u(al)); });
+  b.typed<int, int>("zerv_gl_blend_func", 2, [](int s, int d) { glBlendFunc(u(s), u(d)); });
+  b.typed<int, int, int, int>("zerv_gl_blend_func_separate", 4, [](int s, int d, int sa, int da) {
+    glBlendFuncSeparate(u(s), u(d), u(sa), u(da));
+  });
+  b.typed<int>("zerv_gl_clear", 1, [](int m) { glClear(u(m)); });
+  b.typed<double, double, double, double>(
+      "zerv_gl_clear_color", 4,
+      [](double r, double g, double bl, double al) { glClearColor(f(r), f(g), f(bl), f(al)); });
+  b.typed<double>("zerv_gl_clear_depth", 1, [](double d) { glClearDepth(d); });
+  b.typed<int>("zerv_gl_clear_stencil", 1, [](int s) { glClearStencil(s); });
+  b.typed<bool, bool, bool, bool>("zerv_gl_color_mask", 4, [](bool r, bool g, bool bl, bool al) {
+    glColorMask(r, g, bl, al);
+  });
+  b.typed<int>("zerv_gl_compile_shader", 1, [](int s) { glCompileShader(id(s)); });
+  b.typed<int>("zerv_gl_cull_face", 1, [](int m) { glCullFace(u(m)); });
+  b.typed<int>("zerv_gl_delete_program", 1, [](int p) { glDeleteProgram(id(p)); });
+  b.typed<int>("zerv_gl_delete_shader", 1, [](int s) { glDeleteShader(id(s)); });
+  b.typed<int>("zerv_gl_depth_func", 1, [](int fn) { glDepthFunc(u(fn)); });
+  b.typed<bool>("zerv_gl_depth_mask", 1, [](bool m) { glDepthMask(m); });
+  b.typed<double, double>("zerv_gl_depth_range", 2,
+                          [](double n, double fa) { glDepthRange(n, fa); });
+  b.typed<int, int>("zerv_gl_detach_shader", 2, [](int p, int s) { glDetachShader(id(p), id(s)); });
+  b.typed<int>("zerv_gl_disable", 1, [](int c) { glDisable(u(c)); });
+  b.typed<int>("zerv_gl_disable_vertex_attrib_array", 1,
+               [](int i) { glDisableVertexAttribArray(id(i)); });
+  b.typed<int, int, int>("zerv_gl_draw_arrays", 3,
+                         [](int m, int first, int n) { draw_arrays(u(m), first, n); });
+  b.typed<int>("zerv_gl_enable", 1, [](int c) { glEnable(u(c)); });
+  b.typed<int>("zerv_gl_enable_vertex_attrib_array", 1,
+               [](int i) { glEnableVertexAttribArray(id(i)); });
+  b.typed<>("zerv_gl_finish", 0, [] { glFinish(); });
+  b.typed<>("zerv_gl_flush", 0, [] { glFlush(); });
+  b.typed<int>("zerv_gl_front_face", 1, [](int m) { glFrontFace(u(m)); });
+  b.typed<int>("zerv_gl_generate_mipmap", 1, [](int t) { glGenerateMipmap(u(t)); });
+  b.typed<int, int>("zerv_gl_hint", 2, [](int t, int m) { glHint(u(t), u(m)); });
+  b.typed<double>("zerv_gl_line_width", 1, [](double w) { glLineWidth(f(w)); });
+  b.typed<int>("zerv_gl_link_program", 1, [](int p) { glLinkProgram(id(p)); });
+  b.typed<int, int>("zerv_gl_pixel_storei", 2, [](int p, int v) { glPixelStorei(u(p), v); });
+  b.typed<double, double>("zerv_gl_polygon_offset", 2,
+                          [](double fa, double un) { glPolygonOffset(f(fa), f(un)); });
+  b.typed<double, bool>("zerv_gl_sample_coverage", 2,
+                        [](double v, bool inv) { glSampleCoverage(f(v), inv); });
+  b.typed<int, int, int, int>("zerv_gl_scissor", 4,
+                              [](int x, int y, int w, int h) { glScissor(x, y, w, h); });
+  b.typed<int, int, int>("zerv_gl_stencil_func", 3,
+                         [](int fn, int r, int m) { glStencilFunc(u(fn), r, id(m)); });
+  b.typed<int, int, int, int>(
+      "zerv_gl_stencil_func_separate", 4,
+      [](int fa, int fn, int r, int m) { glStencilFuncSeparate(u(fa), u(fn), r, id(m)); });
+  b.typed<int>("zerv_gl_stencil_mask", 1, [](int m) { glStencilMask(id(m)); });
+  b.typed<int, int>("zerv_gl_stencil_mask_separate", 2,
+                    [](int fa, int m) { glStencilMaskSeparate(u(fa), id(m)); });
+  b.typed<int, int, int>("zerv_gl_stencil_op", 3,
+                         [](int s, int z, int p) { glStencilOp(u(s), u(z), u(p)); });
+  b.typed<int, int, int, int>(
+      "zerv_gl_stencil_op_separate", 4,
+      [](int fa, int s, int z, int p) { glStencilOpSeparate(u(fa), u(s), u(z), u(p)); });
+  b.typed<int, int, double>("zerv_gl_tex_parameterf", 3,
+                            [](int t, int p, double v) { glTexParameterf(u(t), u(p), f(v)); });
+  b.typed<const rt::Value&, double>("zerv_gl_uniform1f", 2,
+                                    [](const rt::Value& l, double x) { glUniform1f(loc(l), f(x)); });
+  b.typed<const rt::Value&, double, double>(
+      "zerv_gl_uniform2f", 3,
+      [](const rt::Value& l, double x, double y) { glUniform2f(loc(l), f(x), f(y)); });
+  b.typed<const rt::Value&, double, double, double>(
+      "zerv_gl_uniform3f", 4, [](const rt::Value& l, double x, double y, double z) {
+        glUniform3f(loc(l), f(x), f(y), f(z));
+      });
+  b.typed<const rt::Value&, double, double, double, double>(
+      "zerv_gl_uniform4f", 5, [](const rt::Value& l, double x, double y, double z, double w) {
+        glUniform4f(loc(l), f(x), f(y), f(z), f(w));
+      });
+  b.typed<const rt::Value&, int>("zerv_gl_uniform1i", 2,
+                                 [](const rt::Value& l, int x) { glUniform1i(loc(l), x); });
+  b.typed<const rt::Value&, int, int>(
+      "zerv_gl_uniform2i", 3, [](const rt::Value& l, int x, int y) { glUniform2i(loc(l), x, y); });
+  b.typed<const rt::Value&, int, int, int>(
+      "zerv_gl_uniform3i", 4,
+      [](const rt::Value& l, int x, int y, int z) { glUniform3i(loc(l), x, y, z); });
+  b.typed<const rt::Value&, int, int, int, int>(
+      "zerv_gl_uniform4i", 5,
+      [](const rt::Value& l, int x, int y, int z, int w) { glUniform4i(loc(l), x, y, z, w); });
+  b.typed<int>("zerv_gl_use_program", 1, [](int p) { glUseProgram(id(p)); });
+  b.typed<int>("zerv_gl_validate_program", 1, [](int p) { glValidateProgram(id(p)); });
+  b.typed<int, double>("zerv_gl_vertex_attrib1f", 2,
+                       [](int i, double x) { glVertexAttrib1f(id(i), f(x)); });
+  b.typed<int, double, double>("zerv_gl_vertex_attrib2f", 3, [](int i, double x, double y) {
+    glVertexAttrib2f(id(i), f(x), f(y));
+  });
+  b.typed<int, double, double, double>(
+      "zerv_gl_vertex_attrib3f", 4,
+      [](int i, double x, double y, double z) { glVertexAttrib3f(id(i), f(x), f(y), f(z)); });
+  b.typed<int, double, double, double, double>(
+      "zerv_gl_vertex_attrib4f", 5, [](int i, double x, double y, double z, double w) {
+        glVertexAttrib4f(id(i), f(x), f(y), f(z), f(w));
+      });
+  b.typed<int, int, int, int>("zerv_gl_viewport", 4,
+                              [](int x, int y, int w, int h) { glViewport(x, y, w, h); });
 
   // Objects.
   b.add("zerv_gl_create_buffer", 0, [](A) -> rt::Value {
@@ -551,13 +615,11 @@ EntryList gl_entry_points() {
     glDeleteRenderbuffers(1, &id);
     return {};
   });
-  b.add("zerv_gl_bind_framebuffer", 2, [](A a) -> rt::Value {
-    if (fbo_or_log("BindFramebuffer")) glBindFramebuffer(U(a, 0), ID(a, 1));
-    return {};
+  b.typed<int, int>("zerv_gl_bind_framebuffer", 2, [](int t, int x) {
+    if (fbo_or_log("BindFramebuffer")) glBindFramebuffer(u(t), id(x));
   });
-  b.add("zerv_gl_bind_renderbuffer", 2, [](A a) -> rt::Value {
-    if (fbo_or_log("BindRenderbuffer")) glBindRenderbuffer(U(a, 0), ID(a, 1));
-    return {};
+  b.typed<int, int>("zerv_gl_bind_renderbuffer", 2, [](int t, int x) {
+    if (fbo_or_log("BindRenderbuffer")) glBindRenderbuffer(u(t), id(x));
   });
   b.add("zerv_gl_check_framebuffer_status", 1, [](A a) -> rt::Value {
     if (!fbo_or_log("CheckFramebufferStatus")) return 0;
@@ -598,17 +660,17 @@ EntryList gl_entry_points() {
   });
 
   // Offsets into bound buffers.
-  b.add("zerv_gl_draw_elements", 4,
-        ZV(glDrawElements(U(a, 0), I(a, 1), U(a, 2),
-                          reinterpret_cast<const void*>(static_cast<intptr_t>(I(a, 3))))));
-  b.add("zerv_gl_vertex_attrib_pointer", -1, [](A m) -> rt::Value {
-    const rt::Args& a = multi(m);
-    glVertexAttribPointer(ID(a, 0), I(a, 1), U(a, 2), B(a, 3), I(a, 4),
-                          reinterpret_cast<const void*>(static_cast<intptr_t>(I(a, 5))));
-    return {};
+  b.typed<int, int, int, int>("zerv_gl_draw_elements", 4, [](int m, int n, int t, int o) {
+    glDrawElements(u(m), n, u(t), offset_ptr(o));
   });
-  b.add("zerv_gl_tex_parameteri", 3,
-        ZV(glTexParameterf(U(a, 0), U(a, 1), static_cast<GLfloat>(I(a, 2)))));
+  b.typed<int, int, int, bool, int, int>(
+      "zerv_gl_vertex_attrib_pointer", -1,
+      [](int i, int size, int type, bool normalized, int stride, int o) {
+        glVertexAttribPointer(id(i), size, u(type), normalized, stride, offset_ptr(o));
+      });
+  b.typed<int, int, int>("zerv_gl_tex_parameteri", 3, [](int t, int p, int v) {
+    glTexParameterf(u(t), u(p), static_cast<GLfloat>(v));
+  });
   b.add("zerv_gl_shader_source", 2, [](A a) -> rt::Value {
     std::string source = S(a, 1);
     const GLchar* text = source.c_str();
@@ -617,17 +679,19 @@ EntryList gl_entry_points() {
   });
 
   // Byte data.
-  b.add("zerv_gl_buffer_data", 5, [](A a) -> rt::Value {
-    Data d = data_at("zerv_gl_buffer_data", a, 1);
-    glBufferData(U(a, 0), static_cast<GLsizeiptr>(d.length), d.ptr, U(a, 4));
-    return {};
-  });
-  b.add("zerv_gl_buffer_sub_data", 5, [](A a) -> rt::Value {
-    Data d = data_at("zerv_gl_buffer_sub_data", a, 2);
-    if (d.length > 0 && !d.ptr) throw GLDataError("zerv_gl_buffer_sub_data: no data to upload");
-    glBufferSubData(U(a, 0), I(a, 1), static_cast<GLsizeiptr>(d.length), d.ptr);
-    return {};
-  });
+  b.typed<int, const rt::Value&, int, int, int>(
+      "zerv_gl_buffer_data", 5,
+      [](int target, const rt::Value& bytes, int offset, int length, int usage) {
+        Data d = data_of("zerv_gl_buffer_data", bytes, offset, length);
+        glBufferData(u(target), static_cast<GLsizeiptr>(d.length), d.ptr, u(usage));
+      });
+  b.typed<int, int, const rt::Value&, int, int>(
+      "zerv_gl_buffer_sub_data", 5,
+      [](int target, int at, const rt::Value& bytes, int offset, int length) {
+        Data d = data_of("zerv_gl_buffer_sub_data", bytes, offset, length);
+        if (d.length > 0 && !d.ptr) throw GLDataError("zerv_gl_buffer_sub_data: no data to upload");
+        glBufferSubData(u(target), at, static_cast<GLsizeiptr>(d.length), d.ptr);
+      });
   b.add("zerv_gl_compressed_tex_image_2d", -1, [](A m) -> rt::Value {
     const rt::Args& a = multi(m);
     Data d = data_at("zerv_gl_compressed_tex_image_2d", a, 6);
@@ -761,19 +825,19 @@ EntryList gl_entry_points() {
       return {};
     });
   }
-  b.add("zerv_gl_uniform_matrix", -1, [](A m) -> rt::Value {
-    const rt::Args& a = multi(m);
-    Data d = data_at("zerv_gl_uniform_matrix", a, 2);
-    const int n = I(a, 5);
-    if (n < 2 || n > 4) return {};
-    const auto count = static_cast<GLsizei>(d.length / (4 * static_cast<size_t>(n * n)));
-    if (count == 0) return {};
-    const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
-    if (n == 2) glUniformMatrix2fv(L(a, 0), count, B(a, 1), p);
-    if (n == 3) glUniformMatrix3fv(L(a, 0), count, B(a, 1), p);
-    if (n == 4) glUniformMatrix4fv(L(a, 0), count, B(a, 1), p);
-    return {};
-  });
+  b.typed<const rt::Value&, bool, const rt::Value&, int, int, int>(
+      "zerv_gl_uniform_matrix", -1,
+      [](const rt::Value& l, bool transpose, const rt::Value& bytes, int offset, int length,
+         int n) {
+        Data d = data_of("zerv_gl_uniform_matrix", bytes, offset, length);
+        if (n < 2 || n > 4) return;
+        const auto count = static_cast<GLsizei>(d.length / (4 * static_cast<size_t>(n * n)));
+        if (count == 0) return;
+        const auto* p = reinterpret_cast<const GLfloat*>(d.ptr);
+        if (n == 2) glUniformMatrix2fv(loc(l), count, transpose, p);
+        if (n == 3) glUniformMatrix3fv(loc(l), count, transpose, p);
+        if (n == 4) glUniformMatrix4fv(loc(l), count, transpose, p);
+      });
 
   // Queries.
   b.add("zerv_gl_get_error", 0, [](A) -> rt::Value { return static_cast<int>(glGetError()); });

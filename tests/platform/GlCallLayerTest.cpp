@@ -210,3 +210,148 @@ TEST(GlEntryPoints, AFakeEnteredInTheRegistryIsFoundWithoutRebinding) {
 }
 
 }  // namespace
+
+namespace {
+
+using zerv::native::GLTypedEntry;
+
+// What the typed native bodies installed by a case received, in order.
+std::vector<rt::Args> typed_calls;
+
+// A typed native body that records its parameters instead of calling OpenGL.
+template <typename... P>
+rt::Function typed_recorder(const char* name, int argc) {
+  return GLTypedEntry<P...>{name, argc < 0,
+                            [](P... p) { typed_calls.push_back(rt::Args{rt::Value(p)...}); }};
+}
+
+struct TypedCase {
+  const char* what;
+  const char* entry;
+  int argc;
+  rt::Function body;
+  std::function<void()> call;
+  rt::Args expected;  // as the body receives them, and as a replacement receives them by value
+};
+
+const rt::Value& storage() {
+  static const rt::Value bytes(std::string(128, 'x'));
+  return bytes;
+}
+
+std::vector<TypedCase> typed_cases() {
+  using G = GL_FFI;
+  const rt::Value none;
+  return {
+      {"integers", "zerv_gl_draw_arrays", 3, typed_recorder<int, int, int>("zerv_gl_draw_arrays", 3),
+       [] { G::drawArrays(G::TRIANGLES, 6, 12); }, {4, 6, 12}},
+      {"numbers", "zerv_gl_clear_color", 4,
+       typed_recorder<double, double, double, double>("zerv_gl_clear_color", 4),
+       [] { G::clearColor(0.25, 0.5, 0.75, 1); }, {0.25, 0.5, 0.75, 1.0}},
+      {"flags", "zerv_gl_color_mask", 4,
+       typed_recorder<bool, bool, bool, bool>("zerv_gl_color_mask", 4),
+       [] { G::colorMask(true, false, true, false); }, {true, false, true, false}},
+      {"a missing uniform location stays null", "zerv_gl_uniform4f", 5,
+       typed_recorder<const rt::Value&, double, double, double, double>("zerv_gl_uniform4f", 5),
+       [] { G::uniform4f(rt::Value(), 1, 2, 3, 4); }, {none, 1.0, 2.0, 3.0, 4.0}},
+      {"no handle is id 0", "zerv_gl_bind_texture", 2,
+       typed_recorder<int, int>("zerv_gl_bind_texture", 2),
+       [] { G::bindTexture(G::TEXTURE_2D, nullptr); }, {0x0DE1, 0}},
+      {"a view as its triple", "zerv_gl_buffer_sub_data", 5,
+       typed_recorder<int, int, const rt::Value&, int, int>("zerv_gl_buffer_sub_data", 5),
+       [] { G::bufferSubData(G::ARRAY_BUFFER, 16, GLView{storage(), 8, 32}); },
+       {0x8892, 16, storage(), 8, 32}},
+      {"no view", "zerv_gl_buffer_data", 5,
+       typed_recorder<int, const rt::Value&, int, int, int>("zerv_gl_buffer_data", 5),
+       [] { G::bufferData(G::ARRAY_BUFFER, std::nullopt, G::STREAM_DRAW); },
+       {0x8892, none, 0, 0, 0x88E0}},
+      {"more than five arguments", "zerv_gl_vertex_attrib_pointer", -1,
+       typed_recorder<int, int, int, bool, int, int>("zerv_gl_vertex_attrib_pointer", -1),
+       [] { G::vertexAttribPointer(1, 2, G::FLOAT, false, 16, 8); }, {1, 2, 0x1406, false, 16, 8}},
+      {"a matrix", "zerv_gl_uniform_matrix", -1,
+       typed_recorder<const rt::Value&, bool, const rt::Value&, int, int, int>(
+           "zerv_gl_uniform_matrix", -1),
+       [] { G::uniformMatrix4fv(rt::Value(3), false, GLView{storage(), 64, 64}); },
+       {3, false, storage(), 64, 64, 4}},
+      {"no arguments", "zerv_gl_finish", 0, typed_recorder<>("zerv_gl_finish", 0),
+       [] { G::finish(); }, {}},
+  };
+}
+
+// Every entry point answered by the recorder, but the case's own by its typed body, as the
+// native table does; with a context, so the typed body runs.
+class GlTypedEntry : public GlCallLayer, public ::testing::WithParamInterface<size_t> {
+ protected:
+  void SetUp() override {
+    GlCallLayer::SetUp();
+    c = typed_cases()[GetParam()];
+    auto recorder = zerv::native::NativeBridge::instance().load;
+    zerv::native::NativeBridge::instance().load =
+        [recorder, c = c](const std::string& lib, const std::string& name, int argc) {
+          return name == c.entry && argc == c.argc ? rt::Value(c.body) : recorder(lib, name, argc);
+        };
+    GL_FFI::load_all();
+    zerv::native::GLState::instance().ready = true;
+    typed_calls.clear();
+  }
+  void TearDown() override {
+    zerv::native::GLState::reset();
+    GlCallLayer::TearDown();
+  }
+  // The entry's slot replaced by name, as a program replaces it.
+  static void replace_by_name(const char* entry, const rt::Value& fn) {
+    GL_FFI::class_info().find_static(entry)->call({fn});
+  }
+  TypedCase c;
+};
+
+TEST_P(GlTypedEntry, TheNativeBodyGetsTheParametersAsTheValueListWouldCarryThem) {
+  SCOPED_TRACE(c.what);
+  c.call();
+  ASSERT_EQ(typed_calls.size(), 1u);
+  EXPECT_EQ(typed_calls[0], c.expected);
+  EXPECT_TRUE(gl.calls.empty());
+
+  // Called by value, as by name, the body converts the list to the same parameters.
+  typed_calls.clear();
+  const rt::Args list = c.argc < 0 ? rt::Args{rt::Value::array(c.expected)} : c.expected;
+  rt::Value(c.body).call(list);
+  ASSERT_EQ(typed_calls.size(), 1u);
+  EXPECT_EQ(typed_calls[0], c.expected);
+}
+
+TEST_P(GlTypedEntry, AReplacementByNameIsWhatIsCalledUntilTheNativeBodyIsPutBack) {
+  SCOPED_TRACE(c.what);
+  const rt::Value native = GL_FFI::class_info().find_static(c.entry)->call({});
+  std::vector<rt::Args> replaced;
+  replace_by_name(c.entry, rt::Value(rt::Function([&](const rt::Args& a) {
+                    replaced.push_back(a);
+                    return rt::Value();
+                  })));
+  c.call();
+  ASSERT_EQ(replaced.size(), 1u);
+  if (c.argc < 0) {  // one array holding them
+    ASSERT_EQ(replaced[0].size(), 1u);
+    EXPECT_EQ(*replaced[0][0].as_array(), c.expected);
+  } else {
+    EXPECT_EQ(replaced[0], c.expected);
+  }
+  EXPECT_TRUE(typed_calls.empty());
+
+  replace_by_name(c.entry, native);
+  c.call();
+  EXPECT_EQ(replaced.size(), 1u);
+  ASSERT_EQ(typed_calls.size(), 1u);
+  EXPECT_EQ(typed_calls[0], c.expected);
+}
+
+TEST_P(GlTypedEntry, WithoutAContextTheNativeBodyIsNotCalled) {
+  zerv::native::GLState::instance().ready = false;
+  c.call();
+  rt::Value(c.body).call(c.argc < 0 ? rt::Args{rt::Value::array(c.expected)} : c.expected);
+  EXPECT_TRUE(typed_calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlTypedEntry, ::testing::Range<size_t>(0, typed_cases().size()));
+
+}  // namespace
