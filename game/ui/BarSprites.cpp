@@ -72,8 +72,10 @@ void hideBarSprites(std::initializer_list<vesk::Sprite*> drawOrder,
 void truncatePosition(vesk::Sprite& sprite, bool x, bool y) {
   auto pos = sprite.get_pos();
   if (!pos) return;
-  if (x) pos->set_x(std::trunc(pos->x));
-  if (y) pos->set_y(std::trunc(pos->y));
+  // A store tells the position's listeners even when the value stays, and the sprite is then
+  // moved and its vertices packed again at every update: only a fraction is stored.
+  if (x && pos->x != std::trunc(pos->x)) pos->set_x(std::trunc(pos->x));
+  if (y && pos->y != std::trunc(pos->y)) pos->set_y(std::trunc(pos->y));
 }
 
 void destroyBarSprite(const vesk::SpritePtr& sprite) {

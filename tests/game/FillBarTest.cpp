@@ -192,6 +192,34 @@ TEST_F(FillBarTest, UpdatePutsPiecesOnWholePixelsTowardZero) {
   EXPECT_EQ(b->m_barMid->get_pos()->y, 2);
 }
 
+// A position store tells the sprite it moved (its transform and world made again) even when
+// the value stays: an update of a bar at rest stores nothing.
+TEST_F(FillBarTest, AnUpdateStoresNoPositionAlreadyOnWholePixels) {
+  auto b = bar();
+  b->m_barMid->get_pos()->set_x(5.5);
+  b->update(0.016);
+  int stores = 0;
+  for (const auto& piece : {b->m_barStart, b->m_barMid, b->m_barEnd}) {
+    auto pos = piece->get_pos();
+    for (calvane::Listener* hook : {&pos->listen_x, &pos->listen_y}) {
+      calvane::Listener own = *hook;  // the sprite's own hook keeps running
+      *hook = [&stores, own](double v) {
+        ++stores;
+        calvane::tell(own, v);
+      };
+    }
+  }
+  b->update(0.016);
+  b->update(0.016);
+  EXPECT_EQ(stores, 0);
+  EXPECT_EQ(b->m_barMid->get_pos()->x, 5);
+
+  b->m_barEnd->get_pos()->set_y(1.25);
+  EXPECT_EQ(stores, 1);  // the counting hooks were in place all along
+  b->update(0.016);
+  EXPECT_EQ(b->m_barEnd->get_pos()->y, 1);
+}
+
 TEST_F(FillBarTest, HideAndShowTakeThePiecesOutAndBackOnce) {
   auto b = bar();
   b->hide();
