@@ -75,6 +75,17 @@ class HandlerList {
  public:
   using H = Handler<Args...>;
 
+  HandlerList() = default;
+  // A copy is another list: it takes a serial of its own.
+  HandlerList(const HandlerList& other) : _items(other._items) {}
+  HandlerList& operator=(const HandlerList& other) {
+    _items = other._items;
+    return *this;
+  }
+  // Tells this list from a later one made at the same address, so a walk that holds no
+  // reference to its list can see that the list it walks was dropped and replaced.
+  uint64_t serial() const { return _serial; }
+
   void add(H h) { _items.push_back(std::move(h)); }
   bool remove(const H& h) {
     for (size_t i = 0; i < _items.size(); ++i) {
@@ -104,7 +115,12 @@ class HandlerList {
   }
 
  private:
+  static uint64_t next_serial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+  }
   std::vector<H> _items;
+  uint64_t _serial = next_serial();
 };
 
 }  // namespace rt

@@ -13,19 +13,20 @@ namespace calvane {
 
 namespace {
 // Walks a handler list by index, re-reading its length, each handler copied before its call.
-// The list is kept alive for the walk; if the transform drops or replaces it meanwhile, the walk
-// stops there.
+// If the transform drops or replaces the list meanwhile, or ends, the walk stops there. It takes
+// no reference (a move runs four of these walks, and a reference is a locked instruction in a
+// threaded program): the transform's life token says whether a handler ended it, and the list's
+// serial whether the list the field holds is still the one walked.
 template <typename L, typename A>
 void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
-  // most lists are absent or empty: asked before any reference is taken (in a threaded program
-  // each is a locked instruction, and a move runs four of these walks)
-  if (!(t.*field) || (t.*field)->empty()) return;
-  std::shared_ptr<L> list = t.*field;
-  auto keep = t.weak_from_this().lock();  // a handler may drop the last owner
+  const L* list = (t.*field).get();
+  if (!list || list->empty()) return;
+  const LifeToken::Watch life = t.life();
+  const uint64_t serial = list->serial();
   for (size_t i = 0; i < list->size(); ++i) {
-    if (t.*field != list) break;
     auto handler = list->items()[i];
     if (handler) handler(arg);
+    if (!life.alive() || (t.*field).get() != list || list->serial() != serial) break;
   }
 }
 
@@ -81,25 +82,32 @@ void Transform::destroy() {
   _rotation_matrix = nullptr;
 }
 
+// A dirty handler may let go of the last owner of this transform: what follows the walk asks
+// the life token before it touches the transform again.
 bool Transform::set_dirty(bool v) {
   dirty = v;
-  if (v && !_setup) notify(*this, &Transform::_dirty_handlers, *this);
-  return dirty;
+  if (!v || _setup) return v;
+  const LifeToken::Watch life = _life.watch();
+  notify(*this, &Transform::_dirty_handlers, *this);
+  return life.alive() ? dirty : v;
 }
 
 void Transform::on_local_pos_change(const VectorPtr& v) {
+  const LifeToken::Watch life = _life.watch();
   set_dirty(true);
-  notify(*this, &Transform::_pos_handlers, v);
+  if (life.alive()) notify(*this, &Transform::_pos_handlers, v);
 }
 
 void Transform::on_local_rotation_change(const QuaternionPtr& q) {
+  const LifeToken::Watch life = _life.watch();
   set_dirty(true);
-  notify(*this, &Transform::_rotation_handlers, q);
+  if (life.alive()) notify(*this, &Transform::_rotation_handlers, q);
 }
 
 void Transform::on_local_scale_change(const VectorPtr& v) {
+  const LifeToken::Watch life = _life.watch();
   set_dirty(true);
-  notify(*this, &Transform::_scale_handlers, v);
+  if (life.alive()) notify(*this, &Transform::_scale_handlers, v);
 }
 
 void Transform::on_parent_cleaned(Transform&) {
@@ -125,11 +133,14 @@ const SpatialPtr& Transform::set_world(SpatialPtr w) {
 }
 
 const VectorPtr& Transform::set_origin(VectorPtr o) {
+  static const VectorPtr gone;  // what a setter whose transform a handler freed gives back
+  const LifeToken::Watch life = _life.watch();
   set_dirty(true);
+  if (!life.alive()) return gone;
   origin = std::move(o);
   VectorPtr current = origin;
   notify(*this, &Transform::_origin_handlers, current);
-  return origin;
+  return life.alive() ? origin : gone;
 }
 
 TransformPtr Transform::set_parent(const TransformPtr& p) {
@@ -138,16 +149,32 @@ TransformPtr Transform::set_parent(const TransformPtr& p) {
       throw Error("Transform.set_parent: " + toString() +
                   " cannot be placed under itself or under one of its own children");
   }
+  const LifeToken::Watch life = _life.watch();
   set_dirty(true);
+  if (!life.alive()) return p;
   if (auto former = parent.lock()) remove_from(former->_clean_handlers, parent_cleaned_handler());
   parent = p;
+  _seen_parent.reset();
   notify(*this, &Transform::_parent_handlers, p);
-  if (p) p->listen(parent_cleaned_handler());
+  if (p && life.alive()) p->listen(parent_cleaned_handler());
   return p;
 }
 
 TransformPtr Transform::live_parent() const {
   TransformPtr p = parent.lock();
+  return p && !p->_destroying ? p : nullptr;
+}
+
+Transform* Transform::live_parent_at() const {
+  if (parent.expired()) return nullptr;
+  // The link is known by its control block, which the kept weak copy holds: while both name
+  // the same block, the object seen last time is the parent, and no reference is taken.
+  if (parent.owner_before(_seen_parent) || _seen_parent.owner_before(parent)) {
+    TransformPtr p = parent.lock();
+    _seen_parent = p;
+    _seen_parent_at = p.get();
+  }
+  Transform* p = _seen_parent_at;
   return p && !p->_destroying ? p : nullptr;
 }
 
@@ -289,15 +316,17 @@ void Transform::clean() {
       m.setPosition(pos);
       m.multiply(*_origin_undo_matrix);
     }
-    if (TransformPtr p = live_parent()) {
+    if (Transform* p = live_parent_at()) {
       // A clean parent without a parent of its own (an entity's transform under which its
       // visual's quad sits) has its world ready: reading it and this one's runs nobody's code,
       // so neither needs holding.
+      TransformPtr p_held;
       SpatialPtr parent_held, own_held;
       const Spatial* parent_world = p->world.get();
       Spatial* own_world = world.get();
       if (p->dirty || !p->parent.expired()) {
         keep = weak_from_this().lock();
+        p_held = std::static_pointer_cast<Transform>(p->weak_from_this().lock());
         parent_held = p->get_world();
         own_held = get_world();
         parent_world = parent_held.get();
@@ -340,7 +369,11 @@ void Transform::clean() {
 }
 
 void Transform::clean_check() {
-  if (TransformPtr p = live_parent()) p->clean();
+  // A reference is taken only when the parent's cleaning runs code (its handlers may drop it).
+  if (Transform* p = live_parent_at(); p && p->dirty) {
+    TransformPtr held = live_parent();
+    if (held) held->clean();
+  }
   if (dirty && !_cleaning) clean();
 }
 

@@ -33,6 +33,8 @@ class Transform : public Identified {
   SpatialPtr world;
   VectorPtr origin;
   bool dirty = true;
+  // Beside the links a child's cleaning reads of its parent: one cache line for all of them.
+  bool _destroying = false;
   MatrixPtr _origin_undo_matrix;
   MatrixPtr _pos_matrix;
   MatrixPtr _rotation_matrix;
@@ -47,7 +49,6 @@ class Transform : public Identified {
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _scale_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _origin_handlers;
   std::shared_ptr<rt::HandlerList<const TransformPtr&>> _parent_handlers;
-  bool _destroying = false;
 
   Transform();
   ~Transform() override;
@@ -108,6 +109,10 @@ class Transform : public Identified {
 
   // The parent as the cleaning sees it: null when absent, freed or destroyed.
   TransformPtr live_parent() const;
+  // live_parent without taking a reference: for readings that run nobody's code.
+  Transform* live_parent_at() const;
+  // Whether this transform still exists, asked by walks that hold no reference to it.
+  LifeToken::Watch life() const { return _life.watch(); }
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
@@ -138,6 +143,9 @@ class Transform : public Identified {
   KnownMatrix _own_world;
   KnownMatrix _plain_rotation;
   KnownMatrix _plain_origin_undo;
+  // The parent as live_parent_at last saw it.
+  mutable std::weak_ptr<Transform> _seen_parent;
+  mutable Transform* _seen_parent_at = nullptr;
 };
 
 }  // namespace calvane

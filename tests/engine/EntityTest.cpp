@@ -1,8 +1,10 @@
 // Entities: options, hierarchy, transform bindings, lifecycle passes and fixed rate.
+#include <functional>
 #include <stdexcept>
 
 #include "SceneFixture.h"
 #include "engine/core/Events.h"
+#include "engine/core/HeldHandler.h"
 #include "engine/scene/Components.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Transform.h"
@@ -258,4 +260,60 @@ TEST_F(EntityOptions, ByNameWritesGoThroughTheSettersAsProperties) {
   EXPECT_EQ(rt::get(*c, "entity").object_as<Entity>(), e);
   EXPECT_TRUE(scene->remove(e));  // found by identity, not by the stale name
   EXPECT_EQ(scene->get("renamed"), nullptr);
+}
+
+namespace {
+// An entity whose handled method can drop the last reference to it mid-call.
+struct Dropping : probe::Entity {
+  using probe::Entity::Entity;
+  std::function<void()> during;
+  int* calls = nullptr;
+  bool* readable_after_drop = nullptr;
+  bool set_active(bool value) override {
+    ++*calls;
+    if (during) {
+      auto run = std::move(during);
+      run();
+      *readable_after_drop = name == "e";  // the handler still holds this entity
+    }
+    return probe::Entity::set_active(value);
+  }
+};
+}  // namespace
+
+// The handlers an entity connects elsewhere (its transform's position, scale and parent lists)
+// are called through copies by the walks: each copy acts as the handler, and none calls into an
+// entity that is gone.
+TEST_F(EntityLifecycle, HeldHandlersFollowTheirEntitysLife) {
+  struct Case {
+    const char* name;
+    bool drop_before;  // the last reference is dropped before the call
+    bool drop_during;  // the call drops it
+    bool via_copy;
+    int calls;
+  };
+  for (const Case& c : {Case{"alive", false, false, false, 1},
+                        Case{"alive, through a copy", false, false, true, 1},
+                        Case{"freed before", true, false, false, 0},
+                        Case{"freed before, through a copy", true, false, true, 0},
+                        Case{"dropped during the call", false, true, true, 1}}) {
+    auto e = Entity::create<Dropping>(rt::Record::make({{"name", "e"}, {"no_scene", true}}));
+    std::weak_ptr<Dropping> watch = e;
+    int calls = 0;
+    bool readable = false;
+    e->calls = &calls;
+    e->readable_after_drop = &readable;
+    if (c.drop_during) e->during = [&] { e.reset(); };
+    auto h = vesk::held<&Entity::set_active, bool>(e.get());
+    if (c.drop_before) e.reset();
+    if (c.via_copy) {
+      auto copy = h;
+      copy(false);
+    } else {
+      h(false);
+    }
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(readable, c.drop_during) << c.name;
+    EXPECT_EQ(watch.expired(), c.drop_before || c.drop_during) << c.name;
+  }
 }

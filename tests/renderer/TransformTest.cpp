@@ -99,6 +99,71 @@ TEST(Transform, HandlerListsRegisterRemoveAndWalk) {
   EXPECT_EQ(order, (std::vector<std::string>{"a", "late"}));
 }
 
+// A walk stops at the first handler that ends the transform or takes its list away, whatever
+// comes in the list's place (a new list, made at once, is likely to take the freed one's address).
+TEST(Transform, AWalkStopsWhenItsListOrTransformGoes) {
+  struct Case {
+    const char* name;
+    std::function<void(TransformPtr&)> act;
+    bool then_walked_again;  // the second handler runs on a later walk
+  };
+  const std::vector<Case> cases = {
+      {"list dropped", [](TransformPtr& t) { t->_dirty_handlers = nullptr; }, false},
+      {"list replaced by a new one",
+       [](TransformPtr& t) {
+         t->_dirty_handlers = nullptr;
+         t->listen_dirty([](Transform&) {});
+       },
+       false},
+      {"list replaced by name",
+       [](TransformPtr& t) {
+         rt::set(*t, "_dirty_handlers", rt::Value::array({}), rt::Access::Plain);
+       },
+       false},
+      {"transform destroyed", [](TransformPtr& t) { t->destroy(); }, false},
+      {"transform freed", [](TransformPtr& t) { t.reset(); }, false},
+      {"list left as it was", [](TransformPtr&) {}, true},
+  };
+  for (const Case& c : cases) {
+    auto t = named("t");
+    int second = 0;
+    bool acted = false;
+    Transform* raw = t.get();
+    raw->listen_dirty([&](Transform&) {
+      if (acted) return;
+      acted = true;
+      c.act(t);
+    });
+    raw->listen_dirty([&](Transform&) { ++second; });
+    raw->set_dirty(true);
+    EXPECT_EQ(second, c.then_walked_again ? 1 : 0) << c.name;
+    if (t && t->_dirty_handlers) {
+      t->set_dirty(true);
+      EXPECT_EQ(second, c.then_walked_again ? 2 : 0) << c.name << ": the next walk";
+    }
+  }
+}
+
+// A move tells the dirty handlers, then the position handlers: a transform freed by the first
+// walk tells no one after it, and its setters return without touching it.
+TEST(Transform, AMoveStopsOnceADirtyHandlerFreesItsTransform) {
+  auto t = named("t");
+  auto pos = t->get_pos();
+  int told = 0;
+  t->listen_dirty([&](Transform&) { t.reset(); });
+  t->listen_pos([&](const VectorPtr&) { ++told; });
+  pos->set_x(3);
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(told, 0);
+
+  auto u = named("u");
+  std::weak_ptr<Transform> watch = u;
+  u->listen_dirty([&](Transform&) { u.reset(); });
+  Transform* raw = u.get();
+  EXPECT_EQ(raw->set_origin(Vector::create(1, 1)), nullptr);
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST(Transform, UnlistenFindsANewBindingOfTheSameMethod) {
   struct Follower {
     int seen = 0;
