@@ -103,8 +103,9 @@ TEST(VertexTest, SlotsAndNormalSetByNameKeepOnlyTheirTypeAndStayEmptyWhenCleared
     // A clone of an empty slot is a fresh default, as it was for slots made up front.
     auto cloned = v->uv->clone()->uv6.ptr();
     ASSERT_TRUE(cloned) << c.label;
-    EXPECT_EQ(parts(*cloned), c.kept ? parts(*coord) : std::vector<double>{0, 0, 0, 0})
-        << c.label;
+    const std::vector<double> expected =
+        c.kept ? parts(*coord) : std::vector<double>{0, 0, 0, 0};
+    EXPECT_EQ(parts(*cloned), expected) << c.label;
   }
   auto v = Vertex::create(Vector::create());
   rt::set(Value(v), "normal", Value());
