@@ -5,6 +5,7 @@
 #include "engine/core/Vesk.h"
 #include "engine/core/VeskApp.h"
 #include "game/Main.h"
+#include "game/assets/HeapTrim.h"
 #include "game/assets/Pack.h"
 #include "game/components/RegisterComponentTypes.h"
 #include "game/desk/RegisterDeskTypes.h"
@@ -33,6 +34,7 @@ void Program::register_types() {
 }
 
 void Program::run(const MakeGame& make_game) {
+  keepLargeBlocksOffTheHeap();
   register_types();
   struct Release {
     ~Release() {

@@ -12,3 +12,9 @@ void giveBackFreedHeap() {
   malloc_trim(0);
 #endif
 }
+
+void keepLargeBlocksOffTheHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}

@@ -26,14 +26,12 @@ std::string TextureCoord::toString() const {
   return "{ u:" + rt::number_to_string(u) + ", v:" + rt::number_to_string(v) + " }";
 }
 
-TextureCoordSet::TextureCoordSet() {
-  for (int i = 0; i < 8; ++i) set_slot(i, TextureCoord::create());
-}
+TextureCoordSet::TextureCoordSet() { uv0 = TextureCoord::create(); }
 
 namespace {
 // The undrawn slots, 1 to 7, as member pointers.
-TextureCoordPtr TextureCoordSet::*undrawn(int i) {
-  static constexpr TextureCoordPtr TextureCoordSet::*slots[] = {
+MadeOnUse<TextureCoord> TextureCoordSet::*undrawn(int i) {
+  static constexpr MadeOnUse<TextureCoord> TextureCoordSet::*slots[] = {
       &TextureCoordSet::uv1, &TextureCoordSet::uv2, &TextureCoordSet::uv3, &TextureCoordSet::uv4,
       &TextureCoordSet::uv5, &TextureCoordSet::uv6, &TextureCoordSet::uv7};
   return slots[i - 1];
@@ -41,7 +39,7 @@ TextureCoordPtr TextureCoordSet::*undrawn(int i) {
 }  // namespace
 
 const TextureCoordPtr& TextureCoordSet::get_slot(int i) const {
-  return i == 0 ? uv0.ptr() : this->*undrawn(i);
+  return i == 0 ? uv0.ptr() : (this->*undrawn(i)).ptr();
 }
 
 void TextureCoordSet::set_slot(int i, TextureCoordPtr c) {
@@ -53,8 +51,11 @@ void TextureCoordSet::set_slot(int i, TextureCoordPtr c) {
 
 TextureCoordSetPtr TextureCoordSet::clone() const {
   auto copy = create();
-  for (int i = 0; i < 8; ++i) {
-    const TextureCoordPtr& mine = get_slot(i);
+  copy->uv0 = uv0 ? uv0->clone() : TextureCoord::create();
+  // A slot nobody reached for is still the default the copy's own stands for.
+  for (int i = 1; i < 8; ++i) {
+    const MadeOnUse<TextureCoord>& mine = this->*undrawn(i);
+    if (!mine.made()) continue;
     copy->set_slot(i, mine ? mine->clone() : TextureCoord::create());
   }
   return copy;

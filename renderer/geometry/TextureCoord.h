@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <string>
 
+#include "renderer/geometry/MadeOnUse.h"
 #include "renderer/math/PackMark.h"
 #include "runtime/Object.h"
 
@@ -60,7 +61,8 @@ class TextureCoordSet : public rt::Object, public TextureCoordSetParts {
   TextureCoordSet();
   static TextureCoordSetPtr create() { return std::make_shared<TextureCoordSet>(); }
 
-  TextureCoordPtr uv1, uv2, uv3, uv4, uv5, uv6, uv7;
+  // Nothing draws these; each coordinate is made when first reached for.
+  MadeOnUse<TextureCoord> uv1, uv2, uv3, uv4, uv5, uv6, uv7;
 
   virtual TextureCoordSetPtr clone() const;
 

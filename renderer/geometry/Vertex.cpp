@@ -11,14 +11,16 @@ Vertex::Vertex(VectorPtr pos_, ColorPtr color_, VectorPtr normal_)
     : VertexParts{PartRef<Vector, VertexParts, 0>(std::move(pos_)),
                   PartRef<Color, VertexParts, 1>(color_ ? std::move(color_) : Color::create()),
                   PartRef<TextureCoordSet, VertexParts, 2>(TextureCoordSet::create()),
-                  {}},
-      normal(normal_ ? std::move(normal_) : Vector::create(0, 0, 0, 0)) {}
+                  {}} {
+  if (normal_) normal = std::move(normal_);
+}
 
 VertexPtr Vertex::clone() const {
   auto copy = create(pos ? Vector::create(pos->x, pos->y, pos->z, pos->w) : Vector::create(),
                      color ? color->clone() : Color::create(),
-                     normal ? Vector::create(normal->x, normal->y, normal->z, normal->w)
-                            : Vector::create());
+                     normal.made() && normal
+                         ? Vector::create(normal->x, normal->y, normal->z, normal->w)
+                         : nullptr);
   copy->uv = uv ? uv->clone() : TextureCoordSet::create();
   return copy;
 }
@@ -42,7 +44,7 @@ rt::TypeInfo build_info() {
           [](V& v, const Value& x) { v.color = object<Color>(x); });
   b.field("uv", [](V& v) { return Value(v.uv.ptr()); },
           [](V& v, const Value& x) { v.uv = object<TextureCoordSet>(x); });
-  b.field("normal", [](V& v) { return Value(v.normal); },
+  b.field("normal", [](V& v) { return Value(v.normal.ptr()); },
           [](V& v, const Value& x) { v.normal = object<Vector>(x); });
   b.method("clone", [](V& v, const Args&) { return Value(v.clone()); });
   return b.build();

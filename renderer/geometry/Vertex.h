@@ -1,7 +1,8 @@
 #pragma once
 // calvane::geometry::Vertex: position, colour, eight texture-coordinate slots and a normal.
 // The position, colour and normal objects are kept as handed in, so vertices built from one
-// colour share it; only `clone` makes a vertex that shares nothing.
+// colour share it; only `clone` makes a vertex that shares nothing. Nothing draws the normal, so
+// a vertex built without one makes its default when it is first reached for.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -36,7 +37,7 @@ class Vertex : public rt::Object, public VertexParts {
     return std::make_shared<Vertex>(std::move(pos), std::move(color), std::move(normal));
   }
 
-  VectorPtr normal;
+  MadeOnUse<Vector> normal;
 
   virtual VertexPtr clone() const;
 

@@ -2,6 +2,7 @@
 // OpenAL Soft's null device.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <filesystem>
@@ -326,14 +327,18 @@ TEST_F(OpenALModuleCallsTest, AStreamQueuesItsRingAndHandlesAtMostItsCountPerSte
                                        "Source3f(7,4102,0,0,0)",
                                        "Sourcei(7,4103,0)",
                                        "GenBuffers(4)"};
+  EXPECT_EQ(fake->take(), expected);
+
+  // The ring is filled from the start of the data as the stream first plays.
+  s->play();
+  expected.clear();
   for (int b : {31, 32, 33, 34}) {
     expected.push_back("BufferData(" + std::to_string(b) + ",4353,bytes:1000,0,1000,22050)");
     expected.push_back("GetError()");
     expected.push_back("SourceQueueBuffers(7,1,[" + std::to_string(b) + "])");
   }
+  expected.push_back("SourcePlay(7)");
   EXPECT_EQ(fake->take(), expected);
-
-  s->play();
   auto unqueued = std::make_shared<int>(0);  // outlives the test body: teardown unqueues too
   fake->answers["GetSourcei"] = [](const rt::Args& a) {
     return Value(a[1].as_int() == AL::BUFFERS_PROCESSED ? 9 : AL::PLAYING);
@@ -410,13 +415,16 @@ TEST_F(OpenALModuleCallsTest, AStreamEndsOnlyWhenItsSourceSaysItStopped) {
     fake->take();
     for (int frame = 0; frame < 5; ++frame) audio->update();
     const auto calls = fake->take();
-    const auto uploads =
-        std::count_if(calls.begin(), calls.end(),
-                      [](const std::string& call) { return call.rfind("BufferData", 0) == 0; });
+    const auto count = [&calls](const char* call) {
+      return std::count_if(calls.begin(), calls.end(),
+                           [call](const std::string& c) { return c.rfind(call, 0) == 0; });
+    };
     EXPECT_EQ(s->get_playing(), c.plays_on) << c.label;
     EXPECT_EQ(end_count, c.plays_on ? 0 : 1) << c.label;
-    // Ended once, it is rewound once (its four buffers refilled); playing on, it refills none.
-    EXPECT_EQ(uploads, c.plays_on ? 0 : 4) << c.label;
+    // Ended once, it is rewound once (its ring let go, to be filled when it next plays); playing
+    // on, it neither refills nor lets go of anything.
+    EXPECT_EQ(count("BufferData"), 0) << c.label;
+    EXPECT_EQ(count("DeleteBuffers"), c.plays_on ? 0 : 1) << c.label;
     fake->answers.erase("GetSourcei");
     audio->destroy();
     audio = nullptr;
@@ -485,6 +493,57 @@ TEST_F(OpenALModuleCallsTest, AStreamSeeksWithinItsDurationToWholeFrames) {
   // 1471 bytes in: the seek lands on the frame that holds that byte.
   s->instance->set_position(1471 / 44100.0);
   EXPECT_EQ(sources[1].last_seek, 1470);
+}
+
+// A stream holds no decoded PCM in OpenAL until it plays: made, it has its names only; each
+// way of starting it fills the ring from where the data stands; a stop lets go of the ring and the
+// next start fills it again from the first byte.
+TEST_F(OpenALModuleCallsTest, AStreamFillsItsRingWhenItStartsAndLetsItGoWhenStopped) {
+  struct Case {
+    const char* label;
+    std::function<void(ALSoundObj&)> start;
+  };
+  const std::vector<Case> cases = {
+      {"play", [](ALSoundObj& s) { s.play(); }},
+      {"loop", [](ALSoundObj& s) { s.loop(); }},
+  };
+  const auto count = [](const std::vector<std::string>& calls, const std::string& call) {
+    return std::count_if(calls.begin(), calls.end(),
+                         [&call](const std::string& c) { return c.rfind(call, 0) == 0; });
+  };
+  for (const Case& c : cases) {
+    sources.clear();
+    add_tone("m.ogg", 0.1);
+    start(1000, 4);
+    auto s = create("m.ogg", "m", true);
+    auto calls = fake->take();
+    EXPECT_EQ(count(calls, "BufferData"), 0) << c.label;
+    EXPECT_EQ(count(calls, "SourceQueueBuffers"), 0) << c.label;
+    EXPECT_EQ(sources[1].pos, 0) << c.label;  // nothing decoded
+
+    c.start(*s);
+    calls = fake->take();
+    EXPECT_EQ(count(calls, "BufferData"), 4) << c.label;
+    EXPECT_EQ(count(calls, "SourceQueueBuffers"), 4) << c.label;
+    EXPECT_EQ(sources[1].last_seek, -1) << c.label;  // read from where the new data stands
+    EXPECT_EQ(sources[1].pos, 4000) << c.label;
+    EXPECT_EQ(calls.back(), "SourcePlay(7)") << c.label;
+
+    s->stop();
+    calls = fake->take();
+    EXPECT_EQ(count(calls, "BufferData"), 0) << c.label;
+    EXPECT_EQ(count(calls, "DeleteBuffers"), 1) << c.label;
+    EXPECT_EQ(count(calls, "GenBuffers"), 1) << c.label;
+    EXPECT_NEAR(s->get_position(), 0, 1e-12) << c.label;
+
+    c.start(*s);
+    calls = fake->take();
+    EXPECT_EQ(count(calls, "BufferData"), 4) << c.label;
+    EXPECT_EQ(sources[1].last_seek, 0) << c.label;  // from the first byte again
+    EXPECT_EQ(calls.back(), "SourcePlay(7)") << c.label;
+    audio->destroy();
+    audio = nullptr;
+  }
 }
 
 // ---- the faults ----------------------------------------------------------------------------
@@ -655,6 +714,38 @@ TEST_F(OpenALModuleTest, ALoopingStreamKeepsPlayingAndReportsEachPass) {
   EXPECT_TRUE(s->get_playing());
 }
 
+// Through OpenAL Soft: the ring's buffers hold nothing until the stream plays and again once it
+// is stopped, and the stream plays from its start each time.
+TEST_F(OpenALModuleTest, AStreamsRingHoldsPcmOnlyWhileItIsPlayedOrPaused) {
+  add_tone("m.ogg", 0.1);
+  start(1102, 4);
+  auto s = create("m.ogg", "m", true);
+  auto instance = std::dynamic_pointer_cast<ALStream>(s->instance);
+  ASSERT_TRUE(instance);
+  const auto held = [&instance] {
+    int bytes = 0;
+    for (int b : instance->buffers) bytes += AL::getBufferi(b, AL::SIZE);
+    return bytes;
+  };
+  ends("m");
+  EXPECT_EQ(held(), 0);
+  s->play();
+  EXPECT_EQ(held(), 4408);
+  s->pause();
+  EXPECT_EQ(held(), 4408);
+  s->stop();
+  EXPECT_EQ(held(), 0);
+  EXPECT_EQ(AL::getSourcei(instance->source, AL::BUFFERS_QUEUED), 0);
+  EXPECT_EQ(end_count, 1);
+  for (int round = 2; round <= 3; ++round) {
+    s->play();
+    EXPECT_TRUE(run_until([&] { return end_count == round; })) << "round " << round;
+    EXPECT_FALSE(s->get_playing());
+    EXPECT_EQ(held(), 0) << "round " << round;  // ended by itself: stopped and let go
+  }
+  EXPECT_EQ(AL::getError(), AL::NO_ERROR);
+}
+
 // ---- decoded by the platform's asset module --------------------------------------------
 
 // A WAV file of `frames` frames of 16-bit mono tone (8-bit when `eight`).
@@ -735,6 +826,7 @@ TEST_F(OpenALDecodedTest, StreamBuffersHoldOnlyDecodedBytesWhateverThePortionSiz
   ASSERT_TRUE(stream);
   auto instance = std::dynamic_pointer_cast<ALStream>(stream->instance);
   ASSERT_TRUE(instance);
+  stream->play();
   std::vector<int> sizes;
   for (int b : instance->buffers) sizes.push_back(AL::getBufferi(b, AL::SIZE));
   EXPECT_EQ(sizes, (std::vector<int>{1002, 1002, 202, 0}));
@@ -801,12 +893,12 @@ TEST_F(OpenALDecodedTest, AStreamFromBytesPlaysLikeAStreamFromItsFile) {
   EXPECT_NEAR(stream->get_duration(), 1103.0 / 22050, 1e-9);
   auto instance = std::dynamic_pointer_cast<ALStream>(stream->instance);
   ASSERT_TRUE(instance);
+  ends("stream");
+  stream->play();
   std::vector<int> sizes;
   for (int b : instance->buffers) sizes.push_back(AL::getBufferi(b, AL::SIZE));
   EXPECT_EQ(sizes, (std::vector<int>{1002, 1002, 202, 0}));
   EXPECT_EQ(zerv::native::NativeAudioDecoder::source_count(), before + 1);
-  ends("stream");
-  stream->play();
   EXPECT_TRUE(run_until([&] { return end_count > 0; }));
   EXPECT_EQ(AL::getError(), AL::NO_ERROR);
   stream->destroy();

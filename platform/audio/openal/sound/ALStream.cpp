@@ -24,7 +24,18 @@ void ALStream::update_info(const rt::Value& info) {
   ALHelper::default_source_setup(source);
   buffers = AL::genBuffers(owner->stream_buffer_count);
   format = ALHelper::determine_format(info);
-  init_queue();
+  _filled = false;
+  _fill_from = -1;
+}
+
+void ALStream::fill_ring() {
+  if (!_filled) init_queue(_fill_from);
+}
+
+void ALStream::renew_buffers() {
+  AL::deleteBuffers(buffers);
+  buffers = AL::genBuffers(owner->stream_buffer_count);
+  AL::getError();
 }
 
 rt::Value ALStream::fill_buffer(int b) {
@@ -54,6 +65,7 @@ void ALStream::init_queue(int start) {
     if (_uploaded > 0) AL::sourceQueueBuffer(source, b);
   }
   buffers_left = owner->stream_buffer_count;
+  _filled = true;
 }
 
 void ALStream::flush_queue() {
@@ -122,6 +134,16 @@ void ALStream::internal_update() {
   }
 }
 
+void ALStream::play() {
+  fill_ring();
+  ALSound::play();
+}
+
+void ALStream::loop() {
+  fill_ring();
+  ALSound::loop();
+}
+
 void ALStream::pause() {
   // A paused source keeps its queue: play resumes it where it stopped.
   AL::sourcePause(source);
@@ -132,7 +154,9 @@ void ALStream::internal_pause() {
 }
 
 void ALStream::internal_play() {
-  if (owner->get_playing()) AL::sourcePlay(source);
+  if (!owner->get_playing()) return;
+  fill_ring();
+  AL::sourcePlay(source);
 }
 
 void ALStream::stop() {
@@ -169,10 +193,18 @@ double ALStream::set_position(double t) {
   flush_queue();
   t = std::min(std::max(t, 0.0), owner->get_duration());
   current_time = t;
+  if (_stopping) {
+    // A stopped stream is rewound: the ring is filled from the start when it next plays, and
+    // until then OpenAL keeps nothing for it.
+    if (_filled) renew_buffers();
+    _filled = false;
+    _fill_from = 0;
+    return t;
+  }
   // Seek to a whole frame: a seek into the middle of one would swap the bytes of every sample.
   int bytes = owner->seconds_to_bytes(t);
   init_queue(bytes - bytes % ALHelper::frame_bytes(format));
-  if (owner->get_playing() && !_stopping) AL::sourcePlay(source);
+  if (owner->get_playing()) AL::sourcePlay(source);
   return t;
 }
 

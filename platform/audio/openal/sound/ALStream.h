@@ -3,6 +3,10 @@
 // Once a frame the buffers OpenAL has finished are taken back, refilled with the next decoded
 // PCM from the owner's stream data function and queued again. Looping seeks the data back to
 // its start; AL_LOOPING is never used.
+//
+// The ring is filled when the stream first plays, not when it is made, and a stop lets go of
+// what the ring held: a game keeps every track of a screen made and plays one, and each ring
+// is several seconds of decoded PCM in OpenAL's memory.
 #include <vector>
 
 #include "platform/audio/openal/sound/ALSound.h"
@@ -19,6 +23,8 @@ class ALStream : public ALSound {
 
   explicit ALStream(Sound* owner);
 
+  void play() override;
+  void loop() override;
   void pause() override;
   void stop() override;
   void destroy() override;
@@ -43,8 +49,19 @@ class ALStream : public ALSound {
   virtual bool update_stream();
 
  private:
+  // Fills and queues the ring if it is empty, from where the data was left.
+  void fill_ring();
+  // Deletes the ring's buffers, with whatever storage OpenAL holds for them, and makes new,
+  // empty ones under new names.
+  void renew_buffers();
+
   // Set while stop rewinds: the seek must not start the source again.
   bool _stopping = false;
+  // Whether the ring holds the data's next portions (init_queue has run since the last stop).
+  bool _filled = false;
+  // Where the next fill of an empty ring reads from: -1 where the data stands (a stream made
+  // stands at its start), 0 after a stop.
+  int _fill_from = -1;
   // Bytes the last fill_buffer uploaded.
   int _uploaded = 0;
 };
