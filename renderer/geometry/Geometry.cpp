@@ -53,14 +53,14 @@ rt::Value option(const rt::RecordPtr& options, const char* name) {
 }  // namespace
 
 namespace {
-// What a batch reads of every geometry it packs again unchanged (the packed store and the
-// geometry's mark) comes from pools of its own, cut one after another from large blocks. A
-// batcher walks its geometry in the order it first packed them (the order they were made, for
-// the marks), so what one walk reads lies back to back and the memory system streams it. From
-// the general heap, made at the first batch, the stores lay between the mark lists the parts
-// made at the same time, a few kilobytes apart, and each geometry's first read of its store
-// waited on memory. A piece given back is kept for the next one of its size; pieces larger
-// than `MaxUnits` (long texts) go to the heap.
+// The packed stores come from a pool of their own, cut one after another from large blocks. A
+// batcher walks its geometry in the order it first packed them, so the stores one walk reads
+// lie back to back and the memory system streams them. From the general heap, made at the
+// first batch, they lay between the mark lists the parts made at the same time, a few kilobytes
+// apart, and each geometry's first read of its store waited on memory. A piece given back is
+// kept for the next one of its size; pieces larger than `MaxUnits` (long texts) go to the heap.
+// (The geometry's mark stays with the geometry: made beside it, it shares the memory the walk
+// reads anyway; marks from a pool of their own measured slower.)
 template <size_t Unit, size_t MaxUnits>
 class Pool {
  public:
@@ -121,26 +121,9 @@ class Pool {
 
 // A store of n vertices is n units.
 using StorePool = Pool<sizeof(Geometry::PackedVertex), 256>;
-// A mark with its reference counts fits one unit, two to a cache line.
-using MarkPool = Pool<32, 4>;
-
-template <class T>
-struct MarkAllocator {
-  using value_type = T;
-  MarkAllocator() = default;
-  template <class U>
-  MarkAllocator(const MarkAllocator<U>&) {}
-  static size_t units(size_t n) { return (n * sizeof(T) + 31) / 32; }
-  T* allocate(size_t n) { return static_cast<T*>(MarkPool::get().take(units(n))); }
-  void deallocate(T* p, size_t n) { MarkPool::get().give(p, units(n)); }
-  template <class U>
-  bool operator==(const MarkAllocator<U>&) const {
-    return true;
-  }
-};
 }  // namespace
 
-Geometry::Geometry() : _pack_mark(std::allocate_shared<PackMark>(MarkAllocator<PackMark>())) {}
+Geometry::Geometry() : _pack_mark(std::make_shared<PackMark>()) {}
 // Parts that outlive the geometry drop its mark the next time they walk their marks.
 Geometry::~Geometry() {
   _pack_mark->live = false;
