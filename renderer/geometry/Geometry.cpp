@@ -4,8 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#define OSTREVEL_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define OSTREVEL_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define OSTREVEL_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define OSTREVEL_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "platform/Zerv.h"
+#include "platform/api/buffers/ArrayBuffer.h"
+#include "platform/api/buffers/ArrayBufferView.h"
 #include "platform/gl/GL_FFI.h"
 #include "renderer/core/Batcher.h"
 #include "renderer/core/Renderer.h"
@@ -40,9 +52,83 @@ rt::Value option(const rt::RecordPtr& options, const char* name) {
 }
 }  // namespace
 
-Geometry::Geometry() = default;
+namespace {
+// The packed stores come from a pool of their own, cut one after another from large blocks. A
+// batcher walks its geometry in the order it first packed them, so the stores one walk reads
+// lie back to back and the memory system streams them. From the general heap, made at the
+// first batch, they lay between the mark lists the parts made at the same time, a few kilobytes
+// apart, and each geometry's first read of its store waited on memory. A piece given back is
+// kept for the next one of its size; pieces larger than `MaxUnits` (long texts) go to the heap.
+// (The geometry's mark stays with the geometry: made beside it, it shares the memory the walk
+// reads anyway; marks from a pool of their own measured slower.)
+template <size_t Unit, size_t MaxUnits>
+class Pool {
+ public:
+  static constexpr size_t kBlockBytes = 256 * 1024;
+  static constexpr std::align_val_t kAlign{64};
+
+  // Never destroyed: what statics hold is given back after exit has begun.
+  static Pool& get() {
+    static Pool* pool = new Pool;
+    return *pool;
+  }
+
+  void* take(size_t units) {
+    if (units == 0) return nullptr;
+    if (units > MaxUnits) return ::operator new(units * Unit, kAlign);
+    std::lock_guard<std::mutex> hold(_lock);
+    std::vector<char*>& spare = _spare[units];
+    char* p;
+    if (!spare.empty()) {
+      p = spare.back();
+      spare.pop_back();
+    } else {
+      if (_left < units * Unit) {
+        // The rest of the block stays unused: less than one piece once per block.
+        _next = static_cast<char*>(::operator new(kBlockBytes, kAlign));
+        OSTREVEL_POOL_POISON(_next, kBlockBytes);
+        _blocks.push_back(_next);
+        _left = kBlockBytes;
+      }
+      p = _next;
+      _next += units * Unit;
+      _left -= units * Unit;
+    }
+    // Pieces not taken stay poisoned in the sanitizer build, so a store read after its
+    // geometry gave it back is caught as a heap one would be.
+    OSTREVEL_POOL_UNPOISON(p, units * Unit);
+    return p;
+  }
+
+  void give(void* p, size_t units) {
+    if (!p) return;
+    if (units > MaxUnits) {
+      ::operator delete(p, kAlign);
+      return;
+    }
+    std::lock_guard<std::mutex> hold(_lock);
+    OSTREVEL_POOL_POISON(p, units * Unit);
+    _spare[units].push_back(static_cast<char*>(p));
+  }
+
+ private:
+  std::mutex _lock;
+  std::vector<char*> _spare[MaxUnits + 1];
+  std::vector<void*> _blocks;
+  char* _next = nullptr;
+  size_t _left = 0;
+};
+
+// A store of n vertices is n units.
+using StorePool = Pool<sizeof(Geometry::PackedVertex), 256>;
+}  // namespace
+
+Geometry::Geometry() : _pack_mark(std::make_shared<PackMark>()) {}
 // Parts that outlive the geometry drop its mark the next time they walk their marks.
-Geometry::~Geometry() { _pack_mark->live = false; }
+Geometry::~Geometry() {
+  _pack_mark->live = false;
+  StorePool::get().give(_packed, _packed_size);
+}
 
 int32_t Geometry::vertex_limit() {
   auto renderer = RendererHooks::get_renderer();
@@ -209,6 +295,22 @@ Geometry::PackedVertex pack_vertex(const Vertex& v) {
   return out;
 }
 
+// Float `index` of `list` when `count` floats from there lie inside it, else null. The same
+// checks as the view's own `data`, which runs them out of line, once a list and geometry.
+float* floats_at(const Geometry::Float32Array& list, int32_t index, int64_t count) {
+  const zerv::api::buffers::ArrayBufferView* view = list.view().get();
+  if (!view || index < 0 || (static_cast<int64_t>(index) + count) * 4 > view->byteLength)
+    return nullptr;
+  const zerv::api::buffers::ArrayBuffer* buffer = view->buffer.get();
+  if (!buffer) return nullptr;
+  // A view outside its buffer: the view's own access raises its range error.
+  if (view->byteOffset < 0 || view->byteLength < 0 ||
+      int64_t{view->byteOffset} + view->byteLength > buffer->get_length())
+    return reinterpret_cast<float*>(list.data()) + index;
+  return reinterpret_cast<float*>(const_cast<uint8_t*>(buffer->data()) + view->byteOffset) +
+         index;
+}
+
 bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -216,7 +318,11 @@ bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b)
 
 void Geometry::repack() {
   const size_t n = vertices.size();
-  _packed.resize(n);
+  if (n != _packed_size) {
+    StorePool::get().give(_packed, _packed_size);
+    _packed = static_cast<PackedVertex*>(StorePool::get().take(n));
+    _packed_size = static_cast<uint32_t>(n);
+  }
   _pack_mark->stale = false;
   _packed_changes = vertices.changes();
   for (size_t i = 0; i < n; ++i) {
@@ -234,17 +340,17 @@ void Geometry::repack() {
 }
 
 void Geometry::check_packed() const {
-  for (size_t i = 0; i < _packed.size(); ++i) {
+  for (size_t i = 0; i < _packed_size; ++i) {
     if (same_bits(_packed[i], pack_vertex(*vertices[i]))) continue;
     std::fprintf(stderr,
-                 "ostrevel: geometry %s reused packed vertex %zu of %zu, but its parts were "
+                 "ostrevel: geometry %s reused packed vertex %zu of %u, but its parts were "
                  "stored into without marking it\n",
-                 id.c_str(), i, _packed.size());
+                 id.c_str(), i, _packed_size);
     std::abort();
   }
 }
 
-const std::vector<Geometry::PackedVertex>& Geometry::packed() {
+std::span<const Geometry::PackedVertex> Geometry::packed() {
   if (!packed_current()) {
     repack();
   } else {
@@ -252,30 +358,27 @@ const std::vector<Geometry::PackedVertex>& Geometry::packed() {
     check_packed();
 #endif
   }
-  return _packed;
+  return {_packed, _packed_size};
 }
 
 void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,
                      Float32Array& T, Float32Array& C, Float32Array&) {
   // A dropped geometry has no transform and draws nothing.
   if (!transform || vertices.empty()) return;
-  const auto& e = transform->get_world()->matrix->elements;
+  const MatrixElements& e = transform->clean_world()->matrix->elements;
   double m[16] = {};
-  for (size_t i = 0; i < 16 && i < e.size(); ++i) m[i] = e[i];
-  const std::vector<PackedVertex>& store = packed();
+  if (e.size() >= 16) [[likely]]
+    std::memcpy(m, e.data(), sizeof m);
+  else
+    std::copy(e.begin(), e.end(), m);
+  const std::span<const PackedVertex> store = packed();
 
   const int64_t n = static_cast<int64_t>(store.size());
-  auto fits = [n](const Float32Array& list, int32_t index) {
-    return index >= 0 && (static_cast<int64_t>(index) + 4 * n) * 4 <= list.byte_length();
-  };
   double x2 = 0, y2 = 0, z2 = 0, w = 0;
-  float* pp = fits(P, pi) ? reinterpret_cast<float*>(P.data()) : nullptr;
-  float* tp = fits(T, ti) ? reinterpret_cast<float*>(T.data()) : nullptr;
-  float* cp = fits(C, ci) ? reinterpret_cast<float*>(C.data()) : nullptr;
-  if (pp && tp && cp) {
-    float* po = pp + pi;
-    float* to = tp + ti;
-    float* co = cp + ci;
+  float* po = floats_at(P, pi, 4 * n);
+  float* to = floats_at(T, ti, 4 * n);
+  float* co = floats_at(C, ci, 4 * n);
+  if (po && to && co) {
     for (const PackedVertex& v : store) {
       x2 = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
       y2 = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
@@ -340,7 +443,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   }
   if (const Geometry* g = geometry(5)) {
     if (g->packed_current()) {
-      ask(g->_packed.data());
+      ask(g->_packed);
     } else {
       ask(g->vertices.data());
     }
@@ -377,8 +480,8 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
         ask(v->uv.get());
         ask(v->color.get());
       }
-    } else if (g->_packed.size() > 1) {
-      ask(reinterpret_cast<const char*>(g->_packed.data()) + 64);
+    } else if (g->_packed_size > 1) {
+      ask(g->_packed + 1);
     }
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* l = t->local.get()) ask_elements(l->matrix);

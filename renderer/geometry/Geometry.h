@@ -9,6 +9,7 @@
 // geometry shared already. Shapes derive and extend `init`.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class Geometry : public rt::Object {
 
   Geometry();
   ~Geometry() override;
+  // A geometry owns its packed store and its mark; a copy would share both.
+  Geometry(const Geometry&) = delete;
+  Geometry& operator=(const Geometry&) = delete;
 
   // Constructs a T and runs its `init(options)`; options may be null.
   template <class T = Geometry, class... A>
@@ -58,6 +62,19 @@ class Geometry : public rt::Object {
 
   TransformPtr transform;
   VertexList vertices;
+  struct PackedVertex;
+
+ private:
+  // What a batch of an unchanged geometry reads, beside the transform and vertex list so that
+  // it shares their cache line. The store is taken from the stores' own pool (Geometry.cpp), so
+  // that stores packed one after another lie one after another.
+  PackedVertex* _packed = nullptr;
+  uint32_t _packed_size = 0;
+  uint64_t _packed_changes = 0;
+  PackMarkPtr _pack_mark;
+
+ public:
+  VectorPtr _final_vert_position;
   bool submitted = false;
   GLBufferPtr static_vertex_buffer;
   GLBufferPtr static_tcoord_buffer;
@@ -93,7 +110,6 @@ class Geometry : public rt::Object {
   bool dirty = false;
   ColorPtr color;
   bool clip = false;
-  VectorPtr _final_vert_position;
   GeometryKeyPtr key;
   // Fixed at construction and unique in the program: the key's last tie-break.
   int64_t creation = 0;
@@ -146,7 +162,7 @@ class Geometry : public rt::Object {
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
 
- // What `batch` writes for one vertex, kept from one batch to the next: the position in local
+  // What `batch` writes for one vertex, kept from one batch to the next: the position in local
   // coordinates (the world matrix moves it at each batch), the rest as written.
   struct PackedVertex {
     double x, y, z, w;
@@ -156,7 +172,7 @@ class Geometry : public rt::Object {
   static_assert(sizeof(PackedVertex) == 64, "a packed vertex fills one cache line, no padding");
   // The packed vertices as the next batch will use them: made again first when a part packed
   // last time was stored into since, or the vertex list changed.
-  const std::vector<PackedVertex>& packed();
+  std::span<const PackedVertex> packed();
   // Whether the next batch reuses the packed vertices (tests and checks).
   bool packed_current() const {
     return !_pack_mark->stale && _packed_changes == vertices.changes();
@@ -175,9 +191,6 @@ class Geometry : public rt::Object {
   friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
   void repack();
   void check_packed() const;
-  std::vector<PackedVertex> _packed;
-  uint64_t _packed_changes = 0;
-  PackMarkPtr _pack_mark = std::make_shared<PackMark>();
 };
 
 // Asks the memory system early for what batching the geometry `ahead` places further on in a

@@ -67,6 +67,12 @@ class Transform : public Identified {
   const SpatialPtr& set_local(SpatialPtr l);
   // Cleans first (unless destroying), then returns `world`.
   const SpatialPtr& get_world();
+  // get_world, without a call when this is a clean root: the batcher reads every geometry's
+  // world each frame, and most are.
+  const SpatialPtr& clean_world() {
+    if (_destroying || (!dirty && parent.expired())) return world;
+    return get_world();
+  }
   void clean_check();
   void clean();
   const VectorPtr& get_origin() const { return origin; }

@@ -309,4 +309,46 @@ TEST_F(PackedStoreTest, ChannelsReadAndConvertAsNumbers) {
   EXPECT_EQ(v->x, 3);
 }
 
+// Stores are given back when a geometry goes or its vertex count changes, and taken again by
+// the next geometry of that size; long ones live apart. Whatever a store held before, a batch
+// writes only its own geometry's vertices.
+TEST_F(PackedStoreTest, StoresGivenBackAndTakenAgainHoldOnlyTheirOwnVertices) {
+  // Counts around the longest pooled store (256) and the empty list.
+  const std::vector<size_t> counts = {0, 1, 6, 255, 256, 257, 700};
+  auto make = [](size_t n, double seed) {
+    auto g = Geometry::create(rt::Record::make({{"pos", rt::Value(Vector::create(seed, 1, 0))}}));
+    for (size_t k = 0; k < n; ++k) {
+      auto v = Vertex::create(Vector::create(seed + k, seed - k, 0, 1),
+                              Color::create(0.5, seed / 1000, 0, 1));
+      v->uv->uv0->set(seed / 100, k / 1000.0, 0, 0);
+      g->add(v);
+    }
+    return g;
+  };
+  std::vector<GeometryPtr> live;
+  for (size_t n : counts) live.push_back(make(n, 10 + n));
+  for (auto& g : live) ASSERT_EQ(batch(*g), expected(*g));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    // Every other geometry goes and one of the same count takes its place, so the stores given
+    // back are the ones taken; the others grow or shrink across the pooled limit.
+    for (size_t i = 0; i < live.size(); ++i) {
+      if (i % 2 == round % 2) {
+        live[i] = make(counts[i], 500 + 37 * round + i);
+      } else if (live[i]->vertices.size() > 200) {
+        while (live[i]->vertices.size() > 3) live[i]->vertices.pop_back();
+      } else {
+        for (int k = 0; k < 120; ++k) live[i]->add(Vertex::create(Vector::create(k, round, 0, 1)));
+      }
+    }
+    for (auto& g : live) {
+      SCOPED_TRACE(g->vertices.size());
+      EXPECT_EQ(batch(*g), expected(*g));
+      // An empty geometry draws nothing and packs nothing.
+      EXPECT_EQ(g->packed_current(), !g->vertices.empty());
+      EXPECT_EQ(batch(*g), expected(*g));  // and again from the store
+    }
+  }
+}
+
 }  // namespace
