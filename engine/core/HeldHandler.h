@@ -9,10 +9,8 @@
 // The owner must already be held by a shared_ptr when the handler is made.
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <utility>
 
-#include "renderer/math/Listener.h"
 #include "runtime/Handler.h"
 #include "runtime/Object.h"
 
@@ -20,20 +18,6 @@ namespace vesk {
 
 template <auto Method, typename... Args, typename C, typename Call>
 rt::Handler<Args...> held_with(C* owner, Call call) {
-  if constexpr (std::is_empty_v<Call> && std::is_default_constructible_v<Call> &&
-                requires { owner->_handler_life.watch(); }) {
-    // An owner with a life token: the handler keeps a pointer and the token's two numbers, so
-    // it copies as plain bytes, without allocating, each time a walk calls it through a copy
-    // (an entity's position handler runs on every move). A weak link would be stored on the
-    // heap and counted on every copy.
-    return rt::Handler<Args...>::with_identity(
-        owner, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
-        [owner, life = owner->_handler_life.watch()](Args... args) {
-          if (!life.alive()) return;
-          // null while the owner's last reference is being dropped
-          if (auto keep = owner->weak_from_this().lock()) Call{}(owner, std::forward<Args>(args)...);
-        });
-  }
   std::weak_ptr<rt::Object> weak = owner->weak_from_this();
   return rt::Handler<Args...>::with_identity(
       owner, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),

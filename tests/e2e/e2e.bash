@@ -35,7 +35,10 @@ e2e_start() {
 
 fail() {
   echo "$E2E_NAME: $*" >&2
-  [[ -n "${window:-}" ]] && e2e_shot_kept at_failure
+  if [[ -n "${window:-}" ]]; then
+    e2e_shot_kept at_failure
+    echo "$E2E_NAME: the window as it was is kept as $e2e_keep/at_failure.xwd" >&2
+  fi
   kill -KILL "$pid" 2>/dev/null || true
   echo "--- program output ---" >&2
   cat "$log" >&2
@@ -569,23 +572,12 @@ e2e_distribute() {
   return 0
 }
 
-# Sends the papers to the stores and waits for the coffee break. Under the sanitizers on a
-# loaded machine a frame can outlast the drag that set the first share or the click itself, and
-# the overlay then has nothing to send or never saw the press; a player sets the share again and
-# clicks again, and so does this, saying so each time. The share is dragged from where the
-# overlay first put its knob: once the first drag took, the knob is no longer there to catch.
+# Sends the papers to the stores and waits for the coffee break.
 e2e_send_to_stores() {
-  local breaks try
+  local breaks
   breaks="$(e2e_count "ostrevel: bounds: coffee_room ")"
-  for try in 1 2 3; do
-    e2e_click_entity send_to_stores
-    e2e_came "ostrevel: bounds: coffee_room " "$breaks" 600 && return 0
-    echo "$E2E_NAME: note: nothing came of click $try on send_to_stores; setting the first share again and clicking again" >&2
-    e2e_shot_kept "send_to_stores_unanswered_$try"
-    e2e_point knob_0
-    e2e_drag_path "$px" "$py" $((px + 80)) "$py"
-  done
-  e2e_wait_for_output "ostrevel: bounds: coffee_room " 300 $((breaks + 1))
+  e2e_click_entity send_to_stores
+  e2e_wait_for_output "ostrevel: bounds: coffee_room " 900 $((breaks + 1))
 }
 
 # The coffee break, clicked through line by line until the game loads the next week's desk; the
