@@ -37,7 +37,13 @@ fail() {
   echo "$E2E_NAME: $*" >&2
   if [[ -n "${window:-}" ]]; then
     e2e_shot_kept at_failure
-    echo "$E2E_NAME: the window as it was is kept as $e2e_keep/at_failure.xwd" >&2
+    # the window is gone once the program has exited, and xwd then leaves an empty file
+    if [[ -s "$e2e_keep/at_failure.xwd" ]]; then
+      echo "$E2E_NAME: the window as it was is kept as $e2e_keep/at_failure.xwd" >&2
+    else
+      rm -f "$e2e_keep/at_failure.xwd"
+      echo "$E2E_NAME: the window could not be kept: it was already gone" >&2
+    fi
   fi
   kill -KILL "$pid" 2>/dev/null || true
   echo "--- program output ---" >&2
