@@ -143,8 +143,12 @@ TEST_F(DrawFactory, ALineWithoutBothPointsIsRefusedBeforeTheRecordIsTouched) {
     } catch (const std::invalid_argument& e) {
       EXPECT_STREQ(e.what(), "draw.line requires p0:Vector, and p1:Vector");
     }
-    if (cases[i]) EXPECT_FALSE(cases[i]->has("id")) << i;
-    if (cases[i]) EXPECT_FALSE(cases[i]->has("batcher")) << i;
+    if (cases[i]) {
+      EXPECT_FALSE(cases[i]->has("id")) << i;
+    }
+    if (cases[i]) {
+      EXPECT_FALSE(cases[i]->has("batcher")) << i;
+    }
   }
   EXPECT_EQ(renderer->batcher->geometry->size(), before);
 }

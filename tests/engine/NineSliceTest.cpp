@@ -197,7 +197,9 @@ TEST_F(NineSliceTest, APanelThatCannotKnowItsSourceIsRefused) {
                      "NineSlice needs a texture, or source_w and source_h, to know its source "
                      "rectangle");
       }
-      if (c.options) EXPECT_FALSE(c.options->has("no_scene"));
+      if (c.options) {
+        EXPECT_FALSE(c.options->has("no_scene"));
+      }
     } else {
       auto p = Entity::create<NineSlice>(c.options);
       p->create(calvane::Vector::create(), 100, 100);  // no texture: nothing is built

@@ -102,7 +102,9 @@ TEST_F(Content, EveryRowHasAllItsCells) {
   auto sounds = readFile(kSounds);
   ASSERT_TRUE(sounds);
   for (const auto& row : importers::CSVDocument::rows(*sounds))
-    if (!(row.size() == 1 && rt::trim(row[0]).empty())) EXPECT_EQ(row.size(), 3u) << row[0];
+    if (!(row.size() == 1 && rt::trim(row[0]).empty())) {
+      EXPECT_EQ(row.size(), 3u) << row[0];
+    }
 }
 
 TEST_F(Content, DocumentsArePrintableAsciiWithoutByteOrderMarks) {
@@ -182,12 +184,18 @@ TEST_F(Content, EveryNamedIdExists) {
     for (const auto& name : names) EXPECT_TRUE(known(name)) << a->id << " names " << name;
   }
   for (const auto& l : importers::LetterCSVImporter::LoadFromCSV(LetterManager::DOCUMENT))
-    if (!l->id_check.empty()) EXPECT_TRUE(known(l->id_check)) << l->id << " names " << l->id_check;
+    if (!l->id_check.empty()) {
+      EXPECT_TRUE(known(l->id_check)) << l->id << " names " << l->id_check;
+    }
   for (const auto& d : importers::DialogCSVImporter::LoadFromCSV(DialogManager::DOCUMENT)) {
-    if (!d->id_check.empty()) EXPECT_TRUE(known(d->id_check)) << d->id;
+    if (!d->id_check.empty()) {
+      EXPECT_TRUE(known(d->id_check)) << d->id;
+    }
     EXPECT_EQ(d->loyalist_check, -1) << d->id << ": never compared, it would play at once";
     for (const auto& l : d->lines) {
-      if (!l->id_check.empty()) EXPECT_TRUE(known(l->id_check)) << l->id;
+      if (!l->id_check.empty()) {
+        EXPECT_TRUE(known(l->id_check)) << l->id;
+      }
       std::set<std::string> actors;
       for (const auto& a : rt::split(l->actors, ",")) actors.insert(a);
       EXPECT_EQ(actors, (std::set<std::string>{"A", "F", "P", "J"}))
@@ -208,14 +216,20 @@ TEST_F(Content, LetterSendersAreKindAndJournalist) {
     auto parts = rt::split(l->sender, ":");
     ASSERT_LE(parts.size(), 2u) << l->id;
     EXPECT_TRUE(kinds.count(parts[0])) << l->id << " kind " << parts[0];
-    if (parts.size() == 2) EXPECT_NE(manager->getEmployeeFromSender(l->sender), -1) << l->id;
+    if (parts.size() == 2) {
+      EXPECT_NE(manager->getEmployeeFromSender(l->sender), -1) << l->id;
+    }
     bool fromJournalist = manager->getEmployeeFromSender(l->sender) != -1;
-    if (l->comfort_check != -1 || l->employee_loyalist_check != -1)
+    if (l->comfort_check != -1 || l->employee_loyalist_check != -1) {
       EXPECT_TRUE(fromJournalist) << l->id << ": a staff check on a letter from nobody on staff";
+    }
     EXPECT_TRUE(l->week_absence >= 0 && l->week_absence <= 2) << l->id;
-    if (l->week_absence > 0)
+    if (l->week_absence > 0) {
       EXPECT_EQ(parts.size(), 1u) << l->id << ": only a bare code sends a journalist away";
-    if (parts[0] == "PROP") EXPECT_TRUE(posters.count(l->text)) << l->id << " poster " << l->text;
+    }
+    if (parts[0] == "PROP") {
+      EXPECT_TRUE(posters.count(l->text)) << l->id << " poster " << l->text;
+    }
     EXPECT_TRUE(l->week_check >= -1 && l->week_check <= 5) << l->id;
   }
 }

@@ -136,7 +136,9 @@ TEST_F(DeskFolders, AnArticleDroppedOnAFolderIsPlacedRefusedOrSentBack) {
     EXPECT_EQ(told, sentBack ? desk_fakes::Log{"folder:paper_1"} : desk_fakes::Log{}) << c.name;
     EXPECT_EQ(noContent->visible, outcome == "no content") << c.name;
     EXPECT_EQ(refuse->forceButton()->visible, outcome == "refused") << c.name;
-    if (outcome == "no content") EXPECT_EQ(noContent->label()->get_text(), "Anne:");
+    if (outcome == "no content") {
+      EXPECT_EQ(noContent->label()->get_text(), "Anne:");
+    }
     EXPECT_EQ(takePlayed(), (std::vector<std::string>{"paper-sound", "put_article_in_employee_folder"}))
         << c.name;
     if (outcome == "placed") {

@@ -66,11 +66,15 @@ TEST_F(LetterTest, TheSenderCodePicksTheKind) {
     EXPECT_EQ(small->get_origin()->x, 0) << c.sender;
     EXPECT_EQ(made->m_letterFront->visible, c.frontUvX >= 0) << c.sender;
     EXPECT_EQ(made->m_letterBack->visible, c.frontUvX >= 0) << c.sender;
-    if (c.frontUvX >= 0) EXPECT_EQ(made->m_letterFront->uv->x, c.frontUvX) << c.sender;
+    if (c.frontUvX >= 0) {
+      EXPECT_EQ(made->m_letterFront->uv->x, c.frontUvX) << c.sender;
+    }
     EXPECT_EQ(made->m_openPosition->x, 240) << c.sender;
     EXPECT_EQ(made->m_openPosition->y, c.restY) << c.sender;
     EXPECT_EQ(made->m_text != nullptr, c.pointSize > 0) << c.sender;
-    if (made->m_text) EXPECT_EQ(made->m_text->get_point_size(), c.pointSize) << c.sender;
+    if (made->m_text) {
+      EXPECT_EQ(made->m_text->get_point_size(), c.pointSize) << c.sender;
+    }
   }
 }
 

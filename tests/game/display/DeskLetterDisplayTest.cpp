@@ -124,8 +124,9 @@ TEST_F(DeskLetterOnGl, AnOpenLetterRestsOnTheBottomEdgeInItsEnvelope) {
   // The back, drawn before the sheet (10.8 under 11), reads the sheet's placement as the last
   // frame left it: in the frame of the jump it still lies below the window. Nothing else lags.
   for (const Probe& probe : PROBES)
-    if (probe.colour != engine_gl::blue)
+    if (probe.colour != engine_gl::blue) {
       EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << probe.what;
+    }
   Vesk::renderer->process();
   for (const Probe& probe : PROBES) EXPECT_EQ(pixel(probe.x, probe.y), probe.colour) << probe.what;
 }

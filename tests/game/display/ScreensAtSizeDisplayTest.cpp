@@ -410,8 +410,9 @@ TYPED_TEST(ScreensAtSize, NothingLiesOverTheEditionPanelsLabelInEitherView) {
     const double r = panel->at.w / 150;
     const Bounds label{panel->at.x + 6 * r, panel->at.y + 3 * r, 80 * r, 9 * r};
     for (const auto& t : this->things(view))
-      if (t.depth > panel->depth)
+      if (t.depth > panel->depth) {
         EXPECT_EQ(covered(label, t.at), 0) << view << ": " << describe(t) << " over the label";
+      }
   }
 }
 
