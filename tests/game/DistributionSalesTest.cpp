@@ -191,12 +191,14 @@ TEST_F(SalesTest, InTheSecondWeekSevenClicksExplainTheBoardAndTheEighthSlidesItO
     EXPECT_EQ(south->m_distributed->visible, steps[i].distributedBar) << "step " << i + 1;
     for (const auto& row : sales->m_salesDistricts)
       EXPECT_EQ(row->active, steps[i].rowsActive) << "step " << i + 1;
-    if (i == 2)  // over the middle of the south's distributed share of 0.6
+    if (i == 2) {  // over the middle of the south's distributed share of 0.6
       EXPECT_DOUBLE_EQ(sales->m_tutorialRedBar->get_pos()->x,
                        0.6 * 0.5 * sales_support::ROW_W - 2);
-    if (i == 3)  // over the middle of its sold share of 0.3
+    }
+    if (i == 3) {  // over the middle of its sold share of 0.3
       EXPECT_DOUBLE_EQ(sales->m_tutorialLightBar->get_pos()->x,
                        0.3 * 0.5 * sales_support::ROW_W - 2);
+    }
   }
   EXPECT_EQ(completions, 0);
   EXPECT_EQ(actions->get_size(), 1);
