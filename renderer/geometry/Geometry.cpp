@@ -466,6 +466,10 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     if (const Transform* t = g->transform.get()) {
       ask(t->world.get());
       if (t->dirty) {
+        // A cleaning reads the transform through to its last fields (its handler lists and
+        // what it knows of the matrices it made), most of a dozen lines.
+        const char* whole = reinterpret_cast<const char*>(t);
+        for (size_t line = 64; line < sizeof(Transform); line += 64) ask(whole + line);
         ask(t->local.get());
         ask(t->origin.get());
         ask(t->_pos_matrix.get());
@@ -482,6 +486,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       if (const Spatial* w = t->world.get()) ask(w->matrix.get());
       if (t->dirty) {
         if (const Spatial* l = t->local.get()) {
+          ask(l->pos.get());
           ask(l->rotation.get());
           ask(l->scale.get());
           ask(l->matrix.get());
