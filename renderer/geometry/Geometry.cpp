@@ -423,10 +423,16 @@ namespace {
 inline void ask(const void* p) {
   if (p) __builtin_prefetch(p);
 }
-// The element storage of a matrix, through its object.
-inline void ask_elements(const MatrixPtr& m) {
-  if (m) ask(m->elements.data());
+// The lines a matrix's numbers and their count lie on, found from the matrix's address alone:
+// reading the count to find the numbers would wait on the very line being asked for.
+inline void ask_elements(const Matrix* m) {
+  if (!m) return;
+  const char* e = reinterpret_cast<const char*>(&m->elements);
+  __builtin_prefetch(e);
+  __builtin_prefetch(e + 64);
+  __builtin_prefetch(e + 128);
 }
+inline void ask_elements(const MatrixPtr& m) { ask_elements(m.get()); }
 }  // namespace
 
 void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
@@ -434,12 +440,21 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   auto geometry = [&](size_t d) -> const Geometry* {
     return at + d < n ? list[at + d].get() : nullptr;
   };
-  // A geometry whose packed vertices stand reads them and its transform; only one that packs
-  // again reads its vertices' objects.
-  if (const Geometry* g = geometry(12)) ask(g);
+  // Every hop reads only a line asked for at a larger distance, so the walk itself never waits.
+  // A clean transform's batch reads its world matrix alone; only a dirty one, which cleans,
+  // reads its placements and the scratch matrices (on a mostly still screen asking for those
+  // too cost more than it saved).
+  if (const Geometry* g = geometry(12)) {
+    ask(g);
+    ask(reinterpret_cast<const char*>(g) + 64);
+  }
   if (const Geometry* g = geometry(8)) {
     ask(g->_pack_mark.get());
-    ask(g->transform.get());
+    if (const Transform* t = g->transform.get()) {
+      ask(t);
+      ask(&t->dirty);
+    }
+    ask(g->_final_vert_position.get());
   }
   if (const Geometry* g = geometry(5)) {
     if (g->packed_current()) {
@@ -449,12 +464,18 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
     ask(g->state.get());
     if (const Transform* t = g->transform.get()) {
-      ask(t->local.get());
       ask(t->world.get());
-      ask(t->origin.get());
-      ask(t->_pos_matrix.get());
-      ask(t->_rotation_matrix.get());
-      ask(t->_origin_undo_matrix.get());
+      if (t->dirty) {
+        // A cleaning reads the transform through to its last fields (its handler lists and
+        // what it knows of the matrices it made), most of a dozen lines.
+        const char* whole = reinterpret_cast<const char*>(t);
+        for (size_t line = 64; line < sizeof(Transform); line += 64) ask(whole + line);
+        ask(t->local.get());
+        ask(t->origin.get());
+        ask(t->_pos_matrix.get());
+        ask(t->_rotation_matrix.get());
+        ask(t->_origin_undo_matrix.get());
+      }
     }
   }
   if (const Geometry* g = geometry(3)) {
@@ -462,15 +483,18 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     if (stale)
       for (const VertexPtr& v : g->vertices) ask(v.get());
     if (const Transform* t = g->transform.get()) {
-      if (const Spatial* l = t->local.get()) {
-        ask(l->rotation.get());
-        ask(l->scale.get());
-        ask(l->matrix.get());
-      }
       if (const Spatial* w = t->world.get()) ask(w->matrix.get());
-      ask_elements(t->_pos_matrix);
-      ask_elements(t->_rotation_matrix);
-      ask_elements(t->_origin_undo_matrix);
+      if (t->dirty) {
+        if (const Spatial* l = t->local.get()) {
+          ask(l->pos.get());
+          ask(l->rotation.get());
+          ask(l->scale.get());
+          ask(l->matrix.get());
+        }
+        ask_elements(t->_pos_matrix);
+        ask_elements(t->_rotation_matrix);
+        ask_elements(t->_origin_undo_matrix);
+      }
     }
   }
   if (const Geometry* g = geometry(1)) {
@@ -484,8 +508,9 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       ask(g->_packed + 1);
     }
     if (const Transform* t = g->transform.get()) {
-      if (const Spatial* l = t->local.get()) ask_elements(l->matrix);
       if (const Spatial* w = t->world.get()) ask_elements(w->matrix);
+      if (t->dirty)
+        if (const Spatial* l = t->local.get()) ask_elements(l->matrix);
     }
   }
 }

@@ -351,4 +351,78 @@ TEST_F(PackedStoreTest, StoresGivenBackAndTakenAgainHoldOnlyTheirOwnVertices) {
   }
 }
 
+
+// Asking ahead is only a hint: over a walk of every kind of entry it neither cleans a
+// transform nor packs a store, and every batch after it writes what the parts hold.
+TEST_F(PackedStoreTest, AWalkAskingAheadChangesNothingItPasses) {
+  struct Entry {
+    const char* name;
+    std::function<GeometryPtr()> make;
+  };
+  auto packed = [this] {
+    auto g = quad();
+    batch(*g);
+    return g;
+  };
+  auto parent = Geometry::create(rt::Record::make({{"pos", rt::Value(Vector::create(5, 5, 0))}}));
+  const std::vector<Entry> entries = {
+      {"still, store current", packed},
+      {"moved since its last batch", [&] {
+         auto g = packed();
+         g->transform->get_pos()->set_xy(30, 40);
+         return g;
+       }},
+      {"never batched", [this] { return quad(); }},
+      {"a part stored into", [&] {
+         auto g = packed();
+         g->vertices[1]->pos->x = 9;
+         return g;
+       }},
+      {"no vertices", [] { return Geometry::create(); }},
+      {"dropped", [&] {
+         auto g = packed();
+         g->drop();
+         return g;
+       }},
+      {"null entry", [] { return GeometryPtr(); }},
+      {"child of a moved parent", [&] {
+         auto g = packed();
+         g->transform->set_parent(parent->transform);
+         parent->transform->get_pos()->set_x(-7);
+         return g;
+       }},
+      {"rotated and scaled", [&] {
+         auto g = packed();
+         g->transform->set_rotation(Quaternion::create(0, 0, 0.6, 0.8));
+         g->transform->set_scale(Vector::create(2, 3, 1));
+         return g;
+       }},
+  };
+  // Long enough that every entry is asked for at every distance the walk looks ahead.
+  std::vector<GeometryPtr> walk;
+  for (int round = 0; round < 3; ++round)
+    for (const Entry& e : entries) walk.push_back(e.make());
+  struct Seen {
+    bool dirty, current;
+  };
+  auto seen = [](const GeometryPtr& g) {
+    return g && g->transform ? Seen{g->transform->dirty, g->packed_current()} : Seen{};
+  };
+  for (size_t at = 0; at < walk.size(); ++at) {
+    const char* name = entries[at % entries.size()].name;
+    SCOPED_TRACE(name);
+    std::vector<Seen> before;
+    for (const GeometryPtr& g : walk) before.push_back(seen(g));
+    calvane::geometry::prefetch_batch(walk, at);
+    for (size_t k = 0; k < walk.size(); ++k) {
+      EXPECT_EQ(seen(walk[k]).dirty, before[k].dirty) << k;
+      EXPECT_EQ(seen(walk[k]).current, before[k].current) << k;
+    }
+    const GeometryPtr& g = walk[at];
+    if (g && g->transform) {
+      EXPECT_EQ(batch(*g), expected(*g));
+    }
+  }
+}
+
 }  // namespace
