@@ -4,6 +4,8 @@
 // carries an owner and a method key beside the callable:
 //   rt::Handler<double>::bind<&Foo::on_change>(foo)   -- owner foo, key unique to the method
 //   rt::Handler<double>(lambda)                         -- a fresh key: equal only to its copies
+// An owner's address alone does not tell a freed owner from a later one made at the same place,
+// so a handler may also carry a number naming its owner's life.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -36,12 +38,15 @@ class Handler {
                                                     !std::is_same_v<std::decay_t<F>, Handler>>>
   Handler(F&& fn) : _fn(std::forward<F>(fn)), _key(detail::next_handler_key()) {}
 
-  // A handler with an explicit identity (owner, key) around any callable.
-  static Handler with_identity(const void* owner, uintptr_t key, Fn fn) {
+  // A handler with an explicit identity (owner, key, life) around any callable. `life` names
+  // the owner's life (0: not told apart), so the handler of an owner made at a freed owner's
+  // address never equals one that the freed owner left behind in a list.
+  static Handler with_identity(const void* owner, uintptr_t key, Fn fn, uint64_t life = 0) {
     Handler h;
     h._fn = std::move(fn);
     h._owner = owner;
     h._key = key;
+    h._life = life;
     return h;
   }
 
@@ -52,11 +57,14 @@ class Handler {
                          [obj](Args... a) { (obj->*Method)(std::forward<Args>(a)...); });
   }
 
-  bool same_as(const Handler& other) const { return _owner == other._owner && _key == other._key; }
+  bool same_as(const Handler& other) const {
+    return _owner == other._owner && _key == other._key && _life == other._life;
+  }
   bool operator==(const Handler& other) const { return same_as(other); }
   explicit operator bool() const { return static_cast<bool>(_fn); }
   const void* owner() const { return _owner; }
   uintptr_t key() const { return _key; }
+  uint64_t life() const { return _life; }
 
   void operator()(Args... args) const { _fn(std::forward<Args>(args)...); }
 
@@ -64,6 +72,7 @@ class Handler {
   Fn _fn;
   const void* _owner = nullptr;
   uintptr_t _key = 0;
+  uint64_t _life = 0;
 };
 
 // An ordered list of handlers. `emit` walks by index and re-reads the length at every step, so

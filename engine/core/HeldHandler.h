@@ -2,28 +2,56 @@
 // Handlers that an engine object connects on another object's emitter, transform or timer.
 // The other object may outlive the connecting one, and a handler may destroy or drop its own
 // object (a button whose press empties the scene), so such a handler:
-//   - keeps only a weak link to its owner and does nothing once the owner is freed;
+//   - does nothing once its owner is freed;
 //   - holds a strong reference to the owner for the length of each call, so the owner is never
 //     freed while one of its own methods runs;
 //   - has the identity of the method bound to the owner, so `off`/`unlisten` finds it again.
-// The owner must already be held by a shared_ptr when the handler is made.
+// The owner must already be held by a shared_ptr when the handler is called.
+//
+// A freed owner's handler may stay in a list, and a new owner may be made at its address. An
+// emitter refuses a handler equal to one it holds, so the new owner's handler must never equal
+// the old one's: an owner with a life token puts its life in the identity. Such a handler keeps
+// the owner's address and its token's two numbers, and copies as plain bytes (a walk calls it
+// through a copy on every move). Other owners' handlers keep a weak link, which pins the
+// owner's allocation, so their address cannot be reused while the handler exists.
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
+#include "renderer/math/Listener.h"
 #include "runtime/Handler.h"
 #include "runtime/Object.h"
 
 namespace vesk {
 
+// The number a handler's identity carries for the life `w` names: never 0, which stands for
+// "not told apart".
+inline uint64_t life_number(const calvane::LifeToken::Watch& w) {
+  return (uint64_t{w.slot} << 32 | w.generation) + 1;
+}
+
 template <auto Method, typename... Args, typename C, typename Call>
 rt::Handler<Args...> held_with(C* owner, Call call) {
-  std::weak_ptr<rt::Object> weak = owner->weak_from_this();
-  return rt::Handler<Args...>::with_identity(
-      owner, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
-      [owner, weak, call](Args... args) {
-        if (auto keep = weak.lock()) call(owner, std::forward<Args>(args)...);
-      });
+  const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
+  if constexpr (std::is_empty_v<Call> && std::is_default_constructible_v<Call> &&
+                requires { owner->_handler_life.watch(); }) {
+    const calvane::LifeToken::Watch life = owner->_handler_life.watch();
+    return rt::Handler<Args...>::with_identity(
+        owner, key,
+        [owner, life](Args... args) {
+          if (!life.alive()) return;
+          // null while the owner's last reference is being dropped
+          if (auto keep = owner->weak_from_this().lock())
+            Call{}(owner, std::forward<Args>(args)...);
+        },
+        life_number(life));
+  } else {
+    std::weak_ptr<rt::Object> weak = owner->weak_from_this();
+    return rt::Handler<Args...>::with_identity(owner, key, [owner, weak, call](Args... args) {
+      if (auto keep = weak.lock()) call(owner, std::forward<Args>(args)...);
+    });
+  }
 }
 
 // `Method` itself, called with the handler's arguments.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Emitter.h"
+#include "renderer/math/Listener.h"
 
 namespace vesk {
 
@@ -24,6 +25,10 @@ class Objects : public Emitter {
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& type_table();
+
+  // Tells the handlers made by `held` that this object has ended, and names this object's life
+  // in their identity.
+  calvane::LifeToken _handler_life;
 
  protected:
   // Runs the overridable setters with the given name and id (or a fresh id when empty).

@@ -1,5 +1,7 @@
 // Entities: options, hierarchy, transform bindings, lifecycle passes and fixed rate.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "SceneFixture.h"
@@ -316,4 +318,71 @@ TEST_F(EntityLifecycle, HeldHandlersFollowTheirEntitysLife) {
     EXPECT_EQ(readable, c.drop_during) << c.name;
     EXPECT_EQ(watch.expired(), c.drop_before || c.drop_during) << c.name;
   }
+}
+
+namespace {
+// Hands out one block of memory whenever it is free, as a real allocator reuses a freed block:
+// an object made after a freed one lands at the freed one's address.
+struct Slot {
+  alignas(64) unsigned char bytes[16384];
+  bool taken = false;
+};
+Slot& one_slot() {
+  static Slot s;
+  return s;
+}
+template <typename T>
+struct OneSlot {
+  using value_type = T;
+  OneSlot() = default;
+  template <typename U>
+  OneSlot(const OneSlot<U>&) {}
+  T* allocate(std::size_t n) {
+    Slot& s = one_slot();
+    if (s.taken || n * sizeof(T) > sizeof s.bytes) return std::allocator<T>{}.allocate(n);
+    s.taken = true;
+    return reinterpret_cast<T*>(s.bytes);
+  }
+  void deallocate(T* p, std::size_t n) {
+    Slot& s = one_slot();
+    if (reinterpret_cast<unsigned char*>(p) == s.bytes)
+      s.taken = false;
+    else
+      std::allocator<T>{}.deallocate(p, n);
+  }
+  template <typename U>
+  bool operator==(const OneSlot<U>&) const {
+    return true;
+  }
+};
+
+struct Hearer : Entity {
+  int heard = 0;
+  void hear(const rt::Value&) { ++heard; }
+};
+}  // namespace
+
+// A freed entity's handler may stay in an emitter's list (nothing takes it out when the entity
+// is freed without being destroyed). A new entity made at its address must still connect the
+// same method there, hear the event, and find its own handler again; the freed one's stays
+// silent.
+TEST_F(EntityLifecycle, AnEntityAtAFreedEntitysAddressConnectsItsOwnHandlers) {
+  using V = const rt::Value&;
+  auto make = [] {
+    auto e = std::allocate_shared<Hearer>(OneSlot<Hearer>{});
+    e->construct(rt::Record::make({{"no_scene", true}}));
+    return e;
+  };
+  auto first = make();
+  const void* at = first.get();
+  scene->on(vesk::Ev::mousemove, vesk::held<&Hearer::hear, V>(first.get()));
+  first.reset();
+  auto second = make();
+  ASSERT_EQ(second.get(), at) << "the freed entity's block was not reused";
+  scene->on(vesk::Ev::mousemove, vesk::held<&Hearer::hear, V>(second.get()));
+  scene->emit(vesk::Ev::mousemove, rt::Value(1));
+  EXPECT_EQ(second->heard, 1);
+  EXPECT_TRUE(scene->off(vesk::Ev::mousemove, vesk::held<&Hearer::hear, V>(second.get())));
+  scene->emit(vesk::Ev::mousemove, rt::Value(2));
+  EXPECT_EQ(second->heard, 1);
 }

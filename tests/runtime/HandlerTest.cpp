@@ -22,6 +22,33 @@ TEST(Handler, IdentityIsOwnerPlusMethod) {
   EXPECT_FALSE(H([](int) {}).same_as(lambda));  // every lambda handler is its own identity
 }
 
+// Two owners can live at one address one after the other: the life a handler names keeps the
+// later owner's handler from equalling the earlier one's, and copies and rebinds of one life
+// stay equal.
+TEST(Handler, IdentityTellsApartOwnersThatSharedAnAddress) {
+  Counter c;
+  using H = rt::Handler<int>;
+  const auto key = uintptr_t{7};
+  auto make = [&](uint64_t life) { return H::with_identity(&c, key, [](int) {}, life); };
+  struct Case {
+    const char* name;
+    uint64_t a, b;
+    bool same;
+  };
+  for (const Case& t : {Case{"neither names a life", 0, 0, true},
+                        Case{"the same life", 5, 5, true},
+                        Case{"a later life at the address", 5, 6, false},
+                        Case{"one names a life, the other none", 5, 0, false}}) {
+    EXPECT_EQ(make(t.a).same_as(make(t.b)), t.same) << t.name;
+    H copy = make(t.a);
+    EXPECT_TRUE(copy.same_as(make(t.a))) << t.name;
+    rt::HandlerList<int> list;
+    list.add(make(t.a));
+    EXPECT_EQ(list.contains(make(t.b)), t.same) << t.name;
+    EXPECT_EQ(list.remove(make(t.b)), t.same) << t.name;
+  }
+}
+
 TEST(HandlerList, RemovesByIdentityAndReachesHandlersAddedDuringTheWalk) {
   Counter c;
   rt::HandlerList<int> list;
