@@ -25,12 +25,6 @@
 
 namespace vesk {
 
-// The number a handler's identity carries for the life `w` names: never 0, which stands for
-// "not told apart".
-inline uint64_t life_number(const calvane::LifeToken::Watch& w) {
-  return (uint64_t{w.slot} << 32 | w.generation) + 1;
-}
-
 template <auto Method, typename... Args, typename C, typename Call>
 rt::Handler<Args...> held_with(C* owner, Call call) {
   const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
@@ -45,7 +39,7 @@ rt::Handler<Args...> held_with(C* owner, Call call) {
           if (auto keep = owner->weak_from_this().lock())
             Call{}(owner, std::forward<Args>(args)...);
         },
-        life_number(life));
+        calvane::life_number(life));
   } else {
     std::weak_ptr<rt::Object> weak = owner->weak_from_this();
     return rt::Handler<Args...>::with_identity(owner, key, [owner, weak, call](Args... args) {

@@ -49,23 +49,34 @@ class LifeToken {
   uint32_t _generation;
 };
 
-// A handler calling `Method` on `obj` while `life` lasts. It has the identity of
-// rt::Handler<Args...>::bind<Method>(obj): a later binding of the same method to the same object
-// compares equal, so it can be found and removed again.
-template <auto Method, typename... Args, typename C>
-rt::Handler<Args...> guarded(C* obj, const LifeToken& life) {
-  return rt::Handler<Args...>::with_identity(
-      obj, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
-      [obj, w = life.watch()](Args... a) {
-        if (w.alive()) (obj->*Method)(std::forward<Args>(a)...);
-      });
+// The number a handler's identity carries for the life `w` names: never 0, which stands for
+// "not told apart".
+inline uint64_t life_number(const LifeToken::Watch& w) {
+  return (uint64_t{w.slot} << 32 | w.generation) + 1;
 }
 
-// Whether `h` is `Method` bound to `obj` (by guarded or rt::Handler::bind).
+// A handler calling `Method` on `obj` while `life` lasts. A later binding of the same method to
+// the same object compares equal, so it can be found and removed again. Its identity names the
+// owner's life besides its address: a handler that a freed owner left on a shared object never
+// equals the one a new owner at the same address binds, so the new one is never taken as
+// already there.
 template <auto Method, typename... Args, typename C>
-bool is_bound(const rt::Handler<Args...>& h, const C* obj) {
+rt::Handler<Args...> guarded(C* obj, const LifeToken& life) {
+  const LifeToken::Watch w = life.watch();
+  return rt::Handler<Args...>::with_identity(
+      obj, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
+      [obj, w](Args... a) {
+        if (w.alive()) (obj->*Method)(std::forward<Args>(a)...);
+      },
+      life_number(w));
+}
+
+// Whether `h` is `Method` bound to `obj` by guarded with `life`.
+template <auto Method, typename... Args, typename C>
+bool is_bound(const rt::Handler<Args...>& h, const C* obj, const LifeToken& life) {
   return h.owner() == obj &&
-         h.key() == reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
+         h.key() == reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag) &&
+         h.life() == life_number(life.watch());
 }
 
 // ---- handlers seen by name: a handler reads as a function value, a function value written by

@@ -14,9 +14,10 @@ namespace {
 // True when all of the object's listeners already are `Method` of `s`: hooking again would
 // only rebuild the same handlers (this runs on every component change).
 template <auto Method, typename T>
-bool hooked(const Spatial* s, const T& target, std::initializer_list<const Listener T::*> fields) {
+bool hooked(const Spatial* s, const LifeToken& life, const T& target,
+            std::initializer_list<const Listener T::*> fields) {
   for (const Listener T::*f : fields)
-    if (!is_bound<Method, double>(target.*f, s)) return false;
+    if (!is_bound<Method, double>(target.*f, s, life)) return false;
   return true;
 }
 
@@ -130,7 +131,7 @@ const VectorPtr& Spatial::set_scale(VectorPtr v) {
 // What a setter does once the field holds its value: hook the object, then the callback.
 const VectorPtr& Spatial::renew_pos() {
   if (!pos) return pos;
-  if (!hooked<&Spatial::_pos_change>(this, *pos,
+  if (!hooked<&Spatial::_pos_change>(this, _life, *pos,
                                      {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
     Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
   if (pos_changed && !ignore_listeners) {
@@ -142,7 +143,7 @@ const VectorPtr& Spatial::renew_pos() {
 
 const QuaternionPtr& Spatial::renew_rotation() {
   if (!rotation) return rotation;
-  if (!hooked<&Spatial::_rotation_change>(this, *rotation,
+  if (!hooked<&Spatial::_rotation_change>(this, _life, *rotation,
                                           {&Quaternion::listen_x, &Quaternion::listen_y,
                                            &Quaternion::listen_z, &Quaternion::listen_w}))
     Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
@@ -155,7 +156,7 @@ const QuaternionPtr& Spatial::renew_rotation() {
 
 const VectorPtr& Spatial::renew_scale() {
   if (!scale) return scale;
-  if (!hooked<&Spatial::_scale_change>(this, *scale,
+  if (!hooked<&Spatial::_scale_change>(this, _life, *scale,
                                        {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
     Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
   if (scale_changed && !ignore_listeners) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "renderer/math/Listener.h"
@@ -22,7 +23,7 @@ TEST(Listener, GuardedHandlerOutlivesItsOwnerSafely) {
   h(1);
   copy(2);
   EXPECT_EQ(owner->calls, 2);
-  EXPECT_TRUE(copy == calvane::Listener::bind<&Owner::hit>(owner.get()));
+  EXPECT_TRUE(copy == (calvane::guarded<&Owner::hit, double>(owner.get(), owner->life)));
   owner.reset();
   std::vector<std::unique_ptr<Owner>> later;
   for (int i = 0; i < 64; ++i) later.push_back(std::make_unique<Owner>());
@@ -38,4 +39,24 @@ TEST(Listener, CopiedTokenIsItsOwn) {
   { calvane::LifeToken copy = first.life; }
   h(1);
   EXPECT_EQ(first.calls, 1);
+}
+
+// Identity follows the owner's life, not only its address: an owner made where a freed one was
+// binds a handler that is neither equal to the freed one's nor taken as bound by it.
+TEST(Listener, AnOwnerAtAFreedOwnersAddressIsAnotherOwner) {
+  alignas(Owner) unsigned char place[sizeof(Owner)];
+  auto* first = new (place) Owner;
+  const calvane::Listener left = calvane::guarded<&Owner::hit, double>(first, first->life);
+  EXPECT_TRUE((calvane::is_bound<&Owner::hit, double>(left, first, first->life)));
+  first->~Owner();
+  auto* second = new (place) Owner;
+  ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+  const calvane::Listener own = calvane::guarded<&Owner::hit, double>(second, second->life);
+  EXPECT_FALSE(left == own);
+  EXPECT_FALSE((calvane::is_bound<&Owner::hit, double>(left, second, second->life)));
+  EXPECT_TRUE((calvane::is_bound<&Owner::hit, double>(own, second, second->life)));
+  left(1);
+  own(2);
+  EXPECT_EQ(second->calls, 1);
+  second->~Owner();
 }

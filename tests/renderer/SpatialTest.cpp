@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -173,4 +174,23 @@ TEST(Spatial, ByNamePropertyHooksPlainDoesNot) {
   EXPECT_EQ(calls.names.size(), 1u);
   EXPECT_FALSE(w->listen_x);
   EXPECT_EQ(s->pos, w);
+}
+
+// A vector that a freed record had hooked still holds that record's listeners. A new record made
+// at the same address and given the vector must hook it itself, or it would never hear it move.
+TEST(Spatial, ARecordAtAFreedRecordsAddressHearsTheVectorsItTakes) {
+  calvane::register_types();
+  const VectorPtr shared = Vector::create(1, 2, 0);
+  alignas(Spatial) unsigned char place[sizeof(Spatial)];
+  auto* first = new (place) Spatial;
+  first->set_pos(shared);
+  first->~Spatial();
+  auto* second = new (place) Spatial;
+  ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));
+  Calls calls;
+  calls.hook(*second);
+  second->set_pos(shared);
+  shared->set_x(7);
+  EXPECT_EQ(calls.names, (std::vector<std::string>{"pos", "pos"}));
+  second->~Spatial();
 }
