@@ -238,13 +238,48 @@ void Batcher::batch(bool persist_immediate) {
     }
   } end_of_walk{*this};
 
+  // One geometry's turn in the drawing: its state, then its vertices joining the pending range
+  // (`packed` of them already in the streams, or packed now when negative).
+  auto draw_step = [this, persist_immediate](Geometry& g, bool visible, bool locked,
+                                              int32_t packed) {
+    bool changed = state->update(g);
+    if (changed && vert_floats > 0)
+      submit_current_vertex_list(state->last_geom_state->primitive_type);
+    state->activate(*this);
+    if (!visible) return;
+    ++visible_count;
+    const int32_t type = g.get_primitive_type();
+    if (locked) {
+      // A locked geometry draws at once from its own buffers, so the vertices gathered before
+      // it, which sort below it, are drawn first.
+      if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
+      submit_static_geometry(g);
+      vert_count += vertex_count(g);
+    } else {
+      const int32_t n = packed >= 0 ? packed : vertex_count(g);
+      take_packed(g, n);
+      if (packed < 0)
+        g.batch(vert_floats - 4 * n, tcoord_floats - 4 * n, color_floats - 4 * n, normal_floats,
+                vertlist, tcoordlist, colorlist, normallist);
+      if (is_strip(type))
+        submit_current_vertex_list(type);
+      else
+        ++dynamic_batched_count;
+      vert_count += n;
+    }
+    if (!persist_immediate && g.immediate) g.drop();
+  };
+
   auto snapshot = geometry->iterator();
   const std::vector<GeometryPtr>& walk = *snapshot.values();
-  // Every vertex of the frame is packed before anything is drawn, so that each stream reaches
-  // GL in one upload and the draws below take ranges of it: the driver's work per upload, not
-  // per vertex, was the larger part of a frame of many small draws.
+  // The walk's vertices are packed before anything is drawn, so that each stream reaches GL in
+  // one upload and the draws below take ranges of it: uploads, binds and pointers before every
+  // draw were a large part of a frame of many small draws. A walk whose vertices outgrow the
+  // lists draws the rest as it packs, each draw uploading its own vertices: a frame of that
+  // size is dominated by its vertices, and holding them all at once made it slower (memory).
   _plan.clear();
   _packed_floats = 0;
+  size_t rest = walk.size();
   for (size_t at = 0; at < walk.size(); ++at) {
     geometry::prefetch_batch(walk, at);
     const GeometryPtr& g = walk[at];
@@ -252,36 +287,31 @@ void Batcher::batch(bool persist_immediate) {
     Planned p{static_cast<uint32_t>(at), 0, g->visible, g->get_locked()};
     if (p.visible && !p.locked) {
       p.count = vertex_count(*g);
+      if (_packed_floats + 4 * p.count > vertlist.length()) {
+        rest = at;
+        break;
+      }
       geometry_batch(*g);
     }
     _plan.push_back(p);
   }
   upload_streams(_packed_floats);
+  for (const Planned& p : _plan)
+    draw_step(*walk[p.at], p.visible, p.locked, p.count);
 
-  for (const Planned& p : _plan) {
-    const GeometryPtr& g = walk[p.at];
-    bool changed = state->update(*g);
-    if (changed && vert_floats > 0)
-      submit_current_vertex_list(state->last_geom_state->primitive_type);
-    state->activate(*this);
-    if (!p.visible) continue;
-    ++visible_count;
-    const int32_t type = g->get_primitive_type();
-    if (p.locked) {
-      // A locked geometry draws at once from its own buffers, so the vertices gathered before
-      // it, which sort below it, are drawn first.
-      if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
-      submit_static_geometry(*g);
-      vert_count += vertex_count(*g);
-    } else {
-      take_packed(*g, p.count);
-      if (is_strip(type))
-        submit_current_vertex_list(type);
-      else
-        ++dynamic_batched_count;
-      vert_count += p.count;
+  if (rest < walk.size()) {
+    // The pending range moves to the lists' start, where drawing as it packs expects it.
+    if (vert_floats > 0 && _range_first > 0)
+      for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist})
+        std::memmove(list->data(), list->data() + sizeof(float) * 4 * _range_first,
+                     sizeof(float) * static_cast<size_t>(vert_floats));
+    _streams_uploaded = false;
+    for (size_t at = rest; at < walk.size(); ++at) {
+      geometry::prefetch_batch(walk, at);
+      const GeometryPtr& g = walk[at];
+      if (!g || g->dropped) continue;
+      draw_step(*g, g->visible, g->get_locked(), -1);
     }
-    if (!persist_immediate && g->immediate) g->drop();
   }
   // What is pending was gathered under the state in force: draw it with that state.
   if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
@@ -292,33 +322,18 @@ void Batcher::batch(bool persist_immediate) {
 
 void Batcher::geometry_batch(Geometry& g) {
   const int32_t n = vertex_count(g);
-  make_room(_packed_floats + 4 * n);
   g.batch(_packed_floats, _packed_floats, _packed_floats, normal_floats, vertlist, tcoordlist,
           colorlist, normallist);
   _packed_floats += 4 * n;
 }
 
-// The next vertices of the streams join the pending range; a range never grows past max_verts
-// vertices, so the draw calls split where they always did.
+// The next vertices join the pending range; a range never grows past max_verts vertices, so
+// the draw calls split where they always did.
 void Batcher::take_packed(Geometry& g, int32_t n) {
   if (vert_floats / 4 + n > max_verts) submit_current_vertex_list(g.get_primitive_type());
   vert_floats += 4 * n;
   tcoord_floats += 4 * n;
   color_floats += 4 * n;
-}
-
-// A frame holds all its vertices at once, so the lists grow (and stay grown) to the largest
-// frame; the vertices already packed move with them.
-void Batcher::make_room(int32_t floats) {
-  const int32_t have = vertlist.length();
-  if (floats <= have) return;
-  const int32_t size = std::max(floats, have > 0 ? 2 * have : max_floats);
-  for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist}) {
-    Float32Array grown(size);
-    if (_packed_floats > 0 && list->data())
-      std::memcpy(grown.data(), list->data(), sizeof(float) * static_cast<size_t>(_packed_floats));
-    *list = std::move(grown);
-  }
 }
 
 void Batcher::geometry_batch_static(Geometry& g) {
