@@ -1,6 +1,7 @@
 #include "renderer/core/Batcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gl/GL_FFI.h"
 #include "renderer/core/RenderState.h"
@@ -120,6 +121,7 @@ Batcher::Batcher(Renderer* renderer_, const std::string& name_) : renderer(rende
     tcoordBuffers.push_back(make(tcoordlist));
     vcolorBuffers.push_back(make(colorlist));
   }
+  _slot_floats.assign(static_cast<size_t>(buffer_count), max_floats);
   GL_FFI::enableVertexAttribArray(vert_attribute);
   GL_FFI::enableVertexAttribArray(tcoord_attribute);
   GL_FFI::enableVertexAttribArray(color_attribute);
@@ -226,33 +228,90 @@ void Batcher::batch(bool persist_immediate) {
   // Nothing of the walk's state is in force yet: the first geometry applies it whole.
   state->force_dirty();
 
+  // However the walk ends, later draws outside a walk send their own vertices again.
+  struct EndOfWalk {
+    Batcher& b;
+    ~EndOfWalk() {
+      b._streams_uploaded = false;
+      b._packed_floats = 0;
+      b._range_first = 0;
+    }
+  } end_of_walk{*this};
+
+  // One geometry's turn in the drawing: its state, then its vertices joining the pending range
+  // (`packed` of them already in the streams, or packed now when negative).
+  auto draw_step = [this, persist_immediate](Geometry& g, bool visible, bool locked,
+                                              int32_t packed) {
+    bool changed = state->update(g);
+    if (changed && vert_floats > 0)
+      submit_current_vertex_list(state->last_geom_state->primitive_type);
+    state->activate(*this);
+    if (!visible) return;
+    ++visible_count;
+    const int32_t type = g.get_primitive_type();
+    if (locked) {
+      // A locked geometry draws at once from its own buffers, so the vertices gathered before
+      // it, which sort below it, are drawn first.
+      if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
+      submit_static_geometry(g);
+      vert_count += vertex_count(g);
+    } else {
+      const int32_t n = packed >= 0 ? packed : vertex_count(g);
+      take_packed(g, n);
+      if (packed < 0)
+        g.batch(vert_floats - 4 * n, tcoord_floats - 4 * n, color_floats - 4 * n, normal_floats,
+                vertlist, tcoordlist, colorlist, normallist);
+      if (is_strip(type))
+        submit_current_vertex_list(type);
+      else
+        ++dynamic_batched_count;
+      vert_count += n;
+    }
+    if (!persist_immediate && g.immediate) g.drop();
+  };
+
   auto snapshot = geometry->iterator();
   const std::vector<GeometryPtr>& walk = *snapshot.values();
+  // The walk's vertices are packed before anything is drawn, so that each stream reaches GL in
+  // one upload and the draws below take ranges of it: uploads, binds and pointers before every
+  // draw were a large part of a frame of many small draws. A walk whose vertices outgrow the
+  // lists draws the rest as it packs, each draw uploading its own vertices: a frame of that
+  // size is dominated by its vertices, and holding them all at once made it slower (memory).
+  _plan.clear();
+  _packed_floats = 0;
+  size_t rest = walk.size();
   for (size_t at = 0; at < walk.size(); ++at) {
     geometry::prefetch_batch(walk, at);
     const GeometryPtr& g = walk[at];
     if (!g || g->dropped) continue;
-    bool changed = state->update(*g);
-    if (changed && vert_floats > 0)
-      submit_current_vertex_list(state->last_geom_state->primitive_type);
-    state->activate(*this);
-    if (!g->visible) continue;
-    ++visible_count;
-    const int32_t type = g->get_primitive_type();
-    if (g->get_locked()) {
-      // A locked geometry draws at once from its own buffers, so the vertices gathered before
-      // it, which sort below it, are drawn first.
-      if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
-      submit_static_geometry(*g);
-    } else if (is_strip(type)) {
+    Planned p{static_cast<uint32_t>(at), 0, g->visible, g->get_locked()};
+    if (p.visible && !p.locked) {
+      p.count = vertex_count(*g);
+      if (_packed_floats + 4 * p.count > vertlist.length()) {
+        rest = at;
+        break;
+      }
       geometry_batch(*g);
-      submit_current_vertex_list(type);
-    } else {
-      geometry_batch(*g);
-      ++dynamic_batched_count;
     }
-    vert_count += vertex_count(*g);
-    if (!persist_immediate && g->immediate) g->drop();
+    _plan.push_back(p);
+  }
+  upload_streams(_packed_floats);
+  for (const Planned& p : _plan)
+    draw_step(*walk[p.at], p.visible, p.locked, p.count);
+
+  if (rest < walk.size()) {
+    // The pending range moves to the lists' start, where drawing as it packs expects it.
+    if (vert_floats > 0 && _range_first > 0)
+      for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist})
+        std::memmove(list->data(), list->data() + sizeof(float) * 4 * _range_first,
+                     sizeof(float) * static_cast<size_t>(vert_floats));
+    _streams_uploaded = false;
+    for (size_t at = rest; at < walk.size(); ++at) {
+      geometry::prefetch_batch(walk, at);
+      const GeometryPtr& g = walk[at];
+      if (!g || g->dropped) continue;
+      draw_step(*g, g->visible, g->get_locked(), -1);
+    }
   }
   // What is pending was gathered under the state in force: draw it with that state.
   if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
@@ -263,9 +322,15 @@ void Batcher::batch(bool persist_immediate) {
 
 void Batcher::geometry_batch(Geometry& g) {
   const int32_t n = vertex_count(g);
+  g.batch(_packed_floats, _packed_floats, _packed_floats, normal_floats, vertlist, tcoordlist,
+          colorlist, normallist);
+  _packed_floats += 4 * n;
+}
+
+// The next vertices join the pending range; a range never grows past max_verts vertices, so
+// the draw calls split where they always did.
+void Batcher::take_packed(Geometry& g, int32_t n) {
   if (vert_floats / 4 + n > max_verts) submit_current_vertex_list(g.get_primitive_type());
-  g.batch(vert_floats, tcoord_floats, color_floats, normal_floats, vertlist, tcoordlist, colorlist,
-          normallist);
   vert_floats += 4 * n;
   tcoord_floats += 4 * n;
   color_floats += 4 * n;
@@ -287,26 +352,71 @@ void Batcher::submit_current_vertex_list(int32_t type) {
         "uh oh, somehow too many floats are being submitted (max:$max_floats, "
         "attempt:$vert_floats).");
   _enable_attributes();
+  int32_t first = 0;
+  if (_streams_uploaded) {
+    if (!_streams_pointed) point_streams();
+    first = _range_first;
+  } else {
+    // Outside a walk the lists' first floats are the vertices: they go up on their own.
+    send_streams(buffer_index, vert_floats);
+    buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
+  }
+  GL_FFI::drawArrays(type, first, utils::Rendering::get_elements_for_type(type, vert_floats));
+  _disable_attributes();
+  ++draw_calls;
+  if (_streams_uploaded) _range_first += vert_floats / 4;
+  vert_floats = tcoord_floats = color_floats = normal_floats = 0;
+}
+
+void Batcher::upload_streams(int32_t floats) {
+  _streams_uploaded = true;
+  _streams_pointed = false;
+  _range_first = 0;
+  if (floats == 0) return;
+  _walk_slot = buffer_index;
+  send_streams(_walk_slot, floats);
+  buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
+}
+
+namespace {
+Batcher::GLBufferPtr slot_buffer(const std::vector<Batcher::GLBufferPtr>& buffers, int32_t slot) {
+  return slot >= 0 && slot < static_cast<int32_t>(buffers.size()) ? buffers[slot] : nullptr;
+}
+}  // namespace
+
+void Batcher::send_streams(int32_t slot, int32_t floats) {
+  if (slot >= static_cast<int32_t>(_slot_floats.size()))
+    _slot_floats.resize(static_cast<size_t>(slot) + 1, 0);
+  // A slot's buffers are made again only when a frame outgrows them; otherwise the floats in
+  // use are written over their start.
+  const bool grow = slot >= 0 && _slot_floats[slot] < floats;
   struct Stream {
     std::vector<GLBufferPtr>& buffers;
     int32_t attribute;
     Float32Array& list;
-    int32_t count;
   };
-  for (const Stream& s : {Stream{vertexBuffers, vert_attribute, vertlist, vert_floats},
-                          Stream{tcoordBuffers, tcoord_attribute, tcoordlist, tcoord_floats},
-                          Stream{vcolorBuffers, color_attribute, colorlist, color_floats}}) {
-    GLBufferPtr buffer =
-        buffer_index < static_cast<int32_t>(s.buffers.size()) ? s.buffers[buffer_index] : nullptr;
-    GL_FFI::bindBuffer(ARRAY_BUFFER, buffer);
+  for (const Stream& s : {Stream{vertexBuffers, vert_attribute, vertlist},
+                          Stream{tcoordBuffers, tcoord_attribute, tcoordlist},
+                          Stream{vcolorBuffers, color_attribute, colorlist}}) {
+    GL_FFI::bindBuffer(ARRAY_BUFFER, slot_buffer(s.buffers, slot));
     GL_FFI::vertexAttribPointer(s.attribute, 4, FLOAT, false, 0, 0);
-    GL_FFI::bufferSubData(ARRAY_BUFFER, 0, Float32Array(s.list.view()->buffer, 0, s.count));
+    if (grow)
+      GL_FFI::bufferData(ARRAY_BUFFER, s.list, STREAM_DRAW);
+    else
+      GL_FFI::bufferSubData(ARRAY_BUFFER, 0, Float32Array(s.list.view()->buffer, 0, floats));
   }
-  GL_FFI::drawArrays(type, 0, utils::Rendering::get_elements_for_type(type, vert_floats));
-  _disable_attributes();
-  buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
-  ++draw_calls;
-  vert_floats = tcoord_floats = color_floats = normal_floats = 0;
+  if (grow) _slot_floats[slot] = vertlist.length();
+  _streams_pointed = true;
+}
+
+void Batcher::point_streams() {
+  for (auto [buffers, attribute] : {std::pair{&vertexBuffers, vert_attribute},
+                                    {&tcoordBuffers, tcoord_attribute},
+                                    {&vcolorBuffers, color_attribute}}) {
+    GL_FFI::bindBuffer(ARRAY_BUFFER, slot_buffer(*buffers, _walk_slot));
+    GL_FFI::vertexAttribPointer(attribute, 4, FLOAT, false, 0, 0);
+  }
+  _streams_pointed = true;
 }
 
 void Batcher::submit_static_geometry(Geometry& g) {
@@ -336,6 +446,7 @@ void Batcher::submit_static_geometry(Geometry& g) {
     GL_FFI::vertexAttribPointer(s.attribute, 4, FLOAT, false, 0, 0);
     if (upload) GL_FFI::bufferData(ARRAY_BUFFER, s.list, STREAM_DRAW);
   }
+  _streams_pointed = false;
   const int32_t type = g.get_primitive_type();
   GL_FFI::drawArrays(type, 0, utils::Rendering::get_elements_for_type(type, static_vert_floats));
   _disable_attributes();

@@ -1,8 +1,9 @@
 #pragma once
 // calvane::Batcher: one draw layer. It keeps its geometry in a balanced tree ordered so that
 // geometry sharing a GL state lies side by side, and once per frame packs the visible
-// geometry's vertices into three float streams and draws them in as few calls as the state
-// changes allow. Locked geometry is drawn from GL buffers of its own.
+// geometry's vertices into three float streams, uploads each stream once and draws ranges of
+// them in as few calls as the state changes allow. Locked geometry is drawn from GL buffers of
+// its own.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -126,6 +127,32 @@ class Batcher : public rt::Object {
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
+
+ private:
+  // What packing decided for one geometry of the walk, for the drawing pass to follow.
+  struct Planned {
+    uint32_t at;      // index in the walk
+    int32_t count;    // vertices packed (0 for invisible or locked geometry)
+    bool visible;
+    bool locked;
+  };
+  std::vector<Planned> _plan;
+  // Floats of each stream packed by this walk; the pending range starts at _range_first.
+  int32_t _packed_floats = 0;
+  int32_t _range_first = 0;
+  // True while a walk's streams are on the GL side and draws take ranges of them.
+  bool _streams_uploaded = false;
+  // Whether the attribute pointers aim at this walk's streams (a locked geometry re-aims them).
+  bool _streams_pointed = false;
+  // Floats each ring slot's GL buffers can hold, and the slot this walk's streams went to.
+  std::vector<int32_t> _slot_floats;
+  int32_t _walk_slot = 0;
+
+  void make_room(int32_t floats);
+  void upload_streams(int32_t floats);
+  void send_streams(int32_t slot, int32_t floats);
+  void point_streams();
+  void take_packed(geometry::Geometry& geometry, int32_t count);
 };
 
 }  // namespace calvane

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "renderer/core/BatchState.h"
+#include "platform/api/buffers/ArrayBuffer.h"
 #include "renderer/core/Shader.h"
 #include "renderer/geometry/GeometryKey.h"
 #include "renderer/math/Rectangle.h"
@@ -46,10 +49,10 @@ TEST_F(BatcherFlush, DrawCallsFollowStateChangesOverflowAndStrips) {
       {"empty tree", {}, {}, 0, 0, 0, 0},
       {"three triangles, one state", {{4, 3, ""}, {4, 3, ""}, {4, 3, ""}},
        {"draw_arrays:4,0,9"}, 3, 0, 3, 9},
-      {"two textures", {{4, 3, "a"}, {4, 6, "b"}}, {"draw_arrays:4,0,3", "draw_arrays:4,0,6"},
+      {"two textures", {{4, 3, "a"}, {4, 6, "b"}}, {"draw_arrays:4,0,3", "draw_arrays:4,3,6"},
        2, 0, 2, 9},
       {"line strips draw alone", {{3, 2, ""}, {3, 4, ""}},
-       {"draw_arrays:3,0,2", "draw_arrays:3,0,4"}, 0, 0, 2, 6},
+       {"draw_arrays:3,0,2", "draw_arrays:3,2,4"}, 0, 0, 2, 6},
       {"overflow draws the pending first", {{4, 20000, ""}, {4, 20000, ""}},
        {"draw_arrays:4,0,20000", "draw_arrays:4,0,20000"}, 2, 0, 2, 40000},
       {"exactly full", {{4, 16384, ""}, {4, 16384, ""}}, {"draw_arrays:4,0,32768"}, 2, 0, 2,
@@ -58,12 +61,12 @@ TEST_F(BatcherFlush, DrawCallsFollowStateChangesOverflowAndStrips) {
        {"draw_arrays:4,0,16384", "draw_arrays:4,0,16385"}, 2, 0, 2, 32769},
       {"invisible geometry of another state splits",
        {{4, 3, "", true, false, 0}, {4, 3, "a", false, false, 1}, {4, 3, "", true, false, 2}},
-       {"draw_arrays:4,0,3", "draw_arrays:4,0,3"}, 2, 0, 2, 6},
+       {"draw_arrays:4,0,3", "draw_arrays:4,3,3"}, 2, 0, 2, 6},
       {"locked geometry draws from its own buffers", {{4, 6, "", true, true}},
        {"draw_arrays:4,0,6"}, 0, 1, 1, 6},
       {"locked geometry draws after the vertices sorted before it",
        {{4, 3, "", true, false, 0}, {4, 6, "", true, true, 1}, {4, 3, "", true, false, 2}},
-       {"draw_arrays:4,0,3", "draw_arrays:4,0,6", "draw_arrays:4,0,3"}, 2, 1, 3, 12},
+       {"draw_arrays:4,0,3", "draw_arrays:4,0,6", "draw_arrays:4,3,3"}, 2, 1, 3, 12},
   };
   for (const FlushCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,26 +98,30 @@ TEST_F(BatcherFlush, DrawCallsFollowStateChangesOverflowAndStrips) {
   }
 }
 
-TEST_F(BatcherFlush, EachFlushUploadsOnlyTheFloatsInUseIntoTheNextRingSlot) {
+TEST_F(BatcherFlush, EachFrameUploadsItsStreamsOnceIntoTheNextRingSlot) {
   auto batcher = renderer->batcher;
   auto a = texture("a");
   auto b = texture("b");
   shape(4, 3, batcher, rt::Record::make({{"texture", rt::Value(a)}}));
   shape(4, 6, batcher, rt::Record::make({{"texture", rt::Value(b)}}));
-  const int first = batcher->vertexBuffers[0]->id;
-  const int second = batcher->vertexBuffers[1]->id;
   for (int frame = 0; frame < 2; ++frame) {
     gl.calls.clear();
     batcher->draw();
+    // Two draws, but one upload per stream of the floats in use: bufferSubData(target,
+    // offset, buffer, byteOffset, byteLength).
     auto subs = gl.named("zerv_gl_buffer_sub_data");
-    ASSERT_EQ(subs.size(), 6u);
-    // bufferSubData(target, offset, buffer, byteOffset, byteLength)
-    EXPECT_EQ(subs[0].args[4].to_number(), 3 * 16);
-    EXPECT_EQ(subs[3].args[4].to_number(), 6 * 16);
-    auto binds = trace({"zerv_gl_bind_buffer"});
-    ASSERT_EQ(binds.size(), 6u);
-    EXPECT_EQ(binds[0], "bind_buffer:34962," + std::to_string(first));
-    EXPECT_EQ(binds[3], "bind_buffer:34962," + std::to_string(second));
+    ASSERT_EQ(subs.size(), 3u);
+    for (const auto& sub : subs) {
+      EXPECT_EQ(sub.args[1].to_number(), 0);
+      EXPECT_EQ(sub.args[4].to_number(), 9 * 16);
+    }
+    EXPECT_EQ(trace({"zerv_gl_bind_buffer"}),
+              (std::vector<std::string>{
+                  "bind_buffer:34962," + std::to_string(batcher->vertexBuffers[frame]->id),
+                  "bind_buffer:34962," + std::to_string(batcher->tcoordBuffers[frame]->id),
+                  "bind_buffer:34962," + std::to_string(batcher->vcolorBuffers[frame]->id)}));
+    EXPECT_EQ(trace({"zerv_gl_draw_arrays"}),
+              (std::vector<std::string>{"draw_arrays:4,0,3", "draw_arrays:4,3,6"}));
   }
   EXPECT_EQ(batcher->buffer_index, 0);
 }
@@ -129,7 +136,7 @@ TEST_F(BatcherFlush, ATextureChangeDrawsThePendingVerticesBeforeBindingTheNext) 
   auto t = trace({"zerv_gl_draw_arrays", "zerv_gl_bind_texture"});
   const std::string bind_a = "bind_texture:3553," + std::to_string(a->texture->id);
   const std::string bind_b = "bind_texture:3553," + std::to_string(b->texture->id);
-  EXPECT_EQ(t, (std::vector<std::string>{bind_a, "draw_arrays:4,0,3", bind_b, "draw_arrays:4,0,3",
+  EXPECT_EQ(t, (std::vector<std::string>{bind_a, "draw_arrays:4,0,3", bind_b, "draw_arrays:4,3,3",
                                          "bind_texture:3553,0"}));
 }
 
@@ -235,6 +242,175 @@ TEST_F(BatcherFlush, DepthAloneNeverSplitsADrawCall) {
   shape(4, 3, renderer->batcher, rt::Record::make({{"depth", 2}}));
   renderer->batcher->draw();
   EXPECT_EQ(renderer->batcher->draw_calls, 1);
+}
+
+// What a GL context would hold after the batcher's calls: buffer contents, where each vertex
+// attribute reads, the bound texture and program. Each draw is kept as the positions it reads
+// with the texture and program in force, so a test sees what reaches the screen rather than
+// which calls carried it.
+class StreamModel {
+ public:
+  struct Draw {
+    int program;
+    int texture;
+    int mode;
+    std::vector<std::pair<float, float>> positions;
+  };
+
+  explicit StreamModel(fakes::EntryRecorder& gl) {
+    gl.behaviours["zerv_gl_bind_buffer"] = [this](const rt::Args& a) {
+      bound = a[1].as_int();
+      return rt::Value();
+    };
+    gl.behaviours["zerv_gl_buffer_data"] = [this](const rt::Args& a) {
+      buffers[bound] = bytes(a[1], a[2].as_int(), a[3].as_int());
+      return rt::Value();
+    };
+    gl.behaviours["zerv_gl_buffer_sub_data"] = [this](const rt::Args& a) {
+      auto data = bytes(a[2], a[3].as_int(), a[4].as_int());
+      auto& into = buffers[bound];
+      const size_t at = static_cast<size_t>(a[1].as_int());
+      EXPECT_LE(at + data.size(), into.size()) << "a write past the end of buffer " << bound;
+      if (at + data.size() <= into.size()) std::copy(data.begin(), data.end(), into.begin() + at);
+      return rt::Value();
+    };
+    gl.behaviours["zerv_gl_vertex_attrib_pointer"] = [this](const rt::Args& a) {
+      reads_from[a[0].as_int()] = bound;
+      return rt::Value();
+    };
+    gl.behaviours["zerv_gl_bind_texture"] = [this](const rt::Args& a) {
+      texture = a[1].as_int();
+      return rt::Value();
+    };
+    gl.behaviours["zerv_gl_use_program"] = [this](const rt::Args& a) {
+      program = a[0].is_number() ? a[0].as_int() : 0;
+      return rt::Value();
+    };
+    gl.behaviours["zerv_gl_draw_arrays"] = [this](const rt::Args& a) {
+      draw(a[0].as_int(), a[1].as_int(), a[2].as_int());
+      return rt::Value();
+    };
+  }
+
+  std::vector<Draw> draws;
+
+ private:
+  static std::vector<uint8_t> bytes(const rt::Value& storage, int offset, int length) {
+    auto buffer = storage.object_as<zerv::api::buffers::ArrayBuffer>();
+    if (!buffer) return {};
+    const uint8_t* from = buffer->data() + offset;
+    return std::vector<uint8_t>(from, from + length);
+  }
+
+  void draw(int mode, int first, int count) {
+    Draw d{program, texture, mode, {}};
+    const size_t end = static_cast<size_t>(first + count) * 16;
+    // Coordinates and colours must be there for every vertex drawn, as positions are.
+    for (int attribute : {1, 2})
+      EXPECT_GE(buffers[reads_from[attribute]].size(), end) << "attribute " << attribute;
+    const auto& p = buffers[reads_from[0]];
+    EXPECT_GE(p.size(), end);
+    for (int v = first; v < first + count && static_cast<size_t>(v + 1) * 16 <= p.size(); ++v) {
+      float xy[2];
+      std::memcpy(xy, p.data() + static_cast<size_t>(v) * 16, sizeof xy);
+      d.positions.emplace_back(xy[0], xy[1]);
+    }
+    draws.push_back(std::move(d));
+  }
+
+  int bound = 0;
+  int texture = 0;
+  int program = 0;
+  std::map<int, int> reads_from;
+  std::map<int, std::vector<uint8_t>> buffers;
+};
+
+// One geometry of a frame: its vertex count, texture ("" none), primitive type, locked.
+struct Piece {
+  int count;
+  std::string texture;
+  int32_t type = 4;
+  bool locked = false;
+};
+
+struct FrameCase {
+  const char* name;
+  std::vector<Piece> pieces;
+  // The pieces each draw shows, in order.
+  std::vector<std::vector<int>> draws;
+};
+
+TEST_F(BatcherFlush, EveryDrawShowsItsOwnGeometryUnderItsOwnState) {
+  const std::vector<FrameCase> cases = {
+      {"textures interleaved by depth",
+       {{3, "a"}, {6, "b"}, {3, "a"}, {6, ""}, {3, "b"}},
+       {{0}, {1}, {2}, {3}, {4}}},
+      {"runs of one state share a draw",
+       {{3, "a"}, {3, "a"}, {6, "b"}, {6, "b"}, {3, "a"}},
+       {{0, 1}, {2, 3}, {4}}},
+      {"a locked geometry between streamed ones",
+       {{3, "a"}, {6, "a", 4, true}, {3, "a"}, {3, "b"}},
+       {{0}, {1}, {2}, {3}}},
+      {"strips draw alone between triangles",
+       {{3, ""}, {4, "", 5}, {3, ""}, {2, "", 3}},
+       {{0}, {1}, {2}, {3}}},
+      {"a frame larger than the streams draws the rest as it packs",
+       {{20000, "a"}, {20000, "b"}, {3, "a"}},
+       {{0}, {1}, {2}}},
+      {"outgrown after a range was drawn: the pending range carries over",
+       {{3, "a"}, {20000, "b"}, {20000, "b"}, {3, "a"}},
+       {{0}, {1}, {2}, {3}}},
+      {"a draw split where it outgrows max_verts",
+       {{20000, "a"}, {20000, "a"}, {3, "b"}},
+       {{0}, {1}, {2}}},
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamModel model(gl);
+    auto batcher = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    std::map<std::string, calvane::TexturePtr> textures;
+    std::vector<GeometryPtr> keep;
+    for (size_t k = 0; k < c.pieces.size(); ++k) {
+      const Piece& piece = c.pieces[k];
+      auto options = rt::Record::make({{"depth", static_cast<double>(k)}});
+      if (!piece.texture.empty()) {
+        auto& t = textures[piece.texture];
+        if (!t) t = texture(piece.texture);
+        options->set("texture", rt::Value(t));
+      }
+      options->set("primitive_type", piece.type);
+      options->set("no_batcher_add", true);
+      auto g = Geometry::create(options);
+      // Piece k's vertex i sits at (i, k): every vertex drawn says whose it is.
+      for (int i = 0; i < piece.count; ++i)
+        g->add(calvane::geometry::Vertex::create(calvane::Vector::create(i, k, 0, 1)));
+      batcher->add(g);
+      g->set_locked(piece.locked);
+      keep.push_back(g);
+    }
+    // Two frames use both ring slots; a third draws a batcher that already drew this frame.
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      model.draws.clear();
+      batcher->draw();
+      ASSERT_EQ(model.draws.size(), c.draws.size());
+      for (size_t d = 0; d < c.draws.size(); ++d) {
+        const auto& drawn = model.draws[d];
+        std::vector<std::pair<float, float>> expected;
+        for (int k : c.draws[d])
+          for (int i = 0; i < c.pieces[k].count; ++i) expected.emplace_back(i, k);
+        const Piece& first = c.pieces[c.draws[d].front()];
+        EXPECT_EQ(drawn.mode, first.type) << "draw " << d;
+        EXPECT_EQ(drawn.texture, first.texture.empty() ? 0 : textures[first.texture]->texture->id)
+            << "draw " << d;
+        const auto& shaders = renderer->shaders;
+        const auto& program = first.texture.empty() ? shaders.plain.shader->program
+                                                    : shaders.textured.shader->program;
+        EXPECT_EQ(drawn.program, program->id) << "draw " << d;
+        EXPECT_TRUE(drawn.positions == expected) << "draw " << d << " shows other vertices";
+      }
+    }
+  }
 }
 
 // ---- the sort order ----
