@@ -148,7 +148,6 @@ class Batcher : public rt::Object {
   std::vector<int32_t> _slot_floats;
   int32_t _walk_slot = 0;
 
-  void make_room(int32_t floats);
   void upload_streams(int32_t floats);
   void send_streams(int32_t slot, int32_t floats);
   void point_streams();
