@@ -113,12 +113,15 @@ TEST_F(GeometryTest, BatchWritesWorldPositionsAndCopiesCoordinatesAndColours) {
   g->add(Vertex::create(Vector::create(-1, 0, 0, 1)));
   Float32Array P(16), T(16), C(16), N(16);
   g->batch(4, 4, 4, 0, P, T, C, N);
-  EXPECT_EQ((std::vector<float>{P[4], P[5], P[6], P[7], P[8], P[9], P[10], P[11]}),
-            (std::vector<float>{11, 22, 0, 0, 9, 20, 0, 1}));
-  EXPECT_EQ((std::vector<float>{T[4], T[5], T[6], T[7]}),
-            (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
-  EXPECT_EQ((std::vector<float>{C[4], C[5], C[6], C[7]}),
-            (std::vector<float>{0.5f, 0.25f, 1, 0.75f}));
+  // The floats as the streams hold them, from index `from` on.
+  auto floats = [](const Float32Array& list, size_t from, size_t n) {
+    std::vector<float> got;
+    for (size_t i = from; i < from + n; ++i) got.push_back(static_cast<float>(list[i]));
+    return got;
+  };
+  EXPECT_EQ(floats(P, 4, 8), (std::vector<float>{11, 22, 0, 0, 9, 20, 0, 1}));
+  EXPECT_EQ(floats(T, 4, 4), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(floats(C, 4, 4), (std::vector<float>{0.5f, 0.25f, 1, 0.75f}));
   EXPECT_EQ(P[0] + N[4] + N[5], 0);  // nothing before the index, no normals
 
   g->transform->set_pos(Vector::create(0, 0, 0));

@@ -333,7 +333,7 @@ TEST_F(PackedStoreTest, StoresGivenBackAndTakenAgainHoldOnlyTheirOwnVertices) {
     // Every other geometry goes and one of the same count takes its place, so the stores given
     // back are the ones taken; the others grow or shrink across the pooled limit.
     for (size_t i = 0; i < live.size(); ++i) {
-      if (i % 2 == round % 2) {
+      if (static_cast<int>(i % 2) == round % 2) {
         live[i] = make(counts[i], 500 + 37 * round + i);
       } else if (live[i]->vertices.size() > 200) {
         while (live[i]->vertices.size() > 3) live[i]->vertices.pop_back();
