@@ -218,6 +218,16 @@ void Batcher::draw(bool persist_immediate) {
   batch(persist_immediate);
 }
 
+namespace {
+// The walk's geometry at `at`, or null for an empty or dropped slot. Asks ahead for the
+// geometries the walk reaches next, so both passes over the walk read them warm.
+Geometry* drawn_at(const std::vector<GeometryPtr>& walk, size_t at) {
+  geometry::prefetch_batch(walk, at);
+  Geometry* g = walk[at].get();
+  return g && !g->dropped ? g : nullptr;
+}
+}  // namespace
+
 void Batcher::batch(bool persist_immediate) {
   dynamic_batched_count = 0;
   static_batched_count = 0;
@@ -281,9 +291,8 @@ void Batcher::batch(bool persist_immediate) {
   _packed_floats = 0;
   size_t rest = walk.size();
   for (size_t at = 0; at < walk.size(); ++at) {
-    geometry::prefetch_batch(walk, at);
-    const GeometryPtr& g = walk[at];
-    if (!g || g->dropped) continue;
+    Geometry* g = drawn_at(walk, at);
+    if (!g) continue;
     Planned p{static_cast<uint32_t>(at), 0, g->visible, g->get_locked()};
     if (p.visible && !p.locked) {
       p.count = vertex_count(*g);
@@ -307,9 +316,8 @@ void Batcher::batch(bool persist_immediate) {
                      sizeof(float) * static_cast<size_t>(vert_floats));
     _streams_uploaded = false;
     for (size_t at = rest; at < walk.size(); ++at) {
-      geometry::prefetch_batch(walk, at);
-      const GeometryPtr& g = walk[at];
-      if (!g || g->dropped) continue;
+      Geometry* g = drawn_at(walk, at);
+      if (!g) continue;
       draw_step(*g, g->visible, g->get_locked(), -1);
     }
   }
