@@ -351,7 +351,6 @@ TEST_F(PackedStoreTest, StoresGivenBackAndTakenAgainHoldOnlyTheirOwnVertices) {
   }
 }
 
-
 // Asking ahead is only a hint: over a walk of every kind of entry it neither cleans a
 // transform nor packs a store, and every batch after it writes what the parts hold.
 TEST_F(PackedStoreTest, AWalkAskingAheadChangesNothingItPasses) {
