@@ -8,9 +8,9 @@ namespace zerv::native {
 // extra the heap asks of the kernel each time it grows. The GL driver allocates its per-frame
 // buffers while a frame is drawn and frees them once the frame is shown; glibc gives the
 // heap's freed top back above 128 KiB, so every frame faulted the same pages in again. Drawing
-// 10,000 sprites that was about 1 MiB and 200 page faults a frame, a quarter of the main
-// thread's time on this kind of virtual machine. The bound leaves room for frames several times
-// that, while a screen that frees far more at once (loading) still gives the rest back.
+// 10,000 sprites that was about 1 MiB and 200 page faults a frame; kept, the main thread's
+// frame took 0.57 times as long. The bound leaves room for frames several times that, while a
+// screen that frees far more at once (loading) still gives the rest back.
 inline constexpr std::size_t kKeptHeapTop = std::size_t{8} << 20;
 inline constexpr std::size_t kHeapGrowthPad = std::size_t{1} << 20;
 
