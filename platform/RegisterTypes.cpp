@@ -9,6 +9,7 @@
 #include "platform/audio/openal/Audio.h"
 #include "platform/audio/openal/sound/Sound.h"
 #include "platform/native/DirectoryWatcher.h"
+#include "platform/native/HeapPolicy.h"
 #include "platform/native/IOSrc.h"
 #include "platform/native/NativeCore.h"
 #include "platform/native/NativeEntryPoints.h"
@@ -30,6 +31,9 @@ void register_native_core() {
 }  // namespace
 
 void register_types() {
+  // Every program on the platform starts here, the game and the benchmarks alike, before it
+  // draws a frame.
+  native::keep_frame_heap();
   native::NativeEntryPoints::install(register_native_core);
   native::NativeEntryPoints::install(native::NativeOpenAL::register_entry_points);
   // Sound goes through OpenAL; the silent module remains for a system made without start-up.

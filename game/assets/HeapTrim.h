@@ -11,5 +11,7 @@ void giveBackFreedHeap();
 // one came from the heap; the small objects of the screen being built then filled its freed
 // pages here and there, and those pages stayed resident (20 MiB of freed heap at the desk, trim
 // or not). Blocks that large are made a few times per screen, never per frame. Called once,
-// before anything is loaded.
+// before anything is loaded. How much freed memory the heap's top keeps between frames is the
+// platform's start-up's to set (zerv::native::keep_frame_heap), for every program alike: with
+// this bound fixed, glibc no longer raises that either.
 void keepLargeBlocksOffTheHeap();
