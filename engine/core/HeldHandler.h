@@ -55,4 +55,21 @@ rt::Handler<Args...> held(C* owner) {
       owner, [](C* o, Args... args) { (o->*Method)(std::forward<Args>(args)...); });
 }
 
+// `held<Method>` (the same identity) for a method that does nothing while `quiet(*owner)` is
+// true: such a call reads the owner's flags and returns, taking no reference. For owners with a
+// life token only.
+template <auto Method, auto Quiet, typename... Args, typename C>
+rt::Handler<Args...> held_unless(C* owner) {
+  const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
+  const calvane::LifeToken::Watch life = owner->_handler_life.watch();
+  return rt::Handler<Args...>::with_identity(
+      owner, key,
+      [owner, life](Args... args) {
+        if (!life.alive() || Quiet(*owner)) return;
+        if (auto keep = owner->weak_from_this().lock())
+          (owner->*Method)(std::forward<Args>(args)...);
+      },
+      calvane::life_number(life));
+}
+
 }  // namespace vesk

@@ -5,9 +5,31 @@
 
 namespace vesk::components {
 
+ComponentList::ComponentList(std::weak_ptr<Entity> owner)
+    : ComponentMap(std::make_shared<Map>()), _owner(std::move(owner)) {}
+
+void ComponentList::set(const std::string& key, ComponentPtr value) {
+  ComponentMap::set(key, std::move(value));
+  tell_owner();
+}
+
+bool ComponentList::remove(const std::string& key) {
+  const bool removed = ComponentMap::remove(key);
+  tell_owner();
+  return removed;
+}
+
+void ComponentList::tell_owner() const {
+  // Only the list the entity walks speaks for it: a list taken away keeps its own keys.
+  auto owner = _owner.lock();
+  if (owner && owner->_components && owner->_components->components.get() == this)
+    owner->_no_components = _keys.empty();
+}
+
 Components::Components(Entity* owner)
-    : components(std::make_shared<ComponentMap>(std::make_shared<ComponentMap::Map>())),
-      entity(std::static_pointer_cast<Entity>(owner->shared_from_this())) {}
+    : entity(std::static_pointer_cast<Entity>(owner->shared_from_this())) {
+  components = std::make_shared<ComponentList>(entity);
+}
 
 ComponentPtr Components::add(const ComponentPtr& c) {
   if (!c) return nullptr;

@@ -11,6 +11,20 @@
 
 namespace vesk::components {
 
+// The component map an entity's list makes: every change of its keys through `set` and
+// `remove` tells the entity whether any are left, so a move or an update of an entity without
+// components reads one flag on the entity instead of two objects further away.
+class ComponentList : public ComponentMap {
+ public:
+  explicit ComponentList(std::weak_ptr<Entity> owner);
+  void set(const std::string& key, ComponentPtr value) override;
+  bool remove(const std::string& key) override;
+
+ private:
+  void tell_owner() const;
+  std::weak_ptr<Entity> _owner;
+};
+
 class Components : public rt::Object {
  public:
   // `owner` must already be held by a shared_ptr.

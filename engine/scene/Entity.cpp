@@ -1,5 +1,7 @@
 #include "engine/scene/Entity.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Ev.h"
@@ -121,10 +123,15 @@ std::shared_ptr<components::ComponentMap> Entity::get_components() const {
   return _components ? _components->components : nullptr;
 }
 
-void Entity::each_component(const std::function<void(Component&)>& step, bool even_destroyed) {
+template <typename Step>
+void Entity::each_component(const Step& step, bool even_destroyed) {
+  if (_no_components) {
+#ifndef NDEBUG
+    check_no_components();
+#endif
+    return;
+  }
   if (!_components) return;
-  // Most entities have no component, and every move of one asks: an empty list is passed over
-  // before a reference to it is taken.
   const auto& current = _components->components;
   if (!current || current->_keys.empty()) return;
   auto map = current;  // a step may replace the list
@@ -134,7 +141,20 @@ void Entity::each_component(const std::function<void(Component&)>& step, bool ev
   }
 }
 
-void Entity::each_child(const std::function<void(Entity&)>& step) {
+#ifndef NDEBUG
+void Entity::check_no_components() const {
+  const auto& list = _components ? _components->components : nullptr;
+  if (!list || list->_keys.empty()) return;
+  std::fprintf(stderr,
+               "entity %s: its component list holds %zu components but says it has none (keys "
+               "changed other than through set and remove, or the list was replaced)\n",
+               name.c_str(), list->_keys.size());
+  std::abort();
+}
+#endif
+
+template <typename Step>
+void Entity::each_child(const Step& step) {
   for (size_t i = 0; i < children.size(); ++i) {
     if (EntityPtr child = children[i]) step(*child);
   }
@@ -370,10 +390,15 @@ void Entity::_remove_child(const Entity* child) {
 
 // ---- transform ----
 
+rt::Handler<const calvane::VectorPtr&> Entity::pos_handler(Entity* e) {
+  return held_unless<&Entity::set_pos_from_transform, &Entity::moves_unheard,
+                     const calvane::VectorPtr&>(e);
+}
+
 void Entity::bind_transform() {
   _bound_transform = transform;
   if (!transform) return;
-  transform->listen_pos(held<&Entity::set_pos_from_transform, const calvane::VectorPtr&>(this));
+  transform->listen_pos(pos_handler(this));
   transform->listen_scale(held<&Entity::set_scale_from_transform, const calvane::VectorPtr&>(this));
   transform->listen_origin(
       held<&Entity::set_origin_from_transform, const calvane::VectorPtr&>(this));
@@ -386,7 +411,7 @@ void Entity::bind_transform() {
 void Entity::unbind_transform() {
   auto t = std::move(_bound_transform);
   if (!t) return;
-  t->unlisten_pos(held<&Entity::set_pos_from_transform, const calvane::VectorPtr&>(this));
+  t->unlisten_pos(pos_handler(this));
   t->unlisten_scale(held<&Entity::set_scale_from_transform, const calvane::VectorPtr&>(this));
   t->unlisten_origin(held<&Entity::set_origin_from_transform, const calvane::VectorPtr&>(this));
   t->unlisten_parent(held<&Entity::set_parent_from_transform, const calvane::TransformPtr&>(this));

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Emitter.h"
@@ -36,6 +37,7 @@ class Events;
 class Scene;
 namespace components {
 class Components;
+class ComponentList;
 }
 using ScenePtr = std::shared_ptr<Scene>;
 
@@ -72,6 +74,8 @@ class Entity : public Objects, public InputHooks {
   template <typename T = Entity, typename... A>
   static std::shared_ptr<T> create(const rt::RecordPtr& options = nullptr, A&&... args) {
     auto e = std::make_shared<T>(std::forward<A>(args)...);
+    e->_own_pos_hook = !std::is_same_v<decltype(&T::set_pos_from_transform),
+                                       void (Entity::*)(const calvane::VectorPtr&)>;
     e->construct(options);
     return e;
   }
@@ -171,6 +175,11 @@ class Entity : public Objects, public InputHooks {
   virtual ScenePtr get_scene() const {
     return scene.lock();
   }
+  // Whether `s` (held by the caller) is the scene this entity follows, asked without taking a
+  // reference to it: a scene's walk asks it of every member every frame.
+  bool follows(const ScenePtr& s) const {
+    return s && !scene.owner_before(s) && !s.owner_before(scene);
+  }
   virtual bool set_active(bool value) {
     return active = value;
   }
@@ -188,15 +197,33 @@ class Entity : public Objects, public InputHooks {
  private:
   // Calls `step` on each component in list order, re-reading the list's length at each step;
   // stops once the entity is destroyed unless `even_destroyed`.
-  void each_component(const std::function<void(Component&)>& step, bool even_destroyed = false);
-  void each_child(const std::function<void(Entity&)>& step);
+  template <typename Step>
+  void each_component(const Step& step, bool even_destroyed = false);
+  template <typename Step>
+  void each_child(const Step& step);
   void bind_transform();
+  // The handler on the transform's position: a move of an entity nobody hears costs a check.
+  static rt::Handler<const calvane::VectorPtr&> pos_handler(Entity* e);
   void unbind_transform();
   bool forwarding() const {
     return get_active() && inited && started;
   }
   // Disconnects the forwarders this entity connected on `source`.
   void drop_forwarders(Scene& source);
+  // Whether the component list is empty, kept by the list itself (components::ComponentList)
+  // on every change of its keys: every move and update of an entity asks.
+  friend class components::ComponentList;
+  bool _no_components = true;
+  // False when the class is known to keep Entity's own set_pos_from_transform (set by
+  // `create`, which knows the class): a move then tells nobody while there are no components.
+  bool _own_pos_hook = true;
+  static bool moves_unheard(const Entity& e) {
+    return e._no_components && !e._own_pos_hook;
+  }
+#ifndef NDEBUG
+  // Aborts when the flag says no components but the list holds some.
+  void check_no_components() const;
+#endif
   // The transform the bindings were connected to.
   calvane::TransformPtr _bound_transform;
   // Bit n set: the forwarder of id n may be connected on the emit source. Disconnecting only

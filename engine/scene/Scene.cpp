@@ -170,6 +170,7 @@ void Scene::add(const EntityPtr& entity) {
     entity->set_scene(std::static_pointer_cast<Scene>(shared_from_this()));
   entities[entity->get_name()] = entity;
   if (!is_member(entity.get())) {
+    keep_walks();
     _members.push_back(entity);
     if (inited) _delayed_init_entities.push_back(entity);
     if (started) _delayed_reset_entities.push_back(entity);
@@ -186,6 +187,7 @@ bool Scene::remove(const EntityPtr& entity) {
   auto keep = std::static_pointer_cast<Scene>(shared_from_this());
   auto held_entity = entity;
   entity->set_scene(nullptr);
+  keep_walks();
   std::erase(_members, entity);
   entity_count = static_cast<int32_t>(_members.size());
   auto it = entities.find(entity->get_name());
@@ -308,19 +310,35 @@ void Scene::handle_delayed_additions() {
 }
 
 void Scene::update(double dt) {
-  auto keep = shared_from_this();
+  auto keep = std::static_pointer_cast<Scene>(shared_from_this());
   const std::string section = "scene." + name;
   if (Vesk::debug) Vesk::debug->start(section);
   handle_delayed_additions();
   emit(Ev::update, rt::Value(dt));
-  const std::vector<EntityPtr> walk = snapshot();
-  for (size_t at = 0; at < walk.size(); ++at) {
-    prefetch_update(walk, at);
-    const EntityPtr& entity = walk[at];
+  Walk walk;
+  _walks.push_back(&walk);
+  struct Done {
+    std::vector<Walk*>& walks;
+    ~Done() { walks.pop_back(); }
+  } done{_walks};
+  const size_t n = _members.size();
+  for (size_t at = 0; at < n; ++at) {
+    const std::vector<EntityPtr>& members = walk.copied ? walk.taken : _members;
+    prefetch_update(members, at);
+    // Held by the members or, once one has left, by the walk's copy.
+    Entity* entity = members[at].get();
     // One that left during the walk (destroyed, or now a child) is updated elsewhere or not.
-    if (entity && entity->get_scene().get() == this) entity->_update(dt);
+    if (entity && entity->follows(keep)) entity->_update(dt);
   }
   if (Vesk::debug) Vesk::debug->end(section);
+}
+
+void Scene::keep_walks() {
+  for (Walk* walk : _walks) {
+    if (walk->copied) continue;
+    walk->taken = _members;
+    walk->copied = true;
+  }
 }
 
 int32_t Scene::get_length() const {

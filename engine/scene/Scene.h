@@ -104,6 +104,16 @@ class Scene : public Objects {
   std::vector<EntityPtr> snapshot() const {
     return _members;
   }
+  // An update's walk over the members as they were when it began. It reads `_members` in
+  // place, holding nothing, until the first add or remove during it, which first copies the
+  // members into `taken` for it: a frame where nobody joins or leaves copies no reference.
+  struct Walk {
+    std::vector<EntityPtr> taken;
+    bool copied = false;
+  };
+  // Called before `_members` changes: every walk in progress keeps the members it began with.
+  void keep_walks();
+  std::vector<Walk*> _walks;
   bool _connected = false;
 };
 

@@ -8,7 +8,9 @@
 #include "engine/core/Events.h"
 #include "engine/core/HeldHandler.h"
 #include "engine/scene/Components.h"
+#include "renderer/math/Matrix.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 
@@ -385,4 +387,103 @@ TEST_F(EntityLifecycle, AnEntityAtAFreedEntitysAddressConnectsItsOwnHandlers) {
   EXPECT_TRUE(scene->off(vesk::Ev::mousemove, vesk::held<&Hearer::hear, V>(second.get())));
   scene->emit(vesk::Ev::mousemove, rt::Value(2));
   EXPECT_EQ(second->heard, 1);
+}
+
+namespace {
+// Hears its own moves besides its components, as a camera or a text does.
+struct Heard : probe::Entity {
+  using probe::Entity::Entity;
+  void set_pos_from_transform(const calvane::VectorPtr& v) override {
+    note("heard");
+    probe::Entity::set_pos_from_transform(v);
+  }
+};
+// Inherits the override without naming it.
+struct HeardToo : Heard {
+  using Heard::Heard;
+};
+}  // namespace
+
+// A move of an entity reaches its components and every other listener on its position, in
+// order, the same whether the entity was made by `create` (which knows its class) or built by
+// hand: components joining or leaving by any route, even during the move, a class hearing its
+// own moves, a destroyed or freed entity.
+TEST_F(EntityHierarchy, AMoveReachesTheSameListenersHoweverTheEntityWasMade) {
+  using EntityRef = std::shared_ptr<probe::Entity>;
+  struct Case {
+    const char* what;
+    std::function<void(SceneTest&, EntityRef&)> before;  // after the other listener is hooked
+    std::function<void(SceneTest&, EntityRef&)> during;  // by the other listener, on x only
+    probe::Log expected;
+    int kind = 0;  // 0 probe entity, 1 hears its moves, 2 inherits that
+  };
+  auto add = [](SceneTest& t, EntityRef& e) { e->add(t.component("c")); };
+  auto remove = [](SceneTest&, EntityRef& e) { e->remove("c"); };
+  const Case cases[] = {
+      {"no components", nullptr, nullptr, {"other", "other"}},
+      {"a component", add, nullptr, {"c.pos", "other", "c.pos", "other"}},
+      {"a component added and removed",
+       [&](SceneTest& t, EntityRef& e) { add(t, e), remove(t, e); },
+       nullptr,
+       {"other", "other"}},
+      {"a component put into the list directly",
+       [](SceneTest& t, EntityRef& e) { e->get_components()->set("c", t.component("c")); },
+       nullptr,
+       {"c.pos", "other", "c.pos", "other"}},
+      {"a component taken out of the list directly",
+       [&](SceneTest& t, EntityRef& e) { add(t, e), e->get_components()->remove("c"); },
+       nullptr,
+       {"other", "other"}},
+      {"a component added during the move",
+       nullptr,
+       add,
+       {"other", "c.attach", "c.onadded", "c.pos", "other"}},
+      {"a component removed during the move",
+       add,
+       remove,
+       {"c.pos", "other", "c.onremoved", "c.attach", "other"}},
+      {"a destroyed entity with a component",
+       [&](SceneTest& t, EntityRef& e) { add(t, e), e->destroy(); },
+       nullptr,
+       {"other", "other"}},
+      {"a freed entity", [](SceneTest&, EntityRef& e) { e.reset(); }, nullptr, {"other", "other"}},
+      {"a class hearing its moves", nullptr, nullptr, {"e.heard", "other", "e.heard", "other"}, 1},
+      {"a class inheriting that", nullptr, nullptr, {"e.heard", "other", "e.heard", "other"}, 2},
+      {"a class hearing its moves, a component",
+       add,
+       nullptr,
+       {"e.heard", "c.pos", "other", "e.heard", "c.pos", "other"},
+       1},
+  };
+  for (const Case& c : cases) {
+    for (const bool by_create : {true, false}) {
+      auto options = rt::Record::make({{"name", "e"}, {"no_scene", true}});
+      EntityRef e;
+      if (by_create) {
+        e = c.kind == 0   ? Entity::create<probe::Entity>(options, &log)
+            : c.kind == 1 ? Entity::create<Heard>(options, &log)
+                          : Entity::create<HeardToo>(options, &log);
+      } else {
+        e = c.kind == 0   ? std::make_shared<probe::Entity>(&log)
+            : c.kind == 1 ? std::make_shared<Heard>(&log)
+                          : std::make_shared<HeardToo>(&log);
+        e->construct(options);
+      }
+      calvane::TransformPtr transform = e->transform;
+      calvane::VectorPtr pos = e->get_pos();
+      bool moved = false;
+      transform->listen_pos(calvane::Transform::VectorHandler([&](const calvane::VectorPtr&) {
+        log.push_back("other");
+        if (c.during && !moved) c.during(*this, e);
+        moved = true;
+      }));
+      if (c.before) c.before(*this, e);
+      take();
+      pos->set_xy(3, 4);
+      const char* how = by_create ? "made by create" : "built by hand";
+      EXPECT_EQ(take(), c.expected) << c.what << ", " << how;
+      EXPECT_EQ(transform->get_world()->matrix->elements[12], 3) << c.what << ", " << how;
+      if (e) e->destroy();
+    }
+  }
 }

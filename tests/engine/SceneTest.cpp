@@ -1,5 +1,8 @@
 // Scenes: membership, late arrivals, walks, lookups and teardown.
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "runtime/Regex.h"
@@ -144,4 +147,82 @@ TEST_F(SceneFrames, EmptyDestroysEveryMember) {
   EXPECT_EQ(scene->entity_count, 0);
   EXPECT_EQ(scene->get_length(), 0);
   EXPECT_TRUE(a->destroyed);
+}
+
+namespace {
+// Runs what it is given once, in its next update.
+struct Acting : probe::Entity {
+  using probe::Entity::Entity;
+  std::function<void()> act;
+  void update(double dt) override {
+    probe::Entity::update(dt);
+    if (auto run = std::move(act)) {
+      act = nullptr;
+      run();
+    }
+  }
+};
+}  // namespace
+
+// An update walks the members the scene had when it began, in join order, passing over those
+// that left meanwhile; members changed during it (by its own entities, or by an update of the
+// scene run from inside it) never end a walk early, repeat an entity or reach a freed one. Only
+// the scene holds the entities here.
+TEST_F(SceneFrames, AnUpdateWalksTheMembersItBeganWith) {
+  using Members = std::vector<std::weak_ptr<Acting>>;
+  auto strong = [](const Members& m, size_t i) { return std::static_pointer_cast<Entity>(m[i].lock()); };
+  struct Case {
+    const char* what;
+    size_t actor;
+    std::function<void(SceneTest&, const Members&)> act;
+    probe::Log expected;
+  };
+  const Case cases[] = {
+      {"nothing changes", 0, nullptr, {"a.update", "b.update", "c.update"}},
+      {"a removes b", 0, [&](SceneTest& t, const Members& m) { t.scene->remove(strong(m, 1)); },
+       {"a.update", "c.update"}},
+      {"a destroys b", 0, [&](SceneTest&, const Members& m) { strong(m, 1)->destroy(); },
+       {"a.update", "b.ondestroy", "c.update"}},
+      {"a destroys itself", 0, [&](SceneTest&, const Members& m) { strong(m, 0)->destroy(); },
+       {"a.update", "a.ondestroy", "b.update", "c.update"}},
+      {"a adds d", 0, [](SceneTest& t, const Members&) { t.make("d"); },
+       {"a.update", "b.update", "c.update"}},
+      {"a removes b and adds it again", 0,
+       [&](SceneTest& t, const Members& m) {
+         auto b = strong(m, 1);
+         t.scene->remove(b);
+         t.scene->add(b);
+       },
+       {"a.update", "b.update", "c.update"}},
+      {"c removes a and b", 2,
+       [&](SceneTest& t, const Members& m) {
+         t.scene->remove(strong(m, 0));
+         t.scene->remove(strong(m, 1));
+       },
+       {"a.update", "b.update", "c.update"}},
+      {"a empties the scene", 0, [](SceneTest& t, const Members&) { t.scene->empty(); },
+       {"a.update", "a.ondestroy", "b.ondestroy", "c.ondestroy"}},
+      {"b updates the scene, where a destroys c", 1,
+       [&](SceneTest& t, const Members& m) {
+         m[0].lock()->act = [&t, c = m[2]] { c.lock()->destroy(); };
+         t.scene->update(0.1);
+       },
+       {"a.update", "b.update", "a.update", "c.ondestroy", "b.update"}},
+  };
+  for (const Case& c : cases) {
+    scene = Scene::create(c.what);
+    vesk::Vesk::scene = scene;
+    Members members;
+    for (const char* name : {"a", "b", "c"})
+      members.push_back(Entity::create<Acting>(rt::Record::make({{"name", name}}), &log));
+    scene->init();
+    if (c.act) members[c.actor].lock()->act = [this, &c, &members] { c.act(*this, members); };
+    take();
+    scene->update(0.1);
+    EXPECT_EQ(take(), c.expected) << c.what;
+    scene->empty();
+    scene->update(0.1);  // entities added during the case start and are let go
+    scene->empty();
+    take();
+  }
 }

@@ -362,3 +362,53 @@ TEST_F(VisualTest, ATweenByNameMovesAVisualThroughItsSetters) {
   SimpleActuator::reset_statics();
   rt::Clock::clear_override();
 }
+
+// Sprites in a started scene, moved every frame as a game moves them: what the batcher would
+// draw follows every move, whatever listens and whatever changes on the way.
+TEST_F(VisualTest, AMovedSpriteInASceneIsDrawnWhereItWasMoved) {
+  enum Change { none, component, component_comes_and_goes, geometry_replaced, moved_parent, listener };
+  struct Case {
+    const char* what;
+    Change change;
+  } cases[] = {
+      {"no components", none},
+      {"a component", component},
+      {"a component added and removed mid-frame", component_comes_and_goes},
+      {"the geometry replaced", geometry_replaced},
+      {"a child of a moved parent", moved_parent},
+      {"a listener on the position", listener},
+  };
+  for (const auto& c : cases) {
+    auto parent = Entity::create();
+    auto s = Entity::create<vesk::Sprite>(rt::Record::make(
+        {{"size", calvane::Vector::create(8, 8)}, {"centered", false}, {"name", c.what}}));
+    if (c.change == component) s->add(std::make_shared<vesk::Component>());
+    if (c.change == moved_parent) s->set_parent(parent);
+    int heard = 0;
+    if (c.change == listener)
+      s->transform->listen_pos(
+          calvane::Transform::VectorHandler([&heard](const calvane::VectorPtr&) { ++heard; }));
+    scene->init();
+    for (int frame = 1; frame <= 3; ++frame) {
+      if (c.change == component_comes_and_goes) {
+        if (frame == 2) s->add(std::make_shared<vesk::Component>(rt::Record::make({{"name", "c"}})));
+        if (frame == 3) s->remove("c");
+      }
+      if (c.change == geometry_replaced && frame == 2)
+        s->set_geometry(calvane::geometry::QuadGeometry::create(
+            rt::Record::make({{"w", 8}, {"h", 8}, {"batcher", rt::Value(renderer->batcher)}})));
+      s->get_pos()->set_xy(10 * frame, 20 * frame);
+      parent->get_pos()->set_xy(100 * frame, 0);
+      scene->update(1.0 / 60);
+      const double dx = c.change == moved_parent ? 100 * frame : 0;
+      auto xy = world_xy(*s->geometry);
+      double x = 1e9, y = 1e9;
+      for (auto [a, b] : xy) x = std::min(x, a), y = std::min(y, b);
+      EXPECT_EQ(x, 10 * frame + dx) << c.what << ", frame " << frame;
+      EXPECT_EQ(y, 20 * frame) << c.what << ", frame " << frame;
+    }
+    if (c.change == listener) EXPECT_EQ(heard, 6);  // x, then y, every frame
+    scene->empty();
+    parent->destroy();
+  }
+}
