@@ -70,7 +70,8 @@ class MatrixElements {
  private:
   void assign(const double* from, size_t n) {
     if (n <= kInline) {
-      std::memmove(_inline, from, n * sizeof(double));
+      // An empty list's data may be null, which memmove must not be given even for no bytes.
+      if (n != 0) std::memmove(_inline, from, n * sizeof(double));
       _heap = {};
     } else {
       _heap.assign(from, from + n);

@@ -104,6 +104,14 @@ TEST(Matrix, ShortElementListsReadZeroAndGrow) {
   m.set_M44(1);
   EXPECT_EQ(m.elements.size(), 16u);
 
+  // An empty list is a list too: every entry reads zero, and a write grows it.
+  Matrix empty;
+  empty.fromArray({});
+  EXPECT_EQ(empty.elements.size(), 0u);
+  EXPECT_EQ(empty.toArray(), std::vector<double>(16, 0.0));
+  empty.set_M11(5);
+  EXPECT_EQ(empty.get_M11(), 5);
+
   Matrix t;
   t.makeTranslation(1, 2, 3);
   std::vector<double> list{10, 20, 30, 40};
