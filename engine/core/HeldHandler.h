@@ -25,22 +25,32 @@
 
 namespace vesk {
 
+namespace detail {
+// The handler of an owner with a life token: plain bytes, the owner's life in its identity.
+// `Quiet{}(*owner)` true ends a call before any reference to the owner is taken.
+template <auto Method, typename Call, typename Quiet, typename... Args, typename C>
+rt::Handler<Args...> held_by_life(C* owner) {
+  const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
+  const calvane::LifeToken::Watch life = owner->_handler_life.watch();
+  return rt::Handler<Args...>::with_identity(
+      owner, key,
+      [owner, life](Args... args) {
+        if (!life.alive() || Quiet{}(*owner)) return;
+        // null while the owner's last reference is being dropped
+        if (auto keep = owner->weak_from_this().lock()) Call{}(owner, std::forward<Args>(args)...);
+      },
+      calvane::life_number(life));
+}
+}  // namespace detail
+
 template <auto Method, typename... Args, typename C, typename Call>
 rt::Handler<Args...> held_with(C* owner, Call call) {
-  const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
   if constexpr (std::is_empty_v<Call> && std::is_default_constructible_v<Call> &&
                 requires { owner->_handler_life.watch(); }) {
-    const calvane::LifeToken::Watch life = owner->_handler_life.watch();
-    return rt::Handler<Args...>::with_identity(
-        owner, key,
-        [owner, life](Args... args) {
-          if (!life.alive()) return;
-          // null while the owner's last reference is being dropped
-          if (auto keep = owner->weak_from_this().lock())
-            Call{}(owner, std::forward<Args>(args)...);
-        },
-        calvane::life_number(life));
+    auto never = [](const C&) { return false; };
+    return detail::held_by_life<Method, Call, decltype(never), Args...>(owner);
   } else {
+    const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
     std::weak_ptr<rt::Object> weak = owner->weak_from_this();
     return rt::Handler<Args...>::with_identity(owner, key, [owner, weak, call](Args... args) {
       if (auto keep = weak.lock()) call(owner, std::forward<Args>(args)...);
@@ -55,21 +65,14 @@ rt::Handler<Args...> held(C* owner) {
       owner, [](C* o, Args... args) { (o->*Method)(std::forward<Args>(args)...); });
 }
 
-// `held<Method>` (the same identity) for a method that does nothing while `quiet(*owner)` is
+// `held<Method>` (the same identity) for a method that does nothing while `Quiet(*owner)` is
 // true: such a call reads the owner's flags and returns, taking no reference. For owners with a
 // life token only.
 template <auto Method, auto Quiet, typename... Args, typename C>
 rt::Handler<Args...> held_unless(C* owner) {
-  const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
-  const calvane::LifeToken::Watch life = owner->_handler_life.watch();
-  return rt::Handler<Args...>::with_identity(
-      owner, key,
-      [owner, life](Args... args) {
-        if (!life.alive() || Quiet(*owner)) return;
-        if (auto keep = owner->weak_from_this().lock())
-          (owner->*Method)(std::forward<Args>(args)...);
-      },
-      calvane::life_number(life));
+  auto call = [](C* o, Args... args) { (o->*Method)(std::forward<Args>(args)...); };
+  auto quiet = [](const C& o) { return Quiet(o); };
+  return detail::held_by_life<Method, decltype(call), decltype(quiet), Args...>(owner);
 }
 
 }  // namespace vesk
