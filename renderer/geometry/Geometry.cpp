@@ -456,6 +456,31 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
     ask(g->_final_vert_position.get());
   }
+  // A transform under a parent (a visual's quad under its entity) cleans from the parent's
+  // world, which the scene's update left long ago: the parent's life count, its fields, its
+  // world record and that record's numbers are asked for a hop at a time, each only once the
+  // line it is found from was asked for. The first addresses come from the parent as its child
+  // last saw it; nothing is read through it before live_parent_at says it is there.
+  if (const Geometry* g = geometry(7)) {
+    if (const Transform* t = g->transform.get(); t && t->dirty) {
+      if (const Transform* p = t->parent_seen_at()) {
+        // the life count lies just before an object made together with it
+        ask(reinterpret_cast<const char*>(p) - 8);
+        ask(p);
+        ask(&p->world);
+        ask(&p->_destroying);
+      }
+    }
+  }
+  if (const Geometry* g = geometry(4)) {
+    if (const Transform* t = g->transform.get(); t && t->dirty)
+      if (const Transform* p = t->live_parent_at()) ask(p->world.get());
+  }
+  if (const Geometry* g = geometry(2)) {
+    if (const Transform* t = g->transform.get(); t && t->dirty)
+      if (const Transform* p = t->live_parent_at())
+        if (const Spatial* w = p->world.get()) ask_elements(w->matrix);
+  }
   if (const Geometry* g = geometry(5)) {
     if (g->packed_current()) {
       ask(g->_packed);

@@ -117,6 +117,9 @@ class Transform : public Identified {
   TransformPtr live_parent() const;
   // live_parent without taking a reference: for readings that run nobody's code.
   Transform* live_parent_at() const;
+  // Where the parent live_parent_at last saw lies, for a walk that asks for memory ahead: an
+  // address only, which may name freed memory; read nothing through it.
+  const Transform* parent_seen_at() const { return _seen_parent_at; }
   // Whether this transform still exists, asked by walks that hold no reference to it.
   LifeToken::Watch life() const { return _life.watch(); }
 
