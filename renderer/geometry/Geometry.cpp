@@ -467,14 +467,17 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
         // the life count lies just before an object made together with it
         ask(reinterpret_cast<const char*>(p) - 8);
         ask(p);
+        ask(&p->parent);
         ask(&p->world);
+        ask(&p->dirty);
         ask(&p->_destroying);
       }
     }
   }
   if (const Geometry* g = geometry(4)) {
     if (const Transform* t = g->transform.get(); t && t->dirty)
-      if (const Transform* p = t->live_parent_at()) ask(p->world.get());
+      if (const Transform* p = t->live_parent_at())
+        if (const Spatial* w = p->world.get()) ask(&w->matrix);
   }
   if (const Geometry* g = geometry(2)) {
     if (const Transform* t = g->transform.get(); t && t->dirty)
@@ -489,7 +492,8 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
     ask(g->state.get());
     if (const Transform* t = g->transform.get()) {
-      ask(t->world.get());
+      // the record's matrix link lies past its first line
+      if (const Spatial* w = t->world.get()) ask(&w->matrix);
       if (t->dirty) {
         // A cleaning reads the transform through to its last fields (its handler lists and
         // what it knows of the matrices it made), most of a dozen lines.
