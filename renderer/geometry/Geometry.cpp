@@ -499,8 +499,15 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
         // what it knows of the matrices it made), most of a dozen lines.
         const char* whole = reinterpret_cast<const char*>(t);
         for (size_t line = 64; line < sizeof(Transform); line += 64) ask(whole + line);
-        ask(t->local.get());
-        ask(t->origin.get());
+        // the records' links and the numbers a cleaning reads may lie on their second lines
+        if (const Spatial* l = t->local.get()) {
+          ask(&l->pos);
+          ask(&l->matrix);
+        }
+        if (const Vector* o = t->origin.get()) {
+          ask(&o->x);
+          ask(&o->z);
+        }
         ask(t->_pos_matrix.get());
         ask(t->_rotation_matrix.get());
         ask(t->_origin_undo_matrix.get());
@@ -515,9 +522,15 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       if (const Spatial* w = t->world.get()) ask(w->matrix.get());
       if (t->dirty) {
         if (const Spatial* l = t->local.get()) {
-          ask(l->pos.get());
-          ask(l->rotation.get());
-          ask(l->scale.get());
+          for (const Vector* v : {l->pos.get(), l->scale.get()}) {
+            if (!v) continue;
+            ask(&v->x);
+            ask(&v->z);
+          }
+          if (const Quaternion* q = l->rotation.get()) {
+            ask(&q->x);
+            ask(&q->w);
+          }
           ask(l->matrix.get());
         }
         ask_elements(t->_pos_matrix);
