@@ -425,3 +425,103 @@ TEST_F(PackedStoreTest, AWalkAskingAheadChangesNothingItPasses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asking ahead follows a dirty transform's parent as the transform last saw it: whatever has
+// become of that parent since (moved, scaled, placed under another, destroyed, freed, replaced),
+// the walk reads nothing freed and every world then found is the one the parent gives now.
+TEST_F(PackedStoreTest, AskingAheadThroughAParentFindsTheParentAsItIsNow) {
+  using calvane::Transform;
+  using calvane::TransformPtr;
+  std::vector<TransformPtr> keep;
+  auto placed = [&](double x, double y) {
+    auto t = Transform::create();
+    t->get_pos()->set_xy(x, y);
+    keep.push_back(t);
+    return t;
+  };
+  // A batched quad under `p`, so its transform has seen p, then moved to (1, 2).
+  auto under = [this](const TransformPtr& p) {
+    auto g = quad();
+    g->transform->set_parent(p);
+    batch(*g);
+    return g;
+  };
+  auto moved = [](GeometryPtr g) {
+    g->transform->get_pos()->set_xy(1, 2);
+    return g;
+  };
+  struct Entry {
+    const char* name;
+    std::function<GeometryPtr()> make;
+    double x, y;  // the world position the quad must have
+  };
+  const std::vector<Entry> entries = {
+      {"a clean parent", [&] {
+         auto p = placed(10, 20);
+         p->get_world();
+         return moved(under(p));
+       }, 11, 22},
+      {"a parent moved since", [&] {
+         auto p = placed(10, 20);
+         auto g = under(p);
+         p->get_pos()->set_xy(30, 40);
+         return moved(g);
+       }, 31, 42},
+      {"a scaled parent", [&] {
+         auto p = placed(10, 20);
+         auto g = under(p);
+         p->set_scale(Vector::create(2, 3, 1));
+         return moved(g);
+       }, 12, 26},
+      {"a parent placed under another since", [&] {
+         auto p = placed(10, 20);
+         auto g = under(p);
+         p->set_parent(placed(100, 0));
+         return moved(g);
+       }, 111, 22},
+      {"a parent destroyed since", [&] {
+         auto p = placed(10, 20);
+         auto g = under(p);
+         p->destroy();
+         return moved(g);
+       }, 1, 2},
+      {"a parent freed since", [&] {
+         // made apart from its count, so its memory goes back when it is freed
+         TransformPtr p(new Transform());
+         p->get_pos()->set_xy(10, 20);
+         auto g = under(p);
+         p.reset();
+         return moved(g);
+       }, 1, 2},
+      {"a parent replaced since", [&] {
+         auto g = under(placed(10, 20));
+         g->transform->set_parent(placed(50, 60));
+         return moved(g);
+       }, 51, 62},
+      {"a parent whose world matrix was replaced", [&] {
+         auto p = placed(10, 20);
+         auto g = under(p);
+         p->world->matrix = calvane::Matrix::create();
+         p->get_pos()->set_xy(5, 6);
+         return moved(g);
+       }, 6, 8},
+  };
+  std::vector<GeometryPtr> walk;
+  for (int round = 0; round < 3; ++round)
+    for (const Entry& e : entries) walk.push_back(e.make());
+  for (size_t at = 0; at < walk.size(); ++at) calvane::geometry::prefetch_batch(walk, at);
+  for (size_t at = 0; at < walk.size(); ++at) {
+    const Entry& e = entries[at % entries.size()];
+    SCOPED_TRACE(e.name);
+    Geometry& g = *walk[at];
+    EXPECT_TRUE(g.transform->dirty);
+    EXPECT_EQ(batch(g), expected(g));
+    const auto& m = g.transform->world->matrix->elements;
+    EXPECT_EQ(m[12], e.x);
+    EXPECT_EQ(m[13], e.y);
+  }
+}
+
+}  // namespace
