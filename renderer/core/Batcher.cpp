@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/gl/GL_FFI.h"
 #include "renderer/core/RenderState.h"
@@ -242,6 +243,9 @@ void Batcher::batch(bool persist_immediate) {
   struct EndOfWalk {
     Batcher& b;
     ~EndOfWalk() {
+      // A packing cut short by an error leaves floats the entries do not describe.
+      if (b._packing) b.forget_packed();
+      b._packing = false;
       b._streams_uploaded = false;
       b._packed_floats = 0;
       b._range_first = 0;
@@ -289,6 +293,9 @@ void Batcher::batch(bool persist_immediate) {
   // size is dominated by its vertices, and holding them all at once made it slower (memory).
   _plan.clear();
   _packed_floats = 0;
+  check_written_lists();
+  _written_count = 0;
+  _packing = true;
   size_t rest = walk.size();
   for (size_t at = 0; at < walk.size(); ++at) {
     Geometry* g = drawn_at(walk, at);
@@ -304,11 +311,15 @@ void Batcher::batch(bool persist_immediate) {
     }
     _plan.push_back(p);
   }
+  // Entries past this walk's geometry describe floats this walk may have written over.
+  _written.resize(_written_count);
+  _packing = false;
   upload_streams(_packed_floats);
   for (const Planned& p : _plan)
     draw_step(*walk[p.at], p.visible, p.locked, p.count);
 
   if (rest < walk.size()) {
+    forget_packed();
     // The pending range moves to the lists' start, where drawing as it packs expects it.
     if (vert_floats > 0 && _range_first > 0)
       for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist})
@@ -330,9 +341,52 @@ void Batcher::batch(bool persist_immediate) {
 
 void Batcher::geometry_batch(Geometry& g) {
   const int32_t n = vertex_count(g);
-  g.batch(_packed_floats, _packed_floats, _packed_floats, normal_floats, vertlist, tcoordlist,
-          colorlist, normallist);
+  if (_packing) {
+    if (_written_count == _written.size()) _written.emplace_back();
+    if (g.batch_over(_packed_floats, vertlist, tcoordlist, colorlist, _written[_written_count++]))
+      lists_written(_packed_floats, _packed_floats + 4 * n);
+  } else {
+    g.batch(_packed_floats, _packed_floats, _packed_floats, normal_floats, vertlist, tcoordlist,
+            colorlist, normallist);
+    forget_packed();
+  }
   _packed_floats += 4 * n;
+}
+
+void Batcher::forget_packed() {
+  // During the packing (a transform's handlers run there) the entry being filled stays put.
+  for (Geometry::Written& w : _written) w.store = 0;
+  lists_written(0, std::numeric_limits<int32_t>::max());
+}
+
+void Batcher::lists_written(int32_t first, int32_t end) {
+  for (SlotHolds& h : _slot_holds) {
+    if (h.stale_first >= h.stale_end) {
+      h.stale_first = first;
+      h.stale_end = end;
+    } else {
+      h.stale_first = std::min(h.stale_first, first);
+      h.stale_end = std::max(h.stale_end, end);
+    }
+  }
+}
+
+// The entries speak of the buffers the lists had; lists since pointed elsewhere (or at another
+// part of a buffer) hold none of those floats.
+void Batcher::check_written_lists() {
+  const Float32Array* lists[3] = {&vertlist, &tcoordlist, &colorlist};
+  bool same = true;
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& view = lists[i]->view();
+    const zerv::api::buffers::ArrayBuffer* buffer = view ? view->buffer.get() : nullptr;
+    const int32_t offset = view ? view->byteOffset : 0;
+    if (buffer != _written_buffers[i].get() || offset != _written_offsets[i]) {
+      same = false;
+      _written_buffers[i] = view ? view->buffer : nullptr;
+      _written_offsets[i] = offset;
+    }
+  }
+  if (!same) forget_packed();
 }
 
 // The next vertices join the pending range; a range never grows past max_verts vertices, so
@@ -366,7 +420,7 @@ void Batcher::submit_current_vertex_list(int32_t type) {
     first = _range_first;
   } else {
     // Outside a walk the lists' first floats are the vertices: they go up on their own.
-    send_streams(buffer_index, vert_floats);
+    send_streams(buffer_index, vert_floats, false);
     buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
   }
   GL_FFI::drawArrays(type, first, utils::Rendering::get_elements_for_type(type, vert_floats));
@@ -382,7 +436,7 @@ void Batcher::upload_streams(int32_t floats) {
   _range_first = 0;
   if (floats == 0) return;
   _walk_slot = buffer_index;
-  send_streams(_walk_slot, floats);
+  send_streams(_walk_slot, floats, true);
   buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
 }
 
@@ -392,12 +446,28 @@ Batcher::GLBufferPtr slot_buffer(const std::vector<Batcher::GLBufferPtr>& buffer
 }
 }  // namespace
 
-void Batcher::send_streams(int32_t slot, int32_t floats) {
+void Batcher::send_streams(int32_t slot, int32_t floats, bool walk) {
   if (slot >= static_cast<int32_t>(_slot_floats.size()))
     _slot_floats.resize(static_cast<size_t>(slot) + 1, 0);
   // A slot's buffers are made again only when a frame outgrows them; otherwise the floats in
   // use are written over their start.
   const bool grow = slot >= 0 && _slot_floats[slot] < floats;
+  // Of a walk's floats, only those the slot's buffers lack go up: [send_first, send_end).
+  SlotHolds* holds = nullptr;
+  if (slot >= 0) {
+    if (slot >= static_cast<int32_t>(_slot_holds.size()))
+      _slot_holds.resize(static_cast<size_t>(slot) + 1);
+    holds = &_slot_holds[slot];
+  }
+  const std::array<GLBufferPtr, 3> buffers = {slot_buffer(vertexBuffers, slot),
+                                              slot_buffer(tcoordBuffers, slot),
+                                              slot_buffer(vcolorBuffers, slot)};
+  int32_t send_first = 0, send_end = floats;
+  if (walk && !grow && holds && holds->buffers == buffers) {
+    const bool stale = holds->stale_first < holds->stale_end;
+    send_first = std::min(stale ? holds->stale_first : floats, holds->valid);
+    send_end = holds->valid < floats ? floats : (stale ? std::min(holds->stale_end, floats) : 0);
+  }
   struct Stream {
     std::vector<GLBufferPtr>& buffers;
     int32_t attribute;
@@ -410,10 +480,14 @@ void Batcher::send_streams(int32_t slot, int32_t floats) {
     GL_FFI::vertexAttribPointer(s.attribute, 4, FLOAT, false, 0, 0);
     if (grow)
       GL_FFI::bufferData(ARRAY_BUFFER, s.list, STREAM_DRAW);
-    else
-      GL_FFI::bufferSubData(ARRAY_BUFFER, 0, Float32Array(s.list.view()->buffer, 0, floats));
+    else if (send_first < send_end)
+      GL_FFI::bufferSubData(
+          ARRAY_BUFFER, 4 * send_first,
+          Float32Array(s.list.view()->buffer, 4 * send_first, send_end - send_first));
   }
   if (grow) _slot_floats[slot] = vertlist.length();
+  // Beyond this walk's floats the slot is taken as unknown; outside a walk, wholly so.
+  if (holds) *holds = SlotHolds{walk ? floats : 0, 0, 0, buffers};
   _streams_pointed = true;
 }
 
@@ -512,8 +586,14 @@ rt::TypeInfo build_info() {
                       {"visible_count", &B::visible_count},
                       {"sequence", &B::sequence}})
     b.field(n, f);
+  // A list handed out by name may be written by whoever holds it.
   for (auto [n, f] : {std::pair{"vertlist", &B::vertlist}, {"tcoordlist", &B::tcoordlist},
-                      {"colorlist", &B::colorlist}, {"normallist", &B::normallist},
+                      {"colorlist", &B::colorlist}})
+    b.field(n, [f](B& x) {
+      x.forget_packed();
+      return (x.*f) ? float_value(x.*f) : Value();
+    });
+  for (auto [n, f] : {std::pair{"normallist", &B::normallist},
                       {"static_vertlist", &B::static_vertlist},
                       {"static_tcoordlist", &B::static_tcoordlist},
                       {"static_colorlist", &B::static_colorlist},

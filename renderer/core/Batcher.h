@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/api/buffers/ArrayBuffer.h"
+#include "platform/api/buffers/ArrayBufferView.h"
 #include "platform/api/buffers/Float32Array.h"
 #include "platform/gl/GLObject.h"
 #include "renderer/core/BatchGroup.h"
 #include "renderer/core/BatchState.h"
+#include "renderer/geometry/Geometry.h"
 #include "renderer/math/Forward.h"
 #include "renderer/structural/BalancedBST.h"
 #include "runtime/Object.h"
@@ -56,6 +59,9 @@ class Batcher : public rt::Object {
   std::map<int32_t, std::vector<BatchGroupPtr>> groups;
   bool tree_changed = false;
 
+  // The walk's streams. A walk leaves floats in place that the previous walk wrote there and
+  // that would be written again unchanged, so whoever writes these lists other than the walk
+  // calls `forget_packed` (reading them by name does so).
   Float32Array vertlist;
   Float32Array tcoordlist;
   Float32Array colorlist;
@@ -124,6 +130,9 @@ class Batcher : public rt::Object {
   virtual void _enable_attributes();
   virtual void _disable_attributes() {}
   virtual std::string toString() const;
+  // The lists may have been written outside a walk: the next walk writes every geometry's
+  // floats and uploads them again.
+  void forget_packed();
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
@@ -148,8 +157,35 @@ class Batcher : public rt::Object {
   std::vector<int32_t> _slot_floats;
   int32_t _walk_slot = 0;
 
+  // What the last walk left in the lists, one entry for each geometry it packed, in walk order.
+  // A geometry packed at the same float from the same store under the same matrix finds its
+  // floats there and writes nothing: on a still screen a walk writes no vertex at all.
+  // Sound because the packing pass writes its geometries back to back from float 0: entry i
+  // reaches the same float only when the geometries before it fill exactly what they filled.
+  std::vector<geometry::Geometry::Written> _written;
+  size_t _written_count = 0;
+  bool _packing = false;
+  // The lists' buffers the entries refer to, held so that no other buffer takes their place.
+  std::array<std::shared_ptr<zerv::api::buffers::ArrayBuffer>, 3> _written_buffers;
+  std::array<int32_t, 3> _written_offsets{};
+  // What each ring slot's buffers hold: the lists' first `valid` floats, except those in
+  // [stale_first, stale_end) which the lists changed since, as uploaded into these buffers. A
+  // walk sends only what its slot lacks of its floats: on a still screen nothing once both
+  // slots hold the frame, and when one geometry changes, the floats from it on.
+  struct SlotHolds {
+    int32_t valid = 0;
+    int32_t stale_first = 0;
+    int32_t stale_end = 0;
+    std::array<GLBufferPtr, 3> buffers;
+  };
+  std::vector<SlotHolds> _slot_holds;
+
+  void check_written_lists();
+  // Floats [first, end) of the lists may have changed since the slots received them.
+  void lists_written(int32_t first, int32_t end);
+  void send_streams(int32_t slot, int32_t floats, bool walk);
+
   void upload_streams(int32_t floats);
-  void send_streams(int32_t slot, int32_t floats);
   void point_streams();
   void take_packed(geometry::Geometry& geometry, int32_t count);
 };

@@ -1,6 +1,7 @@
 #include "renderer/geometry/Geometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -316,6 +317,10 @@ bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b)
 }
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> store_serials{0};
+}  // namespace
+
 void Geometry::repack() {
   const size_t n = vertices.size();
   if (n != _packed_size) {
@@ -325,6 +330,7 @@ void Geometry::repack() {
   }
   _pack_mark->stale = false;
   _packed_changes = vertices.changes();
+  _store_serial = ++store_serials;
   for (size_t i = 0; i < n; ++i) {
     Vertex& v = *vertices.list()[i];
     _packed[i] = pack_vertex(v);
@@ -361,18 +367,18 @@ std::span<const Geometry::PackedVertex> Geometry::packed() {
   return {_packed, _packed_size};
 }
 
-void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,
-                     Float32Array& T, Float32Array& C, Float32Array&) {
-  // A dropped geometry has no transform and draws nothing.
-  if (!transform || vertices.empty()) return;
+void Geometry::batch_matrix(double (&m)[16]) {
   const MatrixElements& e = transform->clean_world()->matrix->elements;
-  double m[16] = {};
+  std::fill(std::begin(m), std::end(m), 0.0);
   if (e.size() >= 16) [[likely]]
     std::memcpy(m, e.data(), sizeof m);
   else
     std::copy(e.begin(), e.end(), m);
-  const std::span<const PackedVertex> store = packed();
+}
 
+void Geometry::write_packed(std::span<const PackedVertex> store, const double (&m)[16],
+                            int32_t pi, int32_t ti, int32_t ci, Float32Array& P, Float32Array& T,
+                            Float32Array& C, double (&last)[4]) {
   const int64_t n = static_cast<int64_t>(store.size());
   double x2 = 0, y2 = 0, z2 = 0, w = 0;
   float* po = floats_at(P, pi, 4 * n);
@@ -413,10 +419,77 @@ void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& 
       put(C, ci, v.rgba);
     }
   }
+  last[0] = x2;
+  last[1] = y2;
+  last[2] = z2;
+  last[3] = w;
   _final_vert_position->x = x2;
   _final_vert_position->y = y2;
   _final_vert_position->z = z2;
   _final_vert_position->w = w;
+}
+
+void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,
+                     Float32Array& T, Float32Array& C, Float32Array&) {
+  // A dropped geometry has no transform and draws nothing.
+  if (!transform || vertices.empty()) return;
+  double m[16];
+  batch_matrix(m);
+  double last[4];
+  write_packed(packed(), m, pi, ti, ci, P, T, C, last);
+}
+
+bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float32Array& C,
+                          Written& written) {
+  if (!transform || vertices.empty()) {
+    written.store = 0;
+    return false;
+  }
+  double m[16];
+  batch_matrix(m);
+  const std::span<const PackedVertex> store = packed();
+  const int64_t n = static_cast<int64_t>(store.size());
+  const bool held = written.store == _store_serial && written.index == index &&
+                    std::memcmp(written.m, m, sizeof m) == 0 &&
+                    floats_at(P, index, 4 * n) && floats_at(T, index, 4 * n) &&
+                    floats_at(C, index, 4 * n);
+  if (!held) {
+    // Marked unknown first: a range error part way leaves floats nobody recorded.
+    written.store = 0;
+    write_packed(store, m, index, index, index, P, T, C, written.last);
+    written.store = _store_serial;
+    written.index = index;
+    std::memcpy(written.m, m, sizeof m);
+    return true;
+  }
+#ifdef OSTREVEL_PACK_CHECK
+  {
+    const float* po = floats_at(P, index, 4 * n);
+    const float* to = floats_at(T, index, 4 * n);
+    const float* co = floats_at(C, index, 4 * n);
+    for (int64_t i = 0; i < n; ++i) {
+      const PackedVertex& v = store[static_cast<size_t>(i)];
+      const float pos[4] = {static_cast<float>(m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12]),
+                            static_cast<float>(m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13]),
+                            static_cast<float>(m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14]),
+                            static_cast<float>(v.w)};
+      if (std::memcmp(po + 4 * i, pos, sizeof pos) == 0 &&
+          std::memcmp(to + 4 * i, v.uv, sizeof v.uv) == 0 &&
+          std::memcmp(co + 4 * i, v.rgba, sizeof v.rgba) == 0)
+        continue;
+      std::fprintf(stderr,
+                   "ostrevel: geometry %s left vertex %lld of %lld to the floats of its last "
+                   "batch, but the lists no longer hold them\n",
+                   id.c_str(), static_cast<long long>(i), static_cast<long long>(n));
+      std::abort();
+    }
+  }
+#endif
+  _final_vert_position->x = written.last[0];
+  _final_vert_position->y = written.last[1];
+  _final_vert_position->z = written.last[2];
+  _final_vert_position->w = written.last[3];
+  return false;
 }
 
 namespace {

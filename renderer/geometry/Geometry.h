@@ -72,6 +72,9 @@ class Geometry : public rt::Object {
   uint32_t _packed_size = 0;
   uint64_t _packed_changes = 0;
   PackMarkPtr _pack_mark;
+  // Program-wide number of the store's last packing: equal numbers mean the same geometry's
+  // store with the same contents (no two packings share one).
+  uint64_t _store_serial = 0;
 
  public:
   VectorPtr _final_vert_position;
@@ -178,6 +181,24 @@ class Geometry : public rt::Object {
     return !_pack_mark->stale && _packed_changes == vertices.changes();
   }
 
+  // What one `batch_over` left in a batcher's lists: from which packing of the store, from
+  // which float, under which world matrix, and the last vertex's position it wrote. A batcher
+  // keeps one for each geometry of its walk.
+  struct Written {
+    uint64_t store = 0;  // the store's serial; 0: nothing known
+    int32_t index = -1;
+    double m[16];
+    double last[4];
+  };
+  // A batch into the three lists from float `index`, as `batch` does it (transform cleaned,
+  // store made again when stale, the last vertex's position kept), which leaves the lists
+  // alone when `written` shows them holding these very floats there: same store packing, same
+  // matrix to the bit, same place. The caller vouches that nothing wrote the lists since
+  // `written` was filled. `written` then describes this batch. Returns whether floats were
+  // written.
+  bool batch_over(int32_t index, Float32Array& P, Float32Array& T, Float32Array& C,
+                  Written& written);
+
  protected:
   // Re-keys for a keyed setter whose value differs from the state's.
   template <class T>
@@ -191,6 +212,12 @@ class Geometry : public rt::Object {
   friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
   void repack();
   void check_packed() const;
+  // The world matrix a batch applies, its transform cleaned first.
+  void batch_matrix(double (&m)[16]);
+  // The store's vertices under `m` into the lists; the last position also into `last`.
+  void write_packed(std::span<const PackedVertex> store, const double (&m)[16], int32_t pi,
+                    int32_t ti, int32_t ci, Float32Array& P, Float32Array& T, Float32Array& C,
+                    double (&last)[4]);
 };
 
 // Asks the memory system early for what batching the geometry `ahead` places further on in a

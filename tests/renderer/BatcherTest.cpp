@@ -11,6 +11,9 @@
 #include "renderer/core/Shader.h"
 #include "renderer/geometry/GeometryKey.h"
 #include "renderer/math/Rectangle.h"
+#include "renderer/spatial/Transform.h"
+#include "platform/api/buffers/ArrayBufferView.h"
+#include "runtime/Reflect.h"
 #include "tests/renderer/RendererFakes.h"
 
 using calvane::Batcher;
@@ -255,6 +258,8 @@ class StreamModel {
     int texture;
     int mode;
     std::vector<std::pair<float, float>> positions;
+    // Each vertex's colour as drawn (r, g, b, a).
+    std::vector<std::vector<float>> colors;
   };
 
   explicit StreamModel(fakes::EntryRecorder& gl) {
@@ -314,6 +319,12 @@ class StreamModel {
       float xy[2];
       std::memcpy(xy, p.data() + static_cast<size_t>(v) * 16, sizeof xy);
       d.positions.emplace_back(xy[0], xy[1]);
+    }
+    const auto& c = buffers[reads_from[2]];
+    for (int v = first; v < first + count && static_cast<size_t>(v + 1) * 16 <= c.size(); ++v) {
+      std::vector<float> rgba(4);
+      std::memcpy(rgba.data(), c.data() + static_cast<size_t>(v) * 16, 16);
+      d.colors.push_back(std::move(rgba));
     }
     draws.push_back(std::move(d));
   }
@@ -410,6 +421,124 @@ TEST_F(BatcherFlush, EveryDrawShowsItsOwnGeometryUnderItsOwnState) {
         EXPECT_TRUE(drawn.positions == expected) << "draw " << d << " shows other vertices";
       }
     }
+  }
+}
+
+// A frame as the screen gets it: each draw's state and vertices.
+std::vector<std::string> shown(const std::vector<StreamModel::Draw>& draws) {
+  std::vector<std::string> out;
+  for (const auto& d : draws) {
+    std::string line = "program " + std::to_string(d.program) + " texture " +
+                       std::to_string(d.texture) + " mode " + std::to_string(d.mode) + ":";
+    for (size_t v = 0; v < d.positions.size(); ++v) {
+      line += " (" + std::to_string(d.positions[v].first) + "," +
+              std::to_string(d.positions[v].second);
+      if (v < d.colors.size())
+        for (float f : d.colors[v]) line += "," + std::to_string(f);
+      line += ")";
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// A batcher that drew the same frame before writes no floats and uploads nothing again; each
+// change below must still reach the next frame, which shows exactly what a batcher drawing
+// those geometries for the first time shows.
+struct ChangeCase {
+  const char* name;
+  std::function<void(Batcher&, std::vector<GeometryPtr>&, const calvane::TexturePtr&)> change;
+};
+
+TEST_F(BatcherFlush, AStillFrameIsNotWrittenAgainYetEveryChangeIsDrawnNextFrame) {
+  using calvane::geometry::Vertex;
+  const std::vector<ChangeCase> cases = {
+      {"a vertex moved", [](Batcher&, auto& g, auto&) { g[1]->vertices[2]->pos->x = 40; }},
+      {"a vertex recoloured",
+       [](Batcher&, auto& g, auto&) { g[0]->vertices[1]->color->set(0.25, 0.5, 0.75, 1); }},
+      {"a vertex added",
+       [](Batcher&, auto& g, auto&) { g[0]->add(Vertex::create(calvane::Vector::create(7, 7))); }},
+      {"a vertex removed",
+       [](Batcher&, auto& g, auto&) { g[1]->remove(g[1]->vertices[0]); }},
+      {"a geometry added",
+       [this](Batcher& b, auto& g, auto&) {
+         auto extra = shape(4, 3, nullptr, rt::Record::make({{"depth", 1.5}}));
+         extra->transform->get_pos()->set_xy(100, 100);
+         b.add(extra);
+         g.push_back(extra);
+       }},
+      {"a geometry removed", [](Batcher& b, auto& g, auto&) { b.remove(g[1]); }},
+      {"a geometry dropped", [](Batcher&, auto& g, auto&) { g[0]->drop(); }},
+      {"a geometry hidden", [](Batcher&, auto& g, auto&) { g[1]->set_visible(false); }},
+      {"a geometry reordered by depth", [](Batcher&, auto& g, auto&) { g[2]->set_depth(-1); }},
+      {"a state changed", [](Batcher&, auto& g, auto&) { g[2]->set_primitive_type(0); }},
+      {"a texture replaced",
+       [](Batcher&, auto& g, const calvane::TexturePtr& other) { g[0]->set_texture(other); }},
+      {"a transform moved",
+       [](Batcher&, auto& g, auto&) { g[2]->transform->get_pos()->set_xy(30, 31); }},
+      {"a parent transform moved",
+       [](Batcher&, auto& g, auto&) { g[3]->transform->get_parent()->get_pos()->set_x(-5); }},
+      // The last geometry's move sends the lists up again, the zeros below it included unless
+      // the walk writes over them.
+      {"the lists written by name, then a geometry moved",
+       [](Batcher& b, auto& g, auto&) {
+         auto view = rt::get(b, "vertlist").object_as<zerv::api::buffers::ArrayBufferView>();
+         ASSERT_TRUE(view && view->buffer);
+         std::fill_n(view->buffer->data(), 16 * 12, uint8_t{0});
+         g[3]->transform->get_pos()->set_x(-20);
+       }},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamModel model(gl);
+    auto batcher = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    auto a = texture("a");
+    auto other = texture("other");
+    std::vector<GeometryPtr> geometry;
+    auto parent = calvane::Transform::create();
+    parent->get_pos()->set_xy(50, 60);
+    for (int k = 0; k < 4; ++k) {
+      auto options = rt::Record::make({{"depth", static_cast<double>(k)}});
+      if (k < 2) options->set("texture", rt::Value(a));
+      auto g = shape(4, 3, nullptr, options);
+      // Vertex i of geometry k at (i, k), each its own colour.
+      for (int i = 0; i < 3; ++i) {
+        g->vertices[i]->pos->set_xy(i, k);
+        g->vertices[i]->color = calvane::Color::create(0.1 * i, 0.2 * k, 1, 1);
+      }
+      g->transform->get_pos()->set_xy(10 * k, 0);
+      if (k == 3) g->transform->set_parent(parent);
+      batcher->add(g);
+      geometry.push_back(g);
+    }
+    std::vector<std::string> still;
+    for (int frame = 0; frame < 3; ++frame) {
+      model.draws.clear();
+      gl.calls.clear();
+      batcher->draw();
+      if (frame > 0) EXPECT_EQ(shown(model.draws), still) << "frame " << frame;
+      still = shown(model.draws);
+    }
+    // Both ring slots hold the frame by now: the third drew without sending vertices.
+    EXPECT_EQ(gl.count("zerv_gl_buffer_sub_data"), 0u);
+
+    c.change(*batcher, geometry, other);
+    model.draws.clear();
+    batcher->draw();
+    const auto next = shown(model.draws);
+    EXPECT_NE(next, still);
+
+    auto fresh = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    auto held = batcher->geometry->iterator();
+    for (const GeometryPtr& g : held) fresh->add(g);
+    model.draws.clear();
+    fresh->draw();
+    EXPECT_EQ(next, shown(model.draws));
+    for (const GeometryPtr& g : held) fresh->remove(g);
+    // And the frame after the change, still again, stays as it is.
+    model.draws.clear();
+    batcher->draw();
+    EXPECT_EQ(shown(model.draws), next);
   }
 }
 
