@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -36,14 +38,17 @@ class Handler {
   Handler(std::nullptr_t) {}
   template <typename F, typename = std::enable_if_t<std::is_invocable_v<F&, Args...> &&
                                                     !std::is_same_v<std::decay_t<F>, Handler>>>
-  Handler(F&& fn) : _fn(std::forward<F>(fn)), _key(detail::next_handler_key()) {}
+  Handler(F&& fn) : _key(detail::next_handler_key()) {
+    store(std::forward<F>(fn));
+  }
 
   // A handler with an explicit identity (owner, key, life) around any callable. `life` names
   // the owner's life (0: not told apart), so the handler of an owner made at a freed owner's
   // address never equals one that the freed owner left behind in a list.
-  static Handler with_identity(const void* owner, uintptr_t key, Fn fn, uint64_t life = 0) {
+  template <typename F>
+  static Handler with_identity(const void* owner, uintptr_t key, F&& fn, uint64_t life = 0) {
     Handler h;
-    h._fn = std::move(fn);
+    h.store(std::forward<F>(fn));
     h._owner = owner;
     h._key = key;
     h._life = life;
@@ -57,19 +62,121 @@ class Handler {
                          [obj](Args... a) { (obj->*Method)(std::forward<Args>(a)...); });
   }
 
+  Handler(const Handler& other)
+      : _call(other._call),
+        _manage(other._manage),
+        _owner(other._owner),
+        _key(other._key),
+        _life(other._life) {
+    if (_manage)
+      _manage(Op::clone, &_store, &other._store);
+    else
+      _store = other._store;
+  }
+  // The source keeps its identity and loses its callable, as a moved std::function does.
+  Handler(Handler&& other) noexcept
+      : _store(other._store),
+        _call(other._call),
+        _manage(other._manage),
+        _owner(other._owner),
+        _key(other._key),
+        _life(other._life) {
+    other._call = nullptr;
+    other._manage = nullptr;
+  }
+  // The new callable is in place before the old one is dropped.
+  Handler& operator=(const Handler& other) {
+    Handler copy(other);
+    swap(copy);
+    return *this;
+  }
+  Handler& operator=(Handler&& other) noexcept {
+    Handler taken(std::move(other));
+    swap(taken);
+    return *this;
+  }
+  ~Handler() {
+    if (_manage) _manage(Op::destroy, &_store, nullptr);
+  }
+
   bool same_as(const Handler& other) const {
     return _owner == other._owner && _key == other._key && _life == other._life;
   }
   bool operator==(const Handler& other) const { return same_as(other); }
-  explicit operator bool() const { return static_cast<bool>(_fn); }
+  explicit operator bool() const { return _call != nullptr; }
   const void* owner() const { return _owner; }
   uintptr_t key() const { return _key; }
   uint64_t life() const { return _life; }
 
-  void operator()(Args... args) const { _fn(std::forward<Args>(args)...); }
+  void operator()(Args... args) const {
+    if (!_call) throw std::bad_function_call();
+    _call(&_store, std::forward<Args>(args)...);
+  }
 
  private:
-  Fn _fn;
+  // The callable, as std::function would keep it (and in as many bytes): a small callable of
+  // plain bytes in place, anything else on the heap. Plain bytes copy without a call: every
+  // guarded and held binding is such a callable, and a handler is copied before each call.
+  struct alignas(void*) Store {
+    unsigned char bytes[2 * sizeof(void*)];
+  };
+  enum class Op { clone, destroy };
+  using Call = void (*)(Store*, Args&&...);
+  using Manage = void (*)(Op, Store*, const Store*);
+
+  template <typename D>
+  static constexpr bool kept_in_place = std::is_trivially_copyable_v<D> &&
+                                        sizeof(D) <= sizeof(Store) &&
+                                        alignof(Store) % alignof(D) == 0;
+
+  template <typename D>
+  static D& in_place(Store* at) {
+    return *std::launder(reinterpret_cast<D*>(at));
+  }
+  template <typename D>
+  static D*& on_heap(Store* at) {
+    return *std::launder(reinterpret_cast<D**>(at));
+  }
+
+  // Only for a handler that holds no callable yet. Null pointers and empty functions make an
+  // empty handler, as they make an empty std::function.
+  template <typename F>
+  void store(F&& fn) {
+    using D = std::decay_t<F>;
+    if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || std::is_same_v<D, Fn>) {
+      if (!fn) return;
+    }
+    if constexpr (kept_in_place<D>) {
+      ::new (static_cast<void*>(&_store)) D(std::forward<F>(fn));
+      _call = [](Store* at, Args&&... a) {
+        std::invoke(in_place<D>(at), std::forward<Args>(a)...);
+      };
+    } else {
+      on_heap<D>(&_store) = new D(std::forward<F>(fn));
+      _call = [](Store* at, Args&&... a) {
+        std::invoke(*on_heap<D>(at), std::forward<Args>(a)...);
+      };
+      _manage = [](Op op, Store* at, const Store* from) {
+        if (op == Op::clone)
+          on_heap<D>(at) = new D(*on_heap<D>(const_cast<Store*>(from)));
+        else
+          delete on_heap<D>(at);
+      };
+    }
+  }
+
+  void swap(Handler& other) noexcept {
+    std::swap(_store, other._store);
+    std::swap(_call, other._call);
+    std::swap(_manage, other._manage);
+    std::swap(_owner, other._owner);
+    std::swap(_key, other._key);
+    std::swap(_life, other._life);
+  }
+
+  mutable Store _store{};
+  Call _call = nullptr;
+  Manage _manage = nullptr;
   const void* _owner = nullptr;
   uintptr_t _key = 0;
   uint64_t _life = 0;

@@ -9,21 +9,25 @@
 
 namespace calvane {
 
-namespace {
-// The slots of every token: chunks that never move once made, so a handler reads its slot's
-// generation without a lock while other threads make and end tokens.
-constexpr uint32_t kChunkBits = 12;
-constexpr uint32_t kChunkSize = 1u << kChunkBits;
-constexpr uint32_t kMaxChunks = 1u << 14;
+namespace detail {
+constinit std::atomic<std::atomic<uint32_t>*> life_chunks[kLifeMaxChunks] = {};
+}  // namespace detail
 
+namespace {
+using detail::kLifeChunkBits;
+using detail::kLifeChunkSize;
+using detail::kLifeMaxChunks;
+using detail::life_chunks;
+
+// The bookkeeping of the slots, taken under a lock by tokens being made and ended.
 struct Slots {
-  std::atomic<std::atomic<uint32_t>*> chunks[kMaxChunks] = {};
   std::mutex lock;
   std::vector<uint32_t> free;
   uint32_t used = 0;
 
   std::atomic<uint32_t>& at(uint32_t slot) {
-    return chunks[slot >> kChunkBits].load(std::memory_order_acquire)[slot & (kChunkSize - 1)];
+    return life_chunks[slot >> kLifeChunkBits].load(
+        std::memory_order_acquire)[slot & (kLifeChunkSize - 1)];
   }
 };
 
@@ -41,15 +45,15 @@ LifeToken::LifeToken() {
     _slot = s.free.back();
     s.free.pop_back();
   } else {
-    if (s.used == kChunkSize * kMaxChunks) {
+    if (s.used == kLifeChunkSize * kLifeMaxChunks) {
       std::fprintf(stderr, "calvane::LifeToken: more than %u objects alive at once\n",
-                   kChunkSize * kMaxChunks);
+                   kLifeChunkSize * kLifeMaxChunks);
       std::abort();
     }
     _slot = s.used++;
-    auto& chunk = s.chunks[_slot >> kChunkBits];
+    auto& chunk = life_chunks[_slot >> kLifeChunkBits];
     if (!chunk.load(std::memory_order_relaxed))
-      chunk.store(new std::atomic<uint32_t>[kChunkSize](), std::memory_order_release);
+      chunk.store(new std::atomic<uint32_t>[kLifeChunkSize](), std::memory_order_release);
   }
   _generation = s.at(_slot).load(std::memory_order_relaxed);
 }
@@ -59,10 +63,6 @@ LifeToken::~LifeToken() {
   s.at(_slot).fetch_add(1, std::memory_order_release);
   std::lock_guard<std::mutex> hold(s.lock);
   s.free.push_back(_slot);
-}
-
-bool LifeToken::Watch::alive() const {
-  return slots().at(slot).load(std::memory_order_acquire) == generation;
 }
 
 }  // namespace calvane

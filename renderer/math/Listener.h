@@ -4,6 +4,7 @@
 // that one object hooks into another may outlive its installer: every handler an object binds
 // to itself is guarded by the installer's LifeToken and does nothing once the installer is gone
 // (no dangling call, and no owning cycle that would leak).
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -28,12 +29,27 @@ inline void tell(const Listener& listener, double value) {
 // handler keeps of it is two integers: the handler copies as plain bytes (without allocating)
 // each time a listener is called through a copy, which happens on every change of a watched
 // vector.
+namespace detail {
+// Where the generations of every token's slot live: chunks of kLifeChunkSize that never move
+// once made. Constant-initialised, so tokens made and asked during static initialisation find
+// it, and never destroyed (it has nothing to destroy), so tokens ended during exit do too.
+inline constexpr uint32_t kLifeChunkBits = 12;
+inline constexpr uint32_t kLifeChunkSize = 1u << kLifeChunkBits;
+inline constexpr uint32_t kLifeMaxChunks = 1u << 14;
+extern std::atomic<std::atomic<uint32_t>*> life_chunks[kLifeMaxChunks];
+}  // namespace detail
+
 class LifeToken {
  public:
   struct Watch {
     uint32_t slot = 0;
     uint32_t generation = 0;
-    bool alive() const;
+    // Asked on every step of a change's notification: read in place, with no call.
+    bool alive() const {
+      return detail::life_chunks[slot >> detail::kLifeChunkBits]
+                 .load(std::memory_order_acquire)[slot & (detail::kLifeChunkSize - 1)]
+                 .load(std::memory_order_acquire) == generation;
+    }
   };
 
   LifeToken();

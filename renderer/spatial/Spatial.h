@@ -20,11 +20,21 @@ using QuaternionCallback = rt::Handler<const QuaternionPtr&>;
 
 class Spatial : public rt::Object {
  public:
+  // What a move of the position reads (the flag, the life, the callback, the field), together
+  // in front, and the position next to what a cleaning reads: a move then fetches one or two
+  // cache lines of the record, not four, ahead of the cleaning that reads most of them again.
+  bool ignore_listeners = false;
+  bool _setup = false;
+
+ private:
+  LifeToken _life;
+
+ public:
+  VectorCallback pos_changed;
   VectorPtr pos;
   QuaternionPtr rotation;
   VectorPtr scale;
   MatrixPtr matrix;
-  bool ignore_listeners = false;
   bool auto_decompose = false;
 
  private:
@@ -34,10 +44,8 @@ class Spatial : public rt::Object {
   std::array<float, 16> _pending_floats{};
 
  public:
-  VectorCallback pos_changed;
   QuaternionCallback rotation_changed;
   VectorCallback scale_changed;
-  bool _setup = false;
 
   Spatial();
   static SpatialPtr create() { return std::make_shared<Spatial>(); }
@@ -76,7 +84,6 @@ class Spatial : public rt::Object {
   const VectorPtr& renew_pos();
   const QuaternionPtr& renew_rotation();
   const VectorPtr& renew_scale();
-  LifeToken _life;
   mutable zerv::api::buffers::Float32Array _floats;
 };
 

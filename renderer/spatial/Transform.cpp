@@ -86,13 +86,20 @@ void Transform::destroy() {
 // the life token before it touches the transform again.
 bool Transform::set_dirty(bool v) {
   dirty = v;
-  if (!v || _setup) return v;
+  if (!v || _setup || !_dirty_handlers || _dirty_handlers->empty()) return v;
   const LifeToken::Watch life = _life.watch();
   notify(*this, &Transform::_dirty_handlers, *this);
   return life.alive() ? dirty : v;
 }
 
 void Transform::on_local_pos_change(const VectorPtr& v) {
+  // Most transforms have no dirty handler: then nobody's code runs before the pos walk, and
+  // this transform is certainly still there for it.
+  if (!_dirty_handlers || _dirty_handlers->empty()) {
+    dirty = true;
+    notify(*this, &Transform::_pos_handlers, v);
+    return;
+  }
   const LifeToken::Watch life = _life.watch();
   set_dirty(true);
   if (life.alive()) notify(*this, &Transform::_pos_handlers, v);

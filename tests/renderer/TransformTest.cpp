@@ -164,6 +164,78 @@ TEST(Transform, AMoveStopsOnceADirtyHandlerFreesItsTransform) {
   EXPECT_TRUE(watch.expired());
 }
 
+// Whatever the dirty list holds (nothing, a list made and emptied, a handler that cleans,
+// leaves, or arrives between two moves), each move runs the dirty handlers it finds first and
+// then the position handlers, and leaves `dirty` as the last of them set it.
+TEST(Transform, EachMoveRunsTheDirtyHandlersItFindsThenThePositionHandlers) {
+  using Entries = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(Transform&, Entries&)> setup;
+    Entries told;
+    bool dirty_after;
+  };
+  const Case cases[] = {
+      {"no dirty list", [](Transform&, Entries&) {}, {"pos 1", "pos 2"}, true},
+      {"a dirty list made and emptied",
+       [](Transform& t, Entries&) {
+         Transform::TransformHandler h = [](Transform&) {};
+         t.listen_dirty(h);
+         t.unlisten_dirty(h);
+       },
+       {"pos 1", "pos 2"},
+       true},
+      {"a dirty handler that cleans the flag",
+       [](Transform& t, Entries& log) {
+         t.listen_dirty([&log](Transform& x) {
+           log.push_back("dirty");
+           x.dirty = false;
+         });
+       },
+       {"dirty", "pos 1", "dirty", "pos 2"},
+       false},
+      {"a dirty handler that leaves during the first move",
+       [](Transform& t, Entries& log) {
+         auto self = std::make_shared<Transform::TransformHandler>();
+         *self = [&log,
+                  self_weak = std::weak_ptr<Transform::TransformHandler>(self)](Transform& x) {
+           log.push_back("dirty");
+           if (auto h = self_weak.lock()) x.unlisten_dirty(*h);
+         };
+         t.listen_dirty(*self);
+         // kept alive by the test's transform through a position handler that never logs
+         t.listen_pos([self](const VectorPtr&) {});
+       },
+       {"dirty", "pos 1", "pos 2"},
+       true},
+      {"a dirty handler that a position handler adds during the first move",
+       [](Transform& t, Entries& log) {
+         t.listen_pos([&log, &t, added = false](const VectorPtr&) mutable {
+           if (added) return;
+           added = true;
+           t.listen_dirty([&log](Transform&) { log.push_back("dirty"); });
+         });
+       },
+       {"pos 1", "dirty", "pos 2"},
+       true},
+  };
+  for (const Case& c : cases) {
+    auto t = named("t");
+    Entries log;
+    c.setup(*t, log);
+    t->listen_pos([&log](const VectorPtr& v) {
+      log.push_back("pos " + std::to_string(static_cast<int>(v->x)));
+    });
+    for (double x : {1.0, 2.0}) {
+      t->get_world();
+      ASSERT_FALSE(t->dirty) << c.name;
+      t->get_pos()->set_x(x);
+    }
+    EXPECT_EQ(log, c.told) << c.name;
+    EXPECT_EQ(t->dirty, c.dirty_after) << c.name;
+  }
+}
+
 TEST(Transform, UnlistenFindsANewBindingOfTheSameMethod) {
   struct Follower {
     int seen = 0;

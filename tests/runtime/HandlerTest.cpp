@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/Handler.h"
 
 namespace {
@@ -79,4 +82,69 @@ TEST(HandlerList, HandlerThatReplacesItselfKeepsRunningSafely) {
   EXPECT_EQ(calls, 1000);
   list.emit();
   EXPECT_EQ(calls, 1001);
+}
+
+// A small callable of plain bytes and one that needs owned state (here a string) are kept
+// apart; either may replace either, even from inside its own call (made through a copy, as
+// every caller does): the running one finishes with its own captures, the field then holds
+// and calls the new one, with the new one's identity.
+namespace {
+struct Swap {
+  rt::Handler<int> field;
+  rt::Handler<int> next;
+  std::vector<std::string> log;
+};
+
+// Logs its tag and value, hands the field over to `next` if one waits, then logs its tag
+// again: a callable freed or overwritten by the hand-over would show a wrong or dead tag.
+void step(Swap* s, const std::string& tag, int v) {
+  s->log.push_back(tag + ":" + std::to_string(v));
+  if (s->next) {
+    rt::Handler<int> n = std::move(s->next);
+    s->next = nullptr;
+    s->field = std::move(n);
+  }
+  s->log.push_back(tag + " done");
+}
+}  // namespace
+
+TEST(Handler, EitherKindOfCallableReplacesEitherKindEvenDuringItsOwnCall) {
+  using H = rt::Handler<int>;
+  using Make = H (*)(Swap*, const char*);
+  struct Kind {
+    const char* name;
+    Make make;
+  };
+  const Kind kinds[] = {
+      {"bytes", [](Swap* s, const char* tag) { return H([s, tag](int v) { step(s, tag, v); }); }},
+      {"owned", [](Swap* s, const char* tag) {
+         return H([s, owned = std::string(tag)](int v) { step(s, owned, v); });
+       }}};
+  for (const Kind& from : kinds) {
+    for (const Kind& to : kinds) {
+      const std::string name = std::string(from.name) + " -> " + to.name;
+      Swap s;
+      s.field = from.make(&s, "old");
+      s.next = to.make(&s, "new");
+      const H replacement = s.next;
+      H copy = s.field;
+      copy(1);
+      ASSERT_TRUE(s.field) << name;
+      EXPECT_TRUE(s.field.same_as(replacement)) << name;
+      s.field(2);
+      H moved = std::move(s.field);
+      moved(3);
+      EXPECT_EQ(s.log, (std::vector<std::string>{"old:1", "old done", "new:2", "new done", "new:3",
+                                                 "new done"}))
+          << name;
+    }
+  }
+  for (const Kind& k : kinds) {
+    Swap s;
+    H h = k.make(&s, "x");
+    EXPECT_TRUE(h) << k.name;
+    h = nullptr;
+    EXPECT_FALSE(h) << k.name;
+    EXPECT_FALSE(H()) << k.name;
+  }
 }
