@@ -319,6 +319,15 @@ bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b)
 
 namespace {
 std::atomic<uint64_t> store_serials{0};
+
+// Where the world matrix puts a packed vertex, in double, as every batch writes it.
+inline void place(const double (&m)[16], const Geometry::PackedVertex& v, double& x, double& y,
+                  double& z, double& w) {
+  x = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
+  y = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
+  z = m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14];
+  w = v.w;
+}
 }  // namespace
 
 void Geometry::repack() {
@@ -386,10 +395,7 @@ void Geometry::write_packed(std::span<const PackedVertex> store, const double (&
   float* co = floats_at(C, ci, 4 * n);
   if (po && to && co) {
     for (const PackedVertex& v : store) {
-      x2 = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
-      y2 = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
-      z2 = m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14];
-      w = v.w;
+      place(m, v, x2, y2, z2, w);
       po[0] = static_cast<float>(x2);
       po[1] = static_cast<float>(y2);
       po[2] = static_cast<float>(z2);
@@ -408,10 +414,7 @@ void Geometry::write_packed(std::span<const PackedVertex> store, const double (&
       index += 4;
     };
     for (const PackedVertex& v : store) {
-      x2 = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
-      y2 = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
-      z2 = m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14];
-      w = v.w;
+      place(m, v, x2, y2, z2, w);
       const float pos[4] = {static_cast<float>(x2), static_cast<float>(y2),
                             static_cast<float>(z2), static_cast<float>(w)};
       put(P, pi, pos);
@@ -423,10 +426,14 @@ void Geometry::write_packed(std::span<const PackedVertex> store, const double (&
   last[1] = y2;
   last[2] = z2;
   last[3] = w;
-  _final_vert_position->x = x2;
-  _final_vert_position->y = y2;
-  _final_vert_position->z = z2;
-  _final_vert_position->w = w;
+  set_final_position(last);
+}
+
+void Geometry::set_final_position(const double (&last)[4]) {
+  _final_vert_position->x = last[0];
+  _final_vert_position->y = last[1];
+  _final_vert_position->z = last[2];
+  _final_vert_position->w = last[3];
 }
 
 void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,
@@ -469,10 +476,10 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
     const float* co = floats_at(C, index, 4 * n);
     for (int64_t i = 0; i < n; ++i) {
       const PackedVertex& v = store[static_cast<size_t>(i)];
-      const float pos[4] = {static_cast<float>(m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12]),
-                            static_cast<float>(m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13]),
-                            static_cast<float>(m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14]),
-                            static_cast<float>(v.w)};
+      double x, y, z, w;
+      place(m, v, x, y, z, w);
+      const float pos[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                            static_cast<float>(w)};
       if (std::memcmp(po + 4 * i, pos, sizeof pos) == 0 &&
           std::memcmp(to + 4 * i, v.uv, sizeof v.uv) == 0 &&
           std::memcmp(co + 4 * i, v.rgba, sizeof v.rgba) == 0)
@@ -485,10 +492,7 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
     }
   }
 #endif
-  _final_vert_position->x = written.last[0];
-  _final_vert_position->y = written.last[1];
-  _final_vert_position->z = written.last[2];
-  _final_vert_position->w = written.last[3];
+  set_final_position(written.last);
   return false;
 }
 

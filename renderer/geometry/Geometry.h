@@ -212,6 +212,7 @@ class Geometry : public rt::Object {
   friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
   void repack();
   void check_packed() const;
+  void set_final_position(const double (&last)[4]);
   // The world matrix a batch applies, its transform cleaned first.
   void batch_matrix(double (&m)[16]);
   // The store's vertices under `m` into the lists; the last position also into `last`.

@@ -24,11 +24,6 @@ inline void tell(const Listener& listener, double value) {
   copy(value);
 }
 
-// Lives exactly as long as its owner; handlers bound with `guarded` ask it whether the owner
-// is still there. A token is a numbered slot with a generation that its end advances, so what a
-// handler keeps of it is two integers: the handler copies as plain bytes (without allocating)
-// each time a listener is called through a copy, which happens on every change of a watched
-// vector.
 namespace detail {
 // Where the generations of every token's slot live: chunks of kLifeChunkSize that never move
 // once made. Constant-initialised, so tokens made and asked during static initialisation find
@@ -39,6 +34,11 @@ inline constexpr uint32_t kLifeMaxChunks = 1u << 14;
 extern std::atomic<std::atomic<uint32_t>*> life_chunks[kLifeMaxChunks];
 }  // namespace detail
 
+// Lives exactly as long as its owner; handlers bound with `guarded` ask it whether the owner
+// is still there. A token is a numbered slot with a generation that its end advances, so what a
+// handler keeps of it is two integers: the handler copies as plain bytes (without allocating)
+// each time a listener is called through a copy, which happens on every change of a watched
+// vector.
 class LifeToken {
  public:
   struct Watch {

@@ -30,6 +30,11 @@ void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
   }
 }
 
+// Whether anyone is on the dirty list: with nobody there, raising the flag runs no code.
+bool dirty_watched(const Transform& t) {
+  return t._dirty_handlers && !t._dirty_handlers->empty();
+}
+
 template <typename L, typename H>
 void add_to(std::shared_ptr<L>& list, const H& h) {
   if (!list) list = std::make_shared<L>();
@@ -86,35 +91,37 @@ void Transform::destroy() {
 // the life token before it touches the transform again.
 bool Transform::set_dirty(bool v) {
   dirty = v;
-  if (!v || _setup || !_dirty_handlers || _dirty_handlers->empty()) return v;
+  if (!v || _setup || !dirty_watched(*this)) return v;
   const LifeToken::Watch life = _life.watch();
   notify(*this, &Transform::_dirty_handlers, *this);
   return life.alive() ? dirty : v;
 }
 
-void Transform::on_local_pos_change(const VectorPtr& v) {
-  // Most transforms have no dirty handler: then nobody's code runs before the pos walk, and
-  // this transform is certainly still there for it.
-  if (!_dirty_handlers || _dirty_handlers->empty()) {
+// A local part changed: the flag, then that part's handlers. Most transforms have no dirty
+// handler: then nobody's code runs before the part's walk, and this transform is certainly
+// still there for it.
+template <typename L, typename A>
+void Transform::local_changed(std::shared_ptr<L> Transform::*handlers, const A& arg) {
+  if (!dirty_watched(*this)) {
     dirty = true;
-    notify(*this, &Transform::_pos_handlers, v);
+    notify(*this, handlers, arg);
     return;
   }
   const LifeToken::Watch life = _life.watch();
   set_dirty(true);
-  if (life.alive()) notify(*this, &Transform::_pos_handlers, v);
+  if (life.alive()) notify(*this, handlers, arg);
+}
+
+void Transform::on_local_pos_change(const VectorPtr& v) {
+  local_changed(&Transform::_pos_handlers, v);
 }
 
 void Transform::on_local_rotation_change(const QuaternionPtr& q) {
-  const LifeToken::Watch life = _life.watch();
-  set_dirty(true);
-  if (life.alive()) notify(*this, &Transform::_rotation_handlers, q);
+  local_changed(&Transform::_rotation_handlers, q);
 }
 
 void Transform::on_local_scale_change(const VectorPtr& v) {
-  const LifeToken::Watch life = _life.watch();
-  set_dirty(true);
-  if (life.alive()) notify(*this, &Transform::_scale_handlers, v);
+  local_changed(&Transform::_scale_handlers, v);
 }
 
 void Transform::on_parent_cleaned(Transform&) {

@@ -142,6 +142,8 @@ class Transform : public Identified {
   };
 
   TransformHandler parent_cleaned_handler();
+  template <typename L, typename A>
+  void local_changed(std::shared_ptr<L> Transform::*handlers, const A& arg);
   // Renews a root's world matrix in place when nobody else can see it.
   bool renew_world_in_place(const Matrix& local);
   // Refuses a cleaning that would read a missing part, before anything changes.
