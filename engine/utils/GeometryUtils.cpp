@@ -43,9 +43,12 @@ bool GeometryUtils::point_in_world_outline(const calvane::Vector& point,
 bool GeometryUtils::point_in_geometry(const calvane::Vector& point,
                                       calvane::geometry::Geometry& geometry) const {
   if (!geometry.transform) return false;
+  // Read through const: a mutable walk would count as a change to the list, and the geometry
+  // would pack its vertices again at its next batch.
+  const calvane::geometry::VertexList& vertices = geometry.vertices;
   std::vector<calvane::VectorPtr> positions;
-  positions.reserve(geometry.vertices.size());
-  for (const calvane::geometry::VertexPtr& v : geometry.vertices) positions.push_back(v->pos);
+  positions.reserve(vertices.size());
+  for (const calvane::geometry::VertexPtr& v : vertices) positions.push_back(v->pos);
   return point_in_world_outline(point, positions, *geometry.transform);
 }
 

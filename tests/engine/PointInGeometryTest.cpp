@@ -1,6 +1,8 @@
 // The even-odd point test against a geometry's outline in world space.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/utils/GeometryUtils.h"
 #include "renderer/geometry/QuadGeometry.h"
 #include "renderer/math/Vector.h"
@@ -49,6 +51,41 @@ TEST_F(PointInGeometry, EmptyDegenerateAndDroppedGeometryIsNeverHit) {
   auto quad = QuadGeometry::create(rt::Record::make({{"w", 10}, {"h", 10}}));
   quad->drop();
   EXPECT_FALSE(g.point_in_geometry(Vector(5, 5), *quad));
+}
+
+// A hit test only reads the geometry: its packed vertices stay current, so a still frame
+// after a pointer move over it writes and sends nothing for it. Replacing a vertex, which the
+// test must not be blind to, does make them stale.
+TEST_F(PointInGeometry, AHitTestLeavesThePackedVerticesCurrent) {
+  auto utils = std::make_shared<vesk::utils::GeometryUtils>();
+  struct Case {
+    const char* name;
+    std::function<void(Geometry&)> act;
+    bool current_after;
+  };
+  const Case cases[] = {
+      {"hit inside", [&](Geometry& q) { EXPECT_TRUE(utils->point_in_geometry(Vector(5, 5), q)); },
+       true},
+      {"miss outside",
+       [&](Geometry& q) { EXPECT_FALSE(utils->point_in_geometry(Vector(50, 5), q)); }, true},
+      {"hit by name",
+       [&](Geometry& q) {
+         EXPECT_EQ(rt::call(*utils, "point_in_geometry",
+                            {rt::Value(Vector::create(5, 5)), rt::Value(q.self())}),
+                   rt::Value(true));
+       },
+       true},
+      {"vertex replaced",
+       [](Geometry& q) { q.vertices[0] = Vertex::create(Vector::create(1, 1)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto quad = QuadGeometry::create(rt::Record::make({{"w", 10}, {"h", 10}}));
+    quad->packed();
+    ASSERT_TRUE(quad->packed_current());
+    c.act(*quad);
+    EXPECT_EQ(quad->packed_current(), c.current_after);
+  }
 }
 
 TEST_F(PointInGeometry, ByName) {
