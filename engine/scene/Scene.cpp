@@ -13,6 +13,8 @@
 #include "engine/debug/SceneDebugView.h"
 #include "engine/scene/Components.h"
 #include "renderer/math/Matrix.h"
+#include "renderer/math/Quaternion.h"
+#include "renderer/math/Vector.h"
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
@@ -31,26 +33,67 @@ inline void ask(const void* p) {
   if (p) __builtin_prefetch(p);
 }
 
+// Asks for every cache line of the bytes [from, end): addresses only, nothing read.
+inline void ask_span(const void* from, const void* end) {
+  if (!from) return;
+  const auto last = reinterpret_cast<uintptr_t>(end);
+  for (auto line = reinterpret_cast<uintptr_t>(from) & ~uintptr_t{63}; line < last; line += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+inline void ask_span(const void* from, size_t bytes) {
+  ask_span(from, static_cast<const char*>(from) + bytes);
+}
+
+template <typename T>
+inline void ask_whole(const T* obj) {
+  ask_span(obj, sizeof(T));
+}
+
+// A matrix's numbers and the count after them, asked by address: reading the count to find the
+// numbers would wait on the very line being asked for.
+inline void ask_numbers(const calvane::Matrix* m) {
+  if (m) ask_span(&m->elements, sizeof m->elements);
+}
+
+const uintptr_t kParentCleaned =
+    reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<&calvane::Transform::on_parent_cleaned>::tag);
+
 // An entity's update checks its transform (a cleaning reads its placement, writes its matrices
 // and tells its children) and looks at its bus and components: some twenty objects apart from
 // one another, each reached through the one before. Asked for a few entities ahead of the
 // update, level by level, they arrive while earlier entities are updated instead of one after
-// the other.
+// the other. Each level reads only what a farther level asked for, and asks for objects whole
+// (or the span of fields the update reads): a field on a line other than the object's first
+// was waited on where it was read, by the walk itself or by the update.
 void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
   const size_t n = walk.size();
   auto entity = [&](size_t d) -> const Entity* {
     return at + d < n ? walk[at + d].get() : nullptr;
   };
-  if (const Entity* e = entity(12)) ask(e);
+  if (const Entity* e = entity(12)) {
+    ask(e);
+    // from the bus to the components: the flags, the scene and the transform the update reads
+    ask_span(&e->events, &e->_components + 1);
+  }
   if (const Entity* e = entity(8)) {
-    ask(e->transform.get());
+    // what every update reads of the transform (the flags, the lists a cleaning tells, the
+    // links); a dirty one is asked for whole below
+    if (const calvane::Transform* t = e->transform.get()) {
+      ask(t);
+      ask_span(&t->dirty, &t->origin + 1);
+    }
     ask(e->events.get());
     ask(e->_components.get());
   }
   if (const Entity* e = entity(5)) {
-    if (const calvane::Transform* t = e->transform.get()) {
-      ask(t->local.get());
-      ask(t->world.get());
+    if (const calvane::Transform* t = e->transform.get(); t && t->dirty) {
+      // a cleaning reads it through to its last fields (what it knows of the matrices it made)
+      ask_whole(t);
+      if (const calvane::Spatial* l = t->local.get())
+        ask_span(&l->pos, &l->matrix + 1);
+      // the world record's matrix link and the float numbers a cleaning leaves there
+      if (const calvane::Spatial* w = t->world.get())
+        ask_span(&w->matrix, &w->rotation_changed);
       ask(t->origin.get());
       ask(t->_pos_matrix.get());
       ask(t->_clean_handlers.get());
@@ -58,27 +101,39 @@ void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
     if (const components::Components* c = e->_components.get()) ask(c->components.get());
   }
   if (const Entity* e = entity(3)) {
-    if (const calvane::Transform* t = e->transform.get()) {
+    if (const calvane::Transform* t = e->transform.get(); t && t->dirty) {
       if (const calvane::Spatial* l = t->local.get()) {
-        ask(l->pos.get());
-        ask(l->rotation.get());
-        ask(l->scale.get());
+        // the numbers a cleaning compares (24 bytes in, often on the object's second line)
+        if (const auto& v = l->pos) ask_span(v.get(), sizeof(calvane::VectorParts) + 24);
+        if (const auto& q = l->rotation) ask_span(q.get(), sizeof(calvane::Quaternion));
+        if (const auto& v = l->scale) ask_span(v.get(), sizeof(calvane::VectorParts) + 24);
         ask(l->matrix.get());
       }
-      if (const calvane::Spatial* w = t->world.get()) ask(w->matrix.get());
-      if (const auto& m = t->_pos_matrix) ask(m->elements.data());
-      if (const auto& list = t->_clean_handlers) ask(list->items().data());
+      if (const auto& o = t->origin) ask_span(o.get(), sizeof(calvane::VectorParts) + 24);
+      if (const calvane::Spatial* w = t->world.get()) {
+        // from the count of its holders (a root's cleaning asks whether it is the only one),
+        // which lies just before an object made together with it
+        if (const auto& m = w->matrix) ask_span(reinterpret_cast<const char*>(m.get()) - 8, 16);
+      }
+      ask_numbers(t->_pos_matrix.get());
+      if (const auto& list = t->_clean_handlers)
+        ask_span(list->items().data(), list->items().data() + list->size());
     }
   }
   if (const Entity* e = entity(1)) {
-    if (const calvane::Transform* t = e->transform.get()) {
-      if (const calvane::Spatial* l = t->local.get())
-        if (const auto& m = l->matrix) ask(m->elements.data());
-      if (const calvane::Spatial* w = t->world.get())
-        if (const auto& m = w->matrix) ask(m->elements.data());
-      // the children told of the cleaning
+    if (const calvane::Transform* t = e->transform.get(); t && t->dirty) {
+      if (const calvane::Spatial* l = t->local.get()) ask_numbers(l->matrix.get());
+      if (const calvane::Spatial* w = t->world.get()) ask_numbers(w->matrix.get());
+      // the children told of the cleaning, each raising its own flag: an address only (the
+      // child may be gone), taken from handlers that a transform bound to itself
       if (const auto& list = t->_clean_handlers)
-        for (const auto& h : list->items()) ask(h.owner());
+        for (const auto& h : list->items()) {
+          if (h.key() != kParentCleaned) continue;
+          const auto* child = static_cast<const calvane::Transform*>(h.owner());
+          ask(child);
+          ask(&child->dirty);
+          ask(&child->_dirty_handlers);
+        }
     }
   }
 }

@@ -28,23 +28,31 @@ class Transform : public Identified {
   using QuaternionHandler = rt::Handler<const QuaternionPtr&>;
   using ParentHandler = rt::Handler<const TransformPtr&>;
 
-  std::weak_ptr<Transform> parent;
-  SpatialPtr local;
-  SpatialPtr world;
-  VectorPtr origin;
+  // What a move reads (the flag, the life its walks ask after, the dirty and position lists)
+  // and what every cleaning checks first, together in front: a move then touches one or two
+  // lines of the transform, not four.
   bool dirty = true;
-  // Beside the links a child's cleaning reads of its parent: one cache line for all of them.
   bool _destroying = false;
+  bool _setup = false;
+  bool _cleaning = false;
+
+ private:
+  LifeToken _life;
+
+ public:
+  // Null until the first registration. Held by shared_ptr so a walk keeps its list alive even
+  // when a handler drops the list (destroy) meanwhile; the walk then stops.
+  std::shared_ptr<rt::HandlerList<Transform&>> _dirty_handlers;
+  std::shared_ptr<rt::HandlerList<const VectorPtr&>> _pos_handlers;
+  std::shared_ptr<rt::HandlerList<Transform&>> _clean_handlers;
+  // Beside the flags a child's cleaning reads of its parent.
+  std::weak_ptr<Transform> parent;
+  SpatialPtr world;
+  SpatialPtr local;
+  VectorPtr origin;
   MatrixPtr _origin_undo_matrix;
   MatrixPtr _pos_matrix;
   MatrixPtr _rotation_matrix;
-  bool _setup = false;
-  bool _cleaning = false;
-  // Null until the first registration. Held by shared_ptr so a walk keeps its list alive even
-  // when a handler drops the list (destroy) meanwhile; the walk then stops.
-  std::shared_ptr<rt::HandlerList<Transform&>> _clean_handlers;
-  std::shared_ptr<rt::HandlerList<Transform&>> _dirty_handlers;
-  std::shared_ptr<rt::HandlerList<const VectorPtr&>> _pos_handlers;
   std::shared_ptr<rt::HandlerList<const QuaternionPtr&>> _rotation_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _scale_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _origin_handlers;
@@ -148,7 +156,6 @@ class Transform : public Identified {
   bool renew_world_in_place(const Matrix& local);
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;
-  LifeToken _life;
   // The world matrix this transform made as a fresh copy (so its own float array is the
   // identity), and the scratch matrices that hold what a plain placement gives them.
   KnownMatrix _own_world;
