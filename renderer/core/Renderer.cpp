@@ -18,7 +18,6 @@
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Camera.h"
 #include "renderer/spatial/SpatialHooks.h"
-#include "runtime/HeapPages.h"
 #include "runtime/Json.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
@@ -155,8 +154,6 @@ void Renderer::internal_resized(int32_t width, int32_t height) {
 
 void Renderer::process() {
   if (stop) return;
-  // The frame walks the heap's objects; see runtime/HeapPages.h.
-  rt::advise_heap_pages();
   if (should_clear) clear(clear_color);
   stats->batchers = static_cast<int32_t>(batchers.size());
   stats->reset();
