@@ -13,6 +13,7 @@
 #include "engine/debug/SceneDebugView.h"
 #include "engine/scene/Components.h"
 #include "renderer/math/Matrix.h"
+#include "renderer/math/Prefetch.h"
 #include "renderer/math/Quaternion.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Spatial.h"
@@ -29,31 +30,10 @@ std::shared_ptr<debug::SceneDebugView> scene_view() {
   return std::dynamic_pointer_cast<debug::SceneDebugView>(Vesk::debug->get_view("Scenes"));
 }
 
-inline void ask(const void* p) {
-  if (p) __builtin_prefetch(p);
-}
-
-// Asks for every cache line of the bytes [from, end): addresses only, nothing read.
-inline void ask_span(const void* from, const void* end) {
-  if (!from) return;
-  const auto last = reinterpret_cast<uintptr_t>(end);
-  for (auto line = reinterpret_cast<uintptr_t>(from) & ~uintptr_t{63}; line < last; line += 64)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-inline void ask_span(const void* from, size_t bytes) {
-  ask_span(from, static_cast<const char*>(from) + bytes);
-}
-
-template <typename T>
-inline void ask_whole(const T* obj) {
-  ask_span(obj, sizeof(T));
-}
-
-// A matrix's numbers and the count after them, asked by address: reading the count to find the
-// numbers would wait on the very line being asked for.
-inline void ask_numbers(const calvane::Matrix* m) {
-  if (m) ask_span(&m->elements, sizeof m->elements);
-}
+using calvane::prefetch::ask;
+using calvane::prefetch::ask_numbers;
+using calvane::prefetch::ask_span;
+using calvane::prefetch::ask_whole;
 
 const uintptr_t kParentCleaned =
     reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<&calvane::Transform::on_parent_cleaned>::tag);

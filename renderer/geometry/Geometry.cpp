@@ -27,6 +27,7 @@
 #include "renderer/core/Texture.h"
 #include "renderer/math/ByName.h"
 #include "renderer/math/Color.h"
+#include "renderer/math/Prefetch.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/Quaternion.h"
 #include "renderer/math/Rectangle.h"
@@ -497,19 +498,9 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
 }
 
 namespace {
-inline void ask(const void* p) {
-  if (p) __builtin_prefetch(p);
-}
-// The lines a matrix's numbers and their count lie on, found from the matrix's address alone:
-// reading the count to find the numbers would wait on the very line being asked for.
-inline void ask_elements(const Matrix* m) {
-  if (!m) return;
-  const char* e = reinterpret_cast<const char*>(&m->elements);
-  __builtin_prefetch(e);
-  __builtin_prefetch(e + 64);
-  __builtin_prefetch(e + 128);
-}
-inline void ask_elements(const MatrixPtr& m) { ask_elements(m.get()); }
+using prefetch::ask;
+using prefetch::ask_whole;
+using prefetch::ask_numbers;
 }  // namespace
 
 void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
@@ -559,7 +550,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   if (const Geometry* g = geometry(2)) {
     if (const Transform* t = g->transform.get(); t && t->dirty)
       if (const Transform* p = t->live_parent_at())
-        if (const Spatial* w = p->world.get()) ask_elements(w->matrix);
+        if (const Spatial* w = p->world.get()) ask_numbers(w->matrix);
   }
   if (const Geometry* g = geometry(5)) {
     if (g->packed_current()) {
@@ -574,8 +565,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       if (t->dirty) {
         // A cleaning reads the transform through to its last fields (its handler lists and
         // what it knows of the matrices it made), most of a dozen lines.
-        const char* whole = reinterpret_cast<const char*>(t);
-        for (size_t line = 64; line < sizeof(Transform); line += 64) ask(whole + line);
+        ask_whole(t);
         // the records' links and the numbers a cleaning reads may lie on their second lines
         if (const Spatial* l = t->local.get()) {
           ask(&l->pos);
@@ -610,9 +600,9 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
           }
           ask(l->matrix.get());
         }
-        ask_elements(t->_pos_matrix);
-        ask_elements(t->_rotation_matrix);
-        ask_elements(t->_origin_undo_matrix);
+        ask_numbers(t->_pos_matrix);
+        ask_numbers(t->_rotation_matrix);
+        ask_numbers(t->_origin_undo_matrix);
       }
     }
   }
@@ -627,9 +617,9 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       ask(g->_packed + 1);
     }
     if (const Transform* t = g->transform.get()) {
-      if (const Spatial* w = t->world.get()) ask_elements(w->matrix);
+      if (const Spatial* w = t->world.get()) ask_numbers(w->matrix);
       if (t->dirty)
-        if (const Spatial* l = t->local.get()) ask_elements(l->matrix);
+        if (const Spatial* l = t->local.get()) ask_numbers(l->matrix);
     }
   }
 }
