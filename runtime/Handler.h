@@ -113,6 +113,29 @@ class Handler {
     _call(&_store, std::forward<Args>(args)...);
   }
 
+  // Calls a copy of this handler's callable, as `Handler(*this)(args...)` does: a handler that
+  // replaces or removes itself (or lets go of whatever holds it) during the call keeps running.
+  // A callable kept in place is copied as its bytes and nothing else: the call never reads the
+  // identity, and a change walks through several of these calls.
+  void call_copy(Args... args) const {
+    if (_manage) return call_held_copy(std::forward<Args>(args)...);
+    const Call call = _call;
+    if (!call) throw std::bad_function_call();
+    Store bytes = _store;
+    call(&bytes, std::forward<Args>(args)...);
+  }
+
+  // The callable, when it is a D kept in place; else null. A caller that knows what a handler
+  // usually holds can then call it without going through the handler (copying it first, as
+  // call_copy does).
+  template <typename D>
+  const D* target() const {
+    if constexpr (kept_in_place<D>) {
+      if (_call == &call_in_place<D>) return &in_place<D>(&_store);
+    }
+    return nullptr;
+  }
+
  private:
   // The callable, as std::function would keep it (and in as many bytes): a small callable of
   // plain bytes in place, anything else on the heap. Plain bytes copy without a call: every
@@ -134,6 +157,14 @@ class Handler {
     return *std::launder(reinterpret_cast<D*>(at));
   }
   template <typename D>
+  static void call_in_place(Store* at, Args&&... a) {
+    std::invoke(in_place<D>(at), std::forward<Args>(a)...);
+  }
+  [[gnu::noinline]] void call_held_copy(Args... args) const {
+    Handler copy(*this);
+    copy(std::forward<Args>(args)...);
+  }
+  template <typename D>
   static D*& on_heap(Store* at) {
     return *std::launder(reinterpret_cast<D**>(at));
   }
@@ -148,9 +179,7 @@ class Handler {
     }
     if constexpr (kept_in_place<D>) {
       ::new (static_cast<void*>(&_store)) D(std::forward<F>(fn));
-      _call = [](Store* at, Args&&... a) {
-        std::invoke(in_place<D>(at), std::forward<Args>(a)...);
-      };
+      _call = &call_in_place<D>;
     } else {
       on_heap<D>(&_store) = new D(std::forward<F>(fn));
       _call = [](Store* at, Args&&... a) {
@@ -225,8 +254,8 @@ class HandlerList {
 
   void emit(Args... args) {
     for (size_t i = 0; i < _items.size(); ++i) {
-      H h = _items[i];
-      if (h) h(args...);
+      const H& h = _items[i];
+      if (h) h.call_copy(args...);
     }
   }
 

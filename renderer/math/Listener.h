@@ -20,8 +20,7 @@ using Listener = rt::Handler<double>;
 
 // Calls a listener through a copy, so a listener that replaces itself keeps running safely.
 inline void tell(const Listener& listener, double value) {
-  Listener copy = listener;
-  copy(value);
+  listener.call_copy(value);
 }
 
 namespace detail {
@@ -76,15 +75,23 @@ inline uint64_t life_number(const LifeToken::Watch& w) {
 // owner's life besides its address: a handler that a freed owner left on a shared object never
 // equals the one a new owner at the same address binds, so the new one is never taken as
 // already there.
+// The callable a guarded handler holds. Named, so that a caller that knows which method a
+// handler usually calls can find it there (rt::Handler::target) and call it directly.
+template <auto Method, typename C, typename... Args>
+struct Guarded {
+  C* obj;
+  LifeToken::Watch life;
+  void operator()(Args... a) const {
+    if (life.alive()) (obj->*Method)(std::forward<Args>(a)...);
+  }
+};
+
 template <auto Method, typename... Args, typename C>
 rt::Handler<Args...> guarded(C* obj, const LifeToken& life) {
   const LifeToken::Watch w = life.watch();
   return rt::Handler<Args...>::with_identity(
       obj, reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag),
-      [obj, w](Args... a) {
-        if (w.alive()) (obj->*Method)(std::forward<Args>(a)...);
-      },
-      life_number(w));
+      Guarded<Method, C, Args...>{obj, w}, life_number(w));
 }
 
 // Whether `h` is `Method` bound to `obj` by guarded with `life`.

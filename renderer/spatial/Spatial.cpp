@@ -7,6 +7,7 @@
 #include "renderer/math/MatrixTransform.h"
 #include "renderer/math/Quaternion.h"
 #include "renderer/math/Vector.h"
+#include "renderer/spatial/Transform.h"
 
 namespace calvane {
 
@@ -25,8 +26,7 @@ bool hooked(const Spatial* s, const LifeToken& life, const T& target,
 template <typename H, typename A>
 void call_back(const Spatial& s, const H& callback, const A& arg) {
   if (!callback || s.ignore_listeners) return;
-  H copy = callback;
-  copy(arg);
+  callback.call_copy(arg);
 }
 }  // namespace
 
@@ -135,8 +135,23 @@ const VectorPtr& Spatial::renew_pos() {
                                      {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
     Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
   if (pos_changed && !ignore_listeners) {
+    // Most records are a transform's local placement: its handler is called directly, and when
+    // the transform has nobody to tell, without the reference below.
+    using ToTransform = Guarded<&Transform::on_local_pos_change, Transform, const VectorPtr&>;
+    if (const ToTransform* found = pos_changed.target<ToTransform>()) {
+      const ToTransform to = *found;
+      if (!to.life.alive()) return pos;
+      const Transform::PosChangeRest rest = to.obj->begin_local_pos_change();
+      if (rest == Transform::PosChangeRest::none) return pos;
+      VectorPtr current = pos;  // the transform's handlers may replace the field
+      if (rest == Transform::PosChangeRest::handlers)
+        to.obj->propagate_pos(current);
+      else
+        to.obj->on_local_pos_change(current);
+      return pos;
+    }
     VectorPtr current = pos;  // the callback may replace the field
-    call_back(*this, pos_changed, current);
+    pos_changed.call_copy(current);
   }
   return pos;
 }
@@ -149,7 +164,7 @@ const QuaternionPtr& Spatial::renew_rotation() {
     Quaternion::Listen(*rotation, guarded<&Spatial::_rotation_change, double>(this, _life));
   if (rotation_changed && !ignore_listeners) {
     QuaternionPtr current = rotation;
-    call_back(*this, rotation_changed, current);
+    rotation_changed.call_copy(current);
   }
   return rotation;
 }
@@ -161,7 +176,7 @@ const VectorPtr& Spatial::renew_scale() {
     Vector::Listen(*scale, guarded<&Spatial::_scale_change, double>(this, _life));
   if (scale_changed && !ignore_listeners) {
     VectorPtr current = scale;
-    call_back(*this, scale_changed, current);
+    scale_changed.call_copy(current);
   }
   return scale;
 }

@@ -23,9 +23,10 @@ void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
   if (!list || list->empty()) return;
   const LifeToken::Watch life = t.life();
   const uint64_t serial = list->serial();
-  for (size_t i = 0; i < list->size(); ++i) {
-    auto handler = list->items()[i];
-    if (handler) handler(arg);
+  // (the end is compared as an address: the length would be a division on every step)
+  for (size_t i = 0; list->items().begin() + i < list->items().end(); ++i) {
+    const auto& handler = list->items()[i];
+    if (handler) handler.call_copy(arg);
     if (!life.alive() || (t.*field).get() != list || list->serial() != serial) break;
   }
 }

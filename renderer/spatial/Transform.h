@@ -67,6 +67,17 @@ class Transform : public Identified {
   void destroy();
   bool set_dirty(bool v);
   void on_local_pos_change(const VectorPtr& v);
+  // The first step of on_local_pos_change, for a caller that has not yet made the argument the
+  // handlers are given (a reference of its own to the position): with nobody on the dirty list,
+  // raises the flag and says whether position handlers remain to be told (`propagate_pos`);
+  // else does nothing and leaves the whole change to on_local_pos_change.
+  enum class PosChangeRest { none, handlers, all };
+  PosChangeRest begin_local_pos_change() {
+    if (_dirty_handlers && !_dirty_handlers->empty()) return PosChangeRest::all;
+    dirty = true;
+    return _pos_handlers && !_pos_handlers->empty() ? PosChangeRest::handlers
+                                                    : PosChangeRest::none;
+  }
   void on_local_rotation_change(const QuaternionPtr& q);
   void on_local_scale_change(const VectorPtr& v);
   void on_parent_cleaned(Transform& parent);

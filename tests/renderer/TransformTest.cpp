@@ -236,6 +236,126 @@ TEST(Transform, EachMoveRunsTheDirtyHandlersItFindsThenThePositionHandlers) {
   }
 }
 
+// A move of the local position reaches the transform, whatever the transform's handlers do
+// during it: each handler's argument stays the vector it was told of, a transform (or record)
+// let go of tells nobody after that, and a record given another callback or transform tells
+// that one. The moved vector is held by the test throughout, as a mover holds it.
+TEST(Transform, AMoveReachesTheTransformWhateverItsHandlersDo) {
+  using Entries = std::vector<std::string>;
+  struct Scene {
+    TransformPtr t;
+    VectorPtr p = t->get_pos();
+    VectorPtr q = Vector::create(7, 7);
+    TransformPtr other;
+    std::shared_ptr<Spatial> kept;
+    bool acted = false;
+    Entries log;
+    std::string name(const VectorPtr& v) const {
+      return v == p ? "p" : v == q ? "q" : "?";
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> setup;
+    Entries told;
+    int t_dirty;  // 1 dirty, 0 clean, -1 freed
+  };
+  const Case cases[] = {
+      {"nobody listens", [](Scene&) {}, {}, 1},
+      {"a position handler",
+       [](Scene& s) {
+         s.t->listen_pos([&s](const VectorPtr& v) {
+           s.log.push_back(s.name(v) + " " + std::to_string(static_cast<int>(v->x)) + "," +
+                           std::to_string(static_cast<int>(v->y)));
+         });
+       },
+       {"p 1,2", "p 1,2"},
+       1},
+      {"a dirty handler, then a position handler",
+       [](Scene& s) {
+         s.t->listen_dirty([&s](Transform&) { s.log.push_back("dirty"); });
+         s.t->listen_pos([&s](const VectorPtr& v) { s.log.push_back(s.name(v)); });
+       },
+       {"dirty", "p", "dirty", "p"},
+       1},
+      {"a handler that replaces the position",
+       [](Scene& s) {
+         // (the flag lives outside the handler: a handler runs as a copy)
+         s.t->listen_pos([&s](const VectorPtr& v) {
+           s.log.push_back(s.name(v));
+           if (s.acted) return;
+           s.acted = true;
+           s.t->set_pos(s.q);
+           s.log.push_back("then " + s.name(v));
+         });
+       },
+       {"p", "q", "then p", "q"},
+       1},
+      {"a handler that removes the next one",
+       [](Scene& s) {
+         auto next = std::make_shared<Transform::VectorHandler>(
+             [&s](const VectorPtr&) { s.log.push_back("next"); });
+         s.t->listen_pos([&s, next](const VectorPtr&) {
+           s.log.push_back("first");
+           s.t->unlisten_pos(*next);
+         });
+         s.t->listen_pos(*next);
+       },
+       {"first", "first"},
+       1},
+      {"a handler that frees the transform",
+       [](Scene& s) {
+         s.t->listen_pos([&s](const VectorPtr& v) {
+           s.log.push_back(s.name(v));
+           s.t.reset();
+         });
+         s.t->listen_pos([&s](const VectorPtr&) { s.log.push_back("after"); });
+       },
+       {"p"},
+       -1},
+      {"a handler that frees the transform while its record is held",
+       [](Scene& s) {
+         s.kept = s.t->local;
+         s.t->listen_pos([&s](const VectorPtr& v) {
+           s.log.push_back(s.name(v));
+           s.t.reset();
+         });
+       },
+       {"p"},
+       -1},
+      {"the record's callback replaced",
+       [](Scene& s) {
+         s.t->local->pos_changed = [&s](const VectorPtr& v) {
+           s.log.push_back("callback " + s.name(v));
+         };
+         s.t->listen_pos([&s](const VectorPtr&) { s.log.push_back("pos"); });
+       },
+       {"callback p", "callback p"},
+       0},
+      {"the record taken by another transform",
+       [](Scene& s) {
+         s.other = named("other");
+         s.other->get_world();
+         s.other->set_local(s.t->local);
+         s.other->get_world();
+         s.other->listen_pos([&s](const VectorPtr& v) { s.log.push_back("other " + s.name(v)); });
+         s.t->listen_pos([&s](const VectorPtr&) { s.log.push_back("t"); });
+       },
+       {"other p", "other p"},
+       0},
+  };
+  for (const Case& c : cases) {
+    Scene s{named("t")};
+    c.setup(s);
+    if (s.t) s.t->get_world();
+    if (s.t) ASSERT_FALSE(s.t->dirty) << c.name;
+    s.p->set_xy(1, 2);
+    EXPECT_EQ(s.log, c.told) << c.name;
+    EXPECT_EQ(s.t ? int{s.t->dirty} : -1, c.t_dirty) << c.name;
+    if (s.other) EXPECT_TRUE(s.other->dirty) << c.name;
+  }
+}
+
 TEST(Transform, UnlistenFindsANewBindingOfTheSameMethod) {
   struct Follower {
     int seen = 0;

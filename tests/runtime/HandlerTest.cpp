@@ -148,3 +148,26 @@ TEST(Handler, EitherKindOfCallableReplacesEitherKindEvenDuringItsOwnCall) {
     EXPECT_FALSE(H()) << k.name;
   }
 }
+
+// call_copy is a call through a copy, for either kind of callable: one that hands its field
+// over to another during its own call finishes with its own captures.
+TEST(Handler, CallCopyLetsEitherKindReplaceItselfDuringItsCall) {
+  using H = rt::Handler<int>;
+  using Make = H (*)(Swap*, const char*);
+  const Make kinds[] = {
+      [](Swap* s, const char* tag) { return H([s, tag](int v) { step(s, tag, v); }); },
+      [](Swap* s, const char* tag) {
+        return H([s, owned = std::string(tag)](int v) { step(s, owned, v); });
+      }};
+  for (Make from : kinds) {
+    for (Make to : kinds) {
+      Swap s;
+      s.field = from(&s, "old");
+      s.next = to(&s, "new");
+      s.field.call_copy(1);
+      s.field.call_copy(2);
+      EXPECT_EQ(s.log, (std::vector<std::string>{"old:1", "old done", "new:2", "new done"}));
+    }
+  }
+  EXPECT_THROW(H().call_copy(0), std::bad_function_call);
+}
