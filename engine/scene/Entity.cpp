@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Ev.h"
 #include "engine/core/Events.h"
@@ -19,6 +21,25 @@
 namespace vesk {
 
 namespace {
+
+// What weak_from_this().lock() gives (null when no shared owner holds the object), without the
+// copy of the weak link it makes first: that copy and its end are two more locked
+// instructions, and every entity's update takes this reference every frame.
+std::shared_ptr<rt::Object> hold(rt::Object& o) {
+  try {
+    return o.shared_from_this();
+  } catch (const std::bad_weak_ptr&) {
+    return nullptr;
+  }
+}
+
+// Whether processing the bus would do nothing: its own process with nothing queued fires
+// nothing. The update then skips the call and the reference that guards it (two locked
+// instructions for every entity every frame); a class of bus with a process of its own is
+// always called.
+bool idle(const Events& bus) {
+  return typeid(bus) == typeid(Events) && bus.event_queue.empty();
+}
 
 // The record a forwarded event carries, as its hook takes it.
 template <typename R>
@@ -185,11 +206,11 @@ void Entity::_reset(const rt::Value& value) {
 
 void Entity::_update(double dt) {
   if (destroyed || !get_active() || !inited || !started) return;
-  auto keep = weak_from_this().lock();
+  auto keep = hold(*this);
   if (transform) transform->clean_check();
   update(dt);
   if (destroyed) return;
-  if (events) {
+  if (events && !idle(*events)) {
     auto bus = events;
     bus->process();
   }

@@ -87,17 +87,8 @@ void Matrix::put(size_t i, double v) {
   elements[i] = v;
 }
 
-void Matrix::load(double out[16]) const {
-  if (elements.size() >= 16) {
-    std::memcpy(out, elements.data(), 16 * sizeof(double));
-    return;
-  }
+void Matrix::load_short(double out[16]) const {
   for (size_t i = 0; i < 16; ++i) out[i] = at(i);
-}
-
-void Matrix::store(const double in[16]) {
-  if (elements.size() < 16) elements.resize(16, 0.0);
-  std::memcpy(elements.data(), in, 16 * sizeof(double));
 }
 
 // ---- storage, copies, text ----

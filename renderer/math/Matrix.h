@@ -7,6 +7,7 @@
 // Matrices have no listeners. Operations change the receiver and return it for chaining; the
 // products read every operand entry before writing, so an operand may be the receiver.
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,9 +52,20 @@ class Matrix : public rt::Object {
   double at(size_t i) const { return i < elements.size() ? elements[i] : 0.0; }
   // Writes element i, growing the list with zeros when it is short.
   void put(size_t i, double v);
-  // All sixteen elements into/out of a plain array (fast path for full lists).
-  void load(double out[16]) const;
-  void store(const double in[16]);
+  // All sixteen elements into/out of a plain array. Inline: a cleaning moves five matrices'
+  // numbers for every moved sprite, and a full list is a fixed 128-byte copy.
+  [[gnu::always_inline]] void load(double out[16]) const {
+    if (elements.size() >= 16) [[likely]] {
+      std::memcpy(out, elements.data(), 16 * sizeof(double));
+      return;
+    }
+    load_short(out);
+  }
+  [[gnu::always_inline]] void store(const double in[16]) {
+    if (elements.size() < 16) [[unlikely]]
+      elements.resize(16, 0.0);
+    std::memcpy(elements.data(), in, 16 * sizeof(double));
+  }
 
   CALVANE_MATRIX_PROPERTY(1, 1)
   CALVANE_MATRIX_PROPERTY(1, 2)
@@ -155,6 +167,8 @@ class Matrix : public rt::Object {
 
  private:
   VectorPtr column(int c, double sign) const;
+  // load for a list shorter than sixteen: 0 past its end.
+  void load_short(double out[16]) const;
 
   // Most matrices are made as the identity and never asked for this copy: theirs is made when
   // first asked for (an array of its own for each matrix, as before).

@@ -1,6 +1,8 @@
 #include "renderer/spatial/Transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "renderer/math/ByName.h"
 #include "renderer/math/Error.h"
@@ -180,17 +182,10 @@ TransformPtr Transform::live_parent() const {
   return p && !p->_destroying ? p : nullptr;
 }
 
-Transform* Transform::live_parent_at() const {
-  if (parent.expired()) return nullptr;
-  // The link is known by its control block, which the kept weak copy holds: while both name
-  // the same block, the object seen last time is the parent, and no reference is taken.
-  if (parent.owner_before(_seen_parent) || _seen_parent.owner_before(parent)) {
-    TransformPtr p = parent.lock();
-    _seen_parent = p;
-    _seen_parent_at = p.get();
-  }
-  Transform* p = _seen_parent_at;
-  return p && !p->_destroying ? p : nullptr;
+void Transform::see_parent() const {
+  TransformPtr p = parent.lock();
+  _seen_parent = p;
+  _seen_parent_at = p.get();
 }
 
 namespace {
@@ -237,17 +232,22 @@ void Transform::check_cleanable() const {
 }
 
 namespace {
-bool positive_zero(double v) { return v == 0 && !std::signbit(v); }
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// Whether x, y and z are all +0 (-0 compares equal to 0 but is not it): +0 is the one double
+// whose bits are all zero.
+bool positive_zeros(double x, double y, double z) { return (bits(x) | bits(y) | bits(z)) == 0; }
 
 // No rotation, scale 1, origin 0 and a finite position: the composition of L then gives the
 // translation to the position, to the bit (every other term is an exact 0 or 1), so it is
 // written directly, and the rotation and origin matrices hold the identity and the
 // translation to (-0, -0, -0) whatever the position.
+// Asked as one sum of bits: 1 too has one pattern only.
 bool plain_placement(const Vector& pos, const Quaternion& q, const Vector& s, const Vector& o) {
-  return positive_zero(q.x) && positive_zero(q.y) && positive_zero(q.z) && q.w == 1 &&
-         s.x == 1 && s.y == 1 && s.z == 1 && positive_zero(o.x) && positive_zero(o.y) &&
-         positive_zero(o.z) && std::isfinite(pos.x) && std::isfinite(pos.y) &&
-         std::isfinite(pos.z);
+  constexpr uint64_t one = 0x3ff0000000000000u;
+  const uint64_t off = bits(q.x) | bits(q.y) | bits(q.z) | (bits(q.w) ^ one) | (bits(s.x) ^ one) |
+                       (bits(s.y) ^ one) | (bits(s.z) ^ one) | bits(o.x) | bits(o.y) | bits(o.z);
+  return off == 0 && std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z);
 }
 
 // The translation to (x, y, z), element for element as makeTranslation stores it.
@@ -262,10 +262,18 @@ void translation(double x, double y, double z, double e[16]) {
 // of I is a signed zero, which leaves a non-zero entry as it is and cannot turn the +0 entry of
 // P into -0; only a -0 entry (which a +0 term turns into +0) and a non-finite one (inf x 0 is
 // NaN) come out otherwise.
+// Asked without a branch per entry, so that it runs as a few vector steps: e + 0 has other bits
+// than e exactly for -0 (every other finite e comes back as it is), and e x 0 is a signed zero
+// for a finite e and a NaN (exponent bits all set) otherwise. When denormals are read as zero,
+// a denormal entry comes back changed too, and the full product is worked out: a refusal only
+// ever costs time.
 bool product_with_identity_is_itself(const double e[16]) {
-  for (int i = 0; i < 16; ++i)
-    if (!std::isfinite(e[i]) || (e[i] == 0 && std::signbit(e[i]))) return false;
-  return true;
+  uint64_t changed = 0, probe = 0;
+  for (int i = 0; i < 16; ++i) {
+    changed |= bits(e[i] + 0.0) ^ bits(e[i]);
+    probe |= bits(e[i] * 0.0);
+  }
+  return changed == 0 && (probe & 0x7ff0000000000000u) == 0;
 }
 }  // namespace
 
@@ -274,36 +282,42 @@ bool product_with_identity_is_itself(const double e[16]) {
 // it (the usual case: a sprite moved every frame), it is written where it is: nobody can tell
 // it from a new one, and the cleaning allocates nothing. The float copy is left to the world
 // record to make when it is read (Spatial::defer_floats).
-bool Transform::renew_world_in_place(const Matrix& local) {
+inline bool Transform::renew_world_in_place(const double local_e[16]) {
   const MatrixPtr& target = world->matrix;
   if (!_own_world.is(target) || target.use_count() != 1 || target->elements.size() != 16)
     return false;
-  double e[16];
-  local.load(e);
-  target->store(e);
-  world->defer_floats(e);
+  target->store(local_e);
+  world->defer_floats(local_e);
   return true;
 }
 
 void Transform::clean() {
   if (!dirty) return;
-  check_cleanable();
+  clean_under(live_parent_at());
+}
+
+// `p` is live_parent_at's answer, asked with no code of others run since: the cleaning below
+// runs none before it reads the parent either, so the answer still holds there.
+void Transform::clean_under(Transform* p) {
+  const Spatial* l = local.get();
+  if (!l || !l->pos || !l->rotation || !l->scale || !l->matrix || !world || !origin ||
+      !_pos_matrix || !_rotation_matrix || !_origin_undo_matrix) [[unlikely]]
+    check_cleanable();  // throws, naming the first missing part
   // Held while code of others can run inside the cleaning (the parent's cleaning, the world's
   // callbacks), which may drop the last owner of this transform; the handlers at the end hold
   // it themselves.
   std::shared_ptr<rt::Object> keep;
   _cleaning = true;
   try {
-    const Vector& pos = *local->pos;
-    const Quaternion& rotation = *local->rotation;
-    Matrix& m = *local->matrix;
+    const Vector& pos = *l->pos;
+    const Quaternion& rotation = *l->rotation;
+    Matrix& m = *l->matrix;
     // A plain placement's local matrix is the position's translation, made once for both the
     // position scratch matrix and the local matrix.
     double local_e[16];
-    const bool is_plain = plain_placement(pos, rotation, *local->scale, *origin);
+    const bool is_plain = plain_placement(pos, rotation, *l->scale, *origin);
     // Decided here: the parent's cleaning below may run code that replaces the position.
-    const bool identity =
-        is_plain && positive_zero(pos.x) && positive_zero(pos.y) && positive_zero(pos.z);
+    const bool identity = is_plain && positive_zeros(pos.x, pos.y, pos.z);
     if (is_plain) {
       translation(pos.x, pos.y, pos.z, local_e);
       _pos_matrix->store(local_e);
@@ -331,7 +345,7 @@ void Transform::clean() {
       m.setPosition(pos);
       m.multiply(*_origin_undo_matrix);
     }
-    if (Transform* p = live_parent_at()) {
+    if (p) {
       // A clean parent without a parent of its own (an entity's transform under which its
       // visual's quad sits) has its world ready: reading it and this one's runs nobody's code,
       // so neither needs holding.
@@ -365,10 +379,13 @@ void Transform::clean() {
         own_world->defer_floats(w.elements.data());
       else
         own_world->set_matrix(own_world->matrix);
-    } else if (!renew_world_in_place(m)) {
-      world->matrix = m.clone();
-      world->defer_floats(world->matrix->elements.data());
-      _own_world.set(world->matrix);
+    } else {
+      if (!is_plain) m.load(local_e);
+      if (!renew_world_in_place(local_e)) {
+        world->matrix = m.clone();
+        world->defer_floats(world->matrix->elements.data());
+        _own_world.set(world->matrix);
+      }
     }
     if (world && world->auto_decompose) {
       if (!keep) keep = weak_from_this().lock();
@@ -380,16 +397,22 @@ void Transform::clean() {
   }
   dirty = false;
   _cleaning = false;
-  notify(*this, &Transform::_clean_handlers, *this);
+  // most children have nobody to tell
+  if (_clean_handlers && !_clean_handlers->empty())
+    notify(*this, &Transform::_clean_handlers, *this);
 }
 
 void Transform::clean_check() {
-  // A reference is taken only when the parent's cleaning runs code (its handlers may drop it).
-  if (Transform* p = live_parent_at(); p && p->dirty) {
-    TransformPtr held = live_parent();
-    if (held) held->clean();
+  Transform* p = live_parent_at();
+  if (p && p->dirty) {
+    // A reference is taken only when the parent's cleaning runs code (its handlers may drop
+    // it, or re-parent this one: the parent is asked for again), and let go before this one's
+    // cleaning, which finds no parent if that was the last owner.
+    if (TransformPtr held = live_parent()) held->clean();
+    if (dirty && !_cleaning) clean();
+    return;
   }
-  if (dirty && !_cleaning) clean();
+  if (dirty && !_cleaning) clean_under(p);
 }
 
 const SpatialPtr& Transform::get_world() {

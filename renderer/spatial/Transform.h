@@ -87,10 +87,15 @@ class Transform : public Identified {
   // Cleans first (unless destroying), then returns `world`.
   const SpatialPtr& get_world();
   // get_world, without a call when this is a clean root: the batcher reads every geometry's
-  // world each frame, and most are.
+  // world each frame, and most are; a dirty root goes straight to its cleaning.
   const SpatialPtr& clean_world() {
-    if (_destroying || (!dirty && parent.expired())) return world;
-    return get_world();
+    if (_destroying) return world;
+    if (parent.expired()) {
+      if (dirty && !_cleaning) clean_under(nullptr);
+    } else {
+      clean_check();
+    }
+    return world;
   }
   void clean_check();
   void clean();
@@ -134,8 +139,17 @@ class Transform : public Identified {
 
   // The parent as the cleaning sees it: null when absent, freed or destroyed.
   TransformPtr live_parent() const;
-  // live_parent without taking a reference: for readings that run nobody's code.
-  Transform* live_parent_at() const;
+  // live_parent without taking a reference: for readings that run nobody's code. Inline: every
+  // cleaning and every batch of a child asks it.
+  Transform* live_parent_at() const {
+    if (parent.expired()) return nullptr;
+    // The link is known by its control block, which the kept weak copy holds: while both name
+    // the same block, the object seen last time is the parent, and no reference is taken.
+    if (parent.owner_before(_seen_parent) || _seen_parent.owner_before(parent)) [[unlikely]]
+      see_parent();
+    Transform* p = _seen_parent_at;
+    return p && !p->_destroying ? p : nullptr;
+  }
   // Where the parent live_parent_at last saw lies, for a walk that asks for memory ahead: an
   // address only, which may name freed memory; read nothing through it.
   const Transform* parent_seen_at() const { return _seen_parent_at; }
@@ -163,8 +177,11 @@ class Transform : public Identified {
   TransformHandler parent_cleaned_handler();
   template <typename L, typename A>
   void local_changed(std::shared_ptr<L> Transform::*handlers, const A& arg);
-  // Renews a root's world matrix in place when nobody else can see it.
-  bool renew_world_in_place(const Matrix& local);
+  // Renews a root's world matrix in place, from the local matrix's numbers, when nobody else
+  // can see it.
+  bool renew_world_in_place(const double local_e[16]);
+  // The cleaning once `dirty` is known, under the parent live_parent_at gave.
+  void clean_under(Transform* p);
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;
   // The world matrix this transform made as a fresh copy (so its own float array is the
@@ -172,6 +189,8 @@ class Transform : public Identified {
   KnownMatrix _own_world;
   KnownMatrix _plain_rotation;
   KnownMatrix _plain_origin_undo;
+  // Takes the parent the link names as the one seen.
+  void see_parent() const;
   // The parent as live_parent_at last saw it.
   mutable std::weak_ptr<Transform> _seen_parent;
   mutable Transform* _seen_parent_at = nullptr;

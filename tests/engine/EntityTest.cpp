@@ -163,6 +163,81 @@ TEST_F(EntityLifecycle, PassesRunHookEventComponentsThenChildren) {
   EXPECT_EQ(root->get("c1")->get_entity(), root);  // components keep their entity
 }
 
+// An update processes the bus the entity has once its own update hook has run: whatever is
+// queued by then fires in that update, and a bus of a class of its own is always processed.
+TEST_F(EntityLifecycle, AnUpdateProcessesTheBusAsItStandsAfterTheHook) {
+  struct CountingBus : vesk::Events {
+    int* passes;
+    explicit CountingBus(int* p) : passes(p) {}
+    void process() override {
+      ++*passes;
+      vesk::Events::process();
+    }
+  };
+  struct Hooked : vesk::Entity {
+    std::function<void(vesk::Entity&)> hook;
+    void update(double) override {
+      if (hook) hook(*this);
+    }
+  };
+  using Step = std::function<void(vesk::Entity&, int*)>;
+  const auto listened_bus = [](vesk::Entity& e) {
+    auto bus = std::make_shared<vesk::Events>();
+    bus->listen("ping", [&e](const rt::Value&) { e.name += "!"; });
+    return bus;
+  };
+  struct Case {
+    const char* what;
+    Step before;  // before the update
+    Step during;  // from the entity's own update hook, in the first update
+    int fired, own_passes;
+  };
+  const std::vector<Case> cases = {
+      {"nothing queued", nullptr, nullptr, 0, 0},
+      {"queued before", [](vesk::Entity& e, int*) { e.events->queue("ping"); }, nullptr, 1, 0},
+      {"queued by the hook", nullptr, [](vesk::Entity& e, int*) { e.events->queue("ping"); }, 1,
+       0},
+      {"replaced by the hook with a bus holding one", nullptr,
+       [&](vesk::Entity& e, int*) {
+         auto bus = listened_bus(e);
+         bus->queue("ping");
+         e.events = bus;
+       },
+       1, 0},
+      {"a bus of its own, nothing queued",
+       [](vesk::Entity& e, int* passes) { e.events = std::make_shared<CountingBus>(passes); },
+       nullptr, 0, 1},
+      {"a bus of its own, one queued",
+       [](vesk::Entity& e, int* passes) {
+         e.events = std::make_shared<CountingBus>(passes);
+         e.events->queue("ping");
+       },
+       nullptr, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = Entity::create<Hooked>();
+    e->name = "e";
+    e->_init();
+    e->_reset();
+    int passes = 0;
+    if (c.before) c.before(*e, &passes);
+    e->events->listen("ping", [raw = e.get()](const rt::Value&) { raw->name += "!"; });
+    if (c.during)
+      e->hook = [&, once = true](vesk::Entity& self) mutable {
+        if (once) c.during(self, &passes);
+        once = false;
+      };
+    e->_update(0.1);
+    EXPECT_EQ(e->name, std::string("e") + std::string(c.fired, '!'));
+    EXPECT_EQ(passes, c.own_passes);
+    e->_update(0.1);  // nothing left queued
+    EXPECT_EQ(e->name, std::string("e") + std::string(c.fired, '!'));
+    EXPECT_EQ(passes, 2 * c.own_passes);
+    e->destroy();
+  }
+}
+
 TEST_F(EntityLifecycle, UpdateRunsOnlyForActiveInitedStartedLiveEntities) {
   struct Case {
     const char* what;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <tuple>
@@ -1003,4 +1004,112 @@ TEST(Transform, PlacementChangesKeepWorldsAndNotifications) {
   EXPECT_FALSE(child->dirty);
   EXPECT_TRUE(parent->dirty);
   EXPECT_FALSE(other->dirty);
+}
+
+// A child at its parent's place takes the parent's world as it stands when that equals the
+// product with its identity local matrix: whatever the parent's world holds, in any entry, the
+// child's world is that product to the bit. The parent is a clean root here, its world written
+// in place, so nothing but the child's cleaning decides what the child gets.
+TEST(Transform, AChildAtItsParentsPlaceGetsTheFullProductOfAnyParentWorld) {
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const double smallest = std::numeric_limits<double>::min();
+  const std::pair<const char*, double> values[] = {
+      {"+0", 0.0},
+      {"-0", -0.0},
+      {"-1", -1.0},
+      {"NaN", std::numeric_limits<double>::quiet_NaN()},
+      {"-NaN", -std::numeric_limits<double>::quiet_NaN()},
+      {"inf", std::numeric_limits<double>::infinity()},
+      {"-inf", -std::numeric_limits<double>::infinity()},
+      {"denormal", denormal},
+      {"-denormal", -denormal},
+      {"smallest normal", smallest},
+      {"-smallest normal", -smallest},
+      {"largest", std::numeric_limits<double>::max()},
+  };
+  for (const auto& [name, value] : values) {
+    for (int i = 0; i < 16; ++i) {
+      const std::string label = std::string(name) + " in element " + std::to_string(i);
+      auto parent = named("p"), child = named("c");
+      child->set_parent(parent);
+      parent->get_pos()->set_xy(30, 40);
+      parent->get_world();
+      Matrix& written = *parent->world->matrix;
+      written.elements[i] = value;
+      Matrix identity, want;
+      want.multiplyMatrices(written, identity);
+      expect_same_bits(child->get_world()->matrix->elements, want.elements, label);
+      // and again once the child has been cleaned (the copy's second round)
+      child->get_pos()->set_x(0);
+      expect_same_bits(child->get_world()->matrix->elements, want.elements, label + ", again");
+      EXPECT_FALSE(parent->dirty) << label;
+    }
+  }
+}
+
+// A child's read finds its parent once; when the parent's own cleaning runs code first, that
+// code may change what the child hangs under, and the child is cleaned under what it finds
+// after. The parent seen last is then followed wherever the link goes.
+TEST(Transform, AChildIsCleanedUnderTheParentItHasOnceThePathIsClear) {
+  struct Case {
+    const char* name;
+    // Run from the parent's clean handler, once; gives the parent the child ends under.
+    std::function<TransformPtr(TransformPtr& parent, Transform& child, const TransformPtr& other)>
+        during;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](TransformPtr& p, Transform&, const TransformPtr&) { return p; }},
+      {"child re-parented",
+       [](TransformPtr&, Transform& c, const TransformPtr& o) {
+         c.set_parent(o);
+         return o;
+       }},
+      {"child made a root",
+       [](TransformPtr&, Transform& c, const TransformPtr&) {
+         c.set_parent(nullptr);
+         return TransformPtr();
+       }},
+      {"link written by name",
+       [](TransformPtr&, Transform& c, const TransformPtr& o) {
+         rt::set(c, "parent", rt::Value(o), rt::Access::Plain);
+         return o;
+       }},
+      {"parent destroyed",
+       [](TransformPtr& p, Transform&, const TransformPtr&) {
+         p->destroy();
+         return TransformPtr();
+       }},
+      {"parent let go by its last owner",
+       [](TransformPtr& p, Transform&, const TransformPtr&) {
+         p.reset();
+         return TransformPtr();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parent = named("p"), child = named("c"), other = named("o");
+    other->get_pos()->set_xy(100, 0);
+    child->set_parent(parent);
+    child->get_pos()->set_xy(1, 2);
+    child->get_world();
+    TransformPtr expected;
+    bool ran = false;
+    parent->listen([&](Transform&) {
+      if (ran) return;
+      ran = true;
+      expected = c.during(parent, *child, other);
+    });
+    std::weak_ptr<Transform> watch = parent;
+    parent->get_pos()->set_xy(30, 40);  // dirty: the child's read cleans it first
+    child->get_world();
+    ASSERT_TRUE(ran) << c.name;
+    expect_maps(*child, 0, 0, 0, (expected ? expected->get_pos()->x : 0) + 1,
+                (expected ? expected->get_pos()->y : 0) + 2, 0);
+    EXPECT_FALSE(child->dirty) << c.name;
+    // The child is cleaned under the parent it ended under, and only that one, from then on.
+    if (expected) expected->get_pos()->set_xy(7, 8);
+    if (auto p = watch.lock(); p && p != expected && !p->_destroying) p->get_pos()->set_xy(-50, 0);
+    child->set_dirty(true);  // a link written by name tells the child of nothing
+    expect_maps(*child, 0, 0, 0, (expected ? 7 : 0) + 1, (expected ? 8 : 0) + 2, 0);
+  }
 }
