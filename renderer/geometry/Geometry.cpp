@@ -7,6 +7,9 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
 #define OSTREVEL_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -299,7 +302,8 @@ Geometry::PackedVertex pack_vertex(const Vertex& v) {
 
 // Float `index` of `list` when `count` floats from there lie inside it, else null. The same
 // checks as the view's own `data`, which runs them out of line, once a list and geometry.
-float* floats_at(const Geometry::Float32Array& list, int32_t index, int64_t count) {
+[[gnu::always_inline]] inline float* floats_at(const Geometry::Float32Array& list,
+                                                int32_t index, int64_t count) {
   const zerv::api::buffers::ArrayBufferView* view = list.view().get();
   if (!view || index < 0 || (static_cast<int64_t>(index) + count) * 4 > view->byteLength)
     return nullptr;
@@ -322,7 +326,7 @@ namespace {
 std::atomic<uint64_t> store_serials{0};
 
 // Where the world matrix puts a packed vertex, in double, as every batch writes it.
-inline void place(const double (&m)[16], const Geometry::PackedVertex& v, double& x, double& y,
+inline void place(const double* m, const Geometry::PackedVertex& v, double& x, double& y,
                   double& z, double& w) {
   x = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
   y = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
@@ -377,39 +381,71 @@ std::span<const Geometry::PackedVertex> Geometry::packed() {
   return {_packed, _packed_size};
 }
 
-void Geometry::batch_matrix(double (&m)[16]) {
+const double* Geometry::batch_matrix(double (&spare)[16]) {
   const MatrixElements& e = transform->clean_world()->matrix->elements;
-  std::fill(std::begin(m), std::end(m), 0.0);
   if (e.size() >= 16) [[likely]]
-    std::memcpy(m, e.data(), sizeof m);
-  else
-    std::copy(e.begin(), e.end(), m);
+    return e.data();
+  std::fill(std::begin(spare), std::end(spare), 0.0);
+  std::copy(e.begin(), e.end(), spare);
+  return spare;
 }
 
-void Geometry::write_packed(std::span<const PackedVertex> store, const double (&m)[16],
-                            int32_t pi, int32_t ti, int32_t ci, Float32Array& P, Float32Array& T,
+void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, float* po,
+                              float* to, float* co, double (&last)[4]) {
+  double z = 0, w = 0;
+#if defined(__SSE2__)
+  // x and y side by side: each lane does the scalar expression's operations in its order, so
+  // each float is the one `place` gives, to the bit (non-finite and signed zeros included).
+  // Only where two NaNs of different bits meet in one operation may the NaN kept differ: which
+  // operand's NaN survives is the compiler's choice of operand order, in the scalar code too.
+  const __m128d m01 = _mm_loadu_pd(m), m45 = _mm_loadu_pd(m + 4), m89 = _mm_loadu_pd(m + 8),
+                m1213 = _mm_loadu_pd(m + 12);
+  const double m2 = m[2], m6 = m[6], m10 = m[10], m14 = m[14];
+  __m128d xy = _mm_setzero_pd();
+  for (const PackedVertex* end = v + n; v != end; ++v, po += 4, to += 4, co += 4) {
+    const double vx = v->x, vy = v->y, vz = v->z;
+    xy = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(m45, _mm_set1_pd(vy)),
+                                          _mm_mul_pd(m01, _mm_set1_pd(vx))),
+                               _mm_mul_pd(m89, _mm_set1_pd(vz))),
+                    m1213);
+    z = m6 * vy + m2 * vx + m10 * vz + m14;
+    w = v->w;
+    _mm_storeu_ps(po, _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(_mm_set_pd(w, z))));
+    _mm_storeu_ps(to, _mm_loadu_ps(v->uv));
+    _mm_storeu_ps(co, _mm_loadu_ps(v->rgba));
+  }
+  _mm_storeu_pd(last, xy);
+#else
+  double x = 0, y = 0;
+  for (const PackedVertex* end = v + n; v != end; ++v, po += 4, to += 4, co += 4) {
+    place(m, *v, x, y, z, w);
+    po[0] = static_cast<float>(x);
+    po[1] = static_cast<float>(y);
+    po[2] = static_cast<float>(z);
+    po[3] = static_cast<float>(w);
+    std::memcpy(to, v->uv, sizeof v->uv);
+    std::memcpy(co, v->rgba, sizeof v->rgba);
+  }
+  last[0] = x;
+  last[1] = y;
+#endif
+  last[2] = z;
+  last[3] = w;
+}
+
+void Geometry::write_packed(std::span<const PackedVertex> store, const double* m, int32_t pi,
+                            int32_t ti, int32_t ci, Float32Array& P, Float32Array& T,
                             Float32Array& C, double (&last)[4]) {
   const int64_t n = static_cast<int64_t>(store.size());
-  double x2 = 0, y2 = 0, z2 = 0, w = 0;
   float* po = floats_at(P, pi, 4 * n);
   float* to = floats_at(T, ti, 4 * n);
   float* co = floats_at(C, ci, 4 * n);
-  if (po && to && co) {
-    for (const PackedVertex& v : store) {
-      place(m, v, x2, y2, z2, w);
-      po[0] = static_cast<float>(x2);
-      po[1] = static_cast<float>(y2);
-      po[2] = static_cast<float>(z2);
-      po[3] = static_cast<float>(w);
-      std::memcpy(to, v.uv, sizeof v.uv);
-      std::memcpy(co, v.rgba, sizeof v.rgba);
-      po += 4;
-      to += 4;
-      co += 4;
-    }
+  if (po && to && co) [[likely]] {
+    write_vertices(store.data(), store.size(), m, po, to, co, last);
   } else {
     // A write that would leave a list goes through the checked element path, which raises the
     // range error after the vertices before it are written, as a plain walk would.
+    double x2 = 0, y2 = 0, z2 = 0, w = 0;
     auto put = [](Float32Array& list, int32_t& index, const float* f) {
       for (int k = 0; k < 4; ++k) list[index + k] = f[k];
       index += 4;
@@ -422,11 +458,11 @@ void Geometry::write_packed(std::span<const PackedVertex> store, const double (&
       put(T, ti, v.uv);
       put(C, ci, v.rgba);
     }
+    last[0] = x2;
+    last[1] = y2;
+    last[2] = z2;
+    last[3] = w;
   }
-  last[0] = x2;
-  last[1] = y2;
-  last[2] = z2;
-  last[3] = w;
   set_final_position(last);
 }
 
@@ -441,8 +477,8 @@ void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& 
                      Float32Array& T, Float32Array& C, Float32Array&) {
   // A dropped geometry has no transform and draws nothing.
   if (!transform || vertices.empty()) return;
-  double m[16];
-  batch_matrix(m);
+  double spare[16];
+  const double* m = batch_matrix(spare);
   double last[4];
   write_packed(packed(), m, pi, ti, ci, P, T, C, last);
 }
@@ -453,12 +489,14 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
     written.store = 0;
     return false;
   }
-  double m[16];
-  batch_matrix(m);
+  // The matrix's own numbers: nothing from here to the end of the batch runs code that could
+  // write or replace the world matrix.
+  double spare[16];
+  const double* m = batch_matrix(spare);
   const std::span<const PackedVertex> store = packed();
   const int64_t n = static_cast<int64_t>(store.size());
   const bool held = written.store == _store_serial && written.index == index &&
-                    std::memcmp(written.m, m, sizeof m) == 0 &&
+                    std::memcmp(written.m, m, sizeof written.m) == 0 &&
                     floats_at(P, index, 4 * n) && floats_at(T, index, 4 * n) &&
                     floats_at(C, index, 4 * n);
   if (!held) {
@@ -467,7 +505,7 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
     write_packed(store, m, index, index, index, P, T, C, written.last);
     written.store = _store_serial;
     written.index = index;
-    std::memcpy(written.m, m, sizeof m);
+    std::memcpy(written.m, m, sizeof written.m);
     return true;
   }
 #ifdef OSTREVEL_PACK_CHECK
@@ -518,11 +556,11 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   }
   if (const Geometry* g = geometry(8)) {
     ask(g->_pack_mark.get());
+    ask(g->_final_vert_position.get());
     if (const Transform* t = g->transform.get()) {
       ask(t);
       ask(&t->dirty);
     }
-    ask(g->_final_vert_position.get());
   }
   // A transform under a parent (a visual's quad under its entity) cleans from the parent's
   // world, which the scene's update left long ago: the parent's life count, its fields, its

@@ -176,6 +176,12 @@ class Geometry : public rt::Object {
   // The packed vertices as the next batch will use them: made again first when a part packed
   // last time was stored into since, or the vertex list changed.
   std::span<const PackedVertex> packed();
+  // The floats a batch writes for `n` packed vertices under the matrix `m` (sixteen numbers,
+  // column-major): into `pos` each position moved by the matrix in double, then rounded, as
+  // m[4]*y + m[0]*x + m[8]*z + m[12] and so on, with w as stored; into `uv` and `rgba` the
+  // packed floats. `last` receives the last position in double (zeros for none).
+  static void write_vertices(const PackedVertex* from, size_t n, const double* m, float* pos,
+                             float* uv, float* rgba, double (&last)[4]);
   // Whether the next batch reuses the packed vertices (tests and checks).
   bool packed_current() const {
     return !_pack_mark->stale && _packed_changes == vertices.changes();
@@ -213,10 +219,11 @@ class Geometry : public rt::Object {
   void repack();
   void check_packed() const;
   void set_final_position(const double (&last)[4]);
-  // The world matrix a batch applies, its transform cleaned first.
-  void batch_matrix(double (&m)[16]);
+  // The world matrix's sixteen numbers a batch applies, its transform cleaned first: the
+  // matrix's own, or a shorter list's padded with zeros in `spare`.
+  const double* batch_matrix(double (&spare)[16]);
   // The store's vertices under `m` into the lists; the last position also into `last`.
-  void write_packed(std::span<const PackedVertex> store, const double (&m)[16], int32_t pi,
+  void write_packed(std::span<const PackedVertex> store, const double* m, int32_t pi,
                     int32_t ti, int32_t ci, Float32Array& P, Float32Array& T, Float32Array& C,
                     double (&last)[4]);
 };
