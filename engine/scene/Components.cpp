@@ -1,22 +1,71 @@
 #include "engine/scene/Components.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/scene/Entity.h"
 #include "runtime/Reflect.h"
 
 namespace vesk::components {
 
 ComponentList::ComponentList(std::weak_ptr<Entity> owner)
-    : ComponentMap(std::make_shared<Map>()), _owner(std::move(owner)) {}
+    : ComponentMap(std::make_shared<Map>()), _owner(std::move(owner)), _placed_in(map.get()) {}
 
 void ComponentList::set(const std::string& key, ComponentPtr value) {
+  const bool held = places_hold(), fresh = !exists(key);
   ComponentMap::set(key, std::move(value));
+  // A name set again keeps its node: only a new name adds a place.
+  if (held && fresh) _places.push_back(&map->find(key)->second);
+  if (!places_hold()) replace_all();
   tell_owner();
 }
 
 bool ComponentList::remove(const std::string& key) {
+  const bool held = places_hold();
+  size_t index = 0;
+  while (index < _keys.size() && _keys[index] != key) ++index;
   const bool removed = ComponentMap::remove(key);
+  if (held && removed && index < _places.size())
+    _places.erase(_places.begin() + static_cast<std::ptrdiff_t>(index));
+  if (!places_hold()) replace_all();
   tell_owner();
   return removed;
+}
+
+void ComponentList::replace_all() {
+  _places.clear();
+  _placed_in = nullptr;
+  for (const auto& key : _keys) {
+    auto it = map->find(key);
+    if (it == map->end()) {
+      _places.clear();
+      return;
+    }
+    _places.push_back(&it->second);
+  }
+  _placed_in = map.get();
+}
+
+ComponentPtr ComponentList::at(const ComponentMap& map, size_t i) {
+  // Only this very class keeps places: a list of another kind may look up as it likes.
+  if (typeid(map) == typeid(ComponentList)) {
+    const auto& list = static_cast<const ComponentList&>(map);
+    if (list.places_hold()) {
+#ifndef NDEBUG
+      auto it = list.map->find(list._keys[i]);
+      if (it == list.map->end() || &it->second != list._places[i]) {
+        std::fprintf(stderr,
+                     "component list: the place kept for \"%s\" is not its entry (the map "
+                     "was changed other than through set and remove)\n",
+                     list._keys[i].c_str());
+        std::abort();
+      }
+#endif
+      return *list._places[i];
+    }
+  }
+  return map.get(map._keys[i]);
 }
 
 void ComponentList::tell_owner() const {

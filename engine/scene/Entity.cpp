@@ -158,7 +158,7 @@ void Entity::each_component(const Step& step, bool even_destroyed) {
   auto map = current;  // a step may replace the list
   for (size_t i = 0; i < map->_keys.size(); ++i) {
     if (destroyed && !even_destroyed) return;
-    if (ComponentPtr c = map->get(map->_keys[i])) step(*c);
+    if (ComponentPtr c = components::ComponentList::at(*map, i)) step(*c);
   }
 }
 

@@ -33,10 +33,13 @@ bool GeometryUtils::crossing_test(double px, double py, size_t n,
 bool GeometryUtils::point_in_world_outline(const calvane::Vector& point,
                                            const std::vector<calvane::VectorPtr>& local_positions,
                                            calvane::Transform& transform) const {
+  // The pointer's hit tests run this every frame: each position is taken to the world on a
+  // vector of the stack, as on a clone, rather than on one made and freed on the heap.
   return crossing_test(point.x, point.y, local_positions.size(), [&](size_t k) {
-    calvane::VectorPtr world = local_positions[k]->clone();
-    world->transform(*transform.get_world()->matrix);
-    return std::pair<double, double>(world->x, world->y);
+    const calvane::Vector& local = *local_positions[k];
+    calvane::Vector world(local.x, local.y, local.z, local.w);
+    world.transform(*transform.get_world()->matrix);
+    return std::pair<double, double>(world.x, world.y);
   });
 }
 

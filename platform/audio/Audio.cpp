@@ -204,22 +204,10 @@ void Audio::kill(const std::shared_ptr<Sound>& sound) {
   stream_list.erase(sound->name);
 }
 
-void Audio::each_of(std::map<std::string, std::shared_ptr<Sound>>& list,
-                    const std::function<void(Sound&)>& fn) {
-  std::vector<std::string> names;
-  for (const auto& [name, sound] : list) names.push_back(name);
-  for (const auto& name : names) {
-    auto it = list.find(name);
-    if (it == list.end() || !it->second) continue;
-    auto sound = it->second;  // kept alive while it runs
-    fn(*sound);
-  }
-}
-
 void Audio::suspend() {
   if (!active) return;
   active = false;
-  each_of(stream_list, [](Sound& s) { s.internal_pause(); });
+  stream_list.each([](Sound& s) { s.internal_pause(); });
   module->suspend();
 }
 
@@ -227,7 +215,7 @@ void Audio::resume() {
   if (active) return;
   active = true;
   module->resume();
-  each_of(stream_list, [](Sound& s) { s.internal_play(); });
+  stream_list.each([](Sound& s) { s.internal_play(); });
 }
 
 void Audio::on_event(const rt::RecordPtr& event) {
@@ -241,13 +229,13 @@ void Audio::on_event(const rt::RecordPtr& event) {
 
 void Audio::destroy() {
   active = false;
-  each_of(sound_list, [](Sound& s) { s.destroy(); });
+  sound_list.each([](Sound& s) { s.destroy(); });
   module->destroy();
 }
 
 void Audio::update() {
   if (!active) return;
-  each_of(sound_list, [](Sound& s) {
+  sound_list.each([](Sound& s) {
     if (s.get_playing()) s.internal_update();
   });
   module->update();

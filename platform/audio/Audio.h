@@ -12,6 +12,7 @@
 
 #include "platform/audio/AudioModuleInterface.h"
 #include "platform/audio/Sound.h"
+#include "platform/audio/SoundList.h"
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 
@@ -32,8 +33,8 @@ class Audio : public rt::Object {
   std::shared_ptr<modules::interfaces::Audio> module;
   bool active = false;
   zerv::Zerv* app;
-  std::map<std::string, std::shared_ptr<Sound>> sound_list;
-  std::map<std::string, std::shared_ptr<Sound>> stream_list;
+  SoundList sound_list;
+  SoundList stream_list;
   std::optional<std::map<std::string, std::vector<SoundHandler>>> handlers;
 
   explicit Audio(zerv::Zerv* app);
@@ -81,10 +82,6 @@ class Audio : public rt::Object {
   static const rt::TypeInfo& type_table();
 
  private:
-  // Calls `fn` on each sound of `list` by the names present when the pass starts, looking each
-  // name up as it is reached, so a sound that removes itself does not disturb the pass.
-  void each_of(std::map<std::string, std::shared_ptr<Sound>>& list,
-               const std::function<void(Sound&)>& fn);
   void control(const std::string& name, void (Sound::*op)());
   double property(const std::string& name, std::optional<double> value, double (Sound::*getter)(),
                   double (Sound::*setter)(double));

@@ -163,3 +163,84 @@ TEST_F(ComponentList, TransformChangesReachTheComponentsPresentAtEachChange) {
     EXPECT_EQ(e->transform->get_world()->matrix->at(12), x) << steps[i].first;
   }
 }
+
+// An update pass walks the components by position, re-reading the list's length at each step,
+// and a component may change the list while it runs. Each case changes it during b's update
+// in a list a, b, c; the pass sees the list as it stands at each step, and the next pass runs
+// exactly the components then attached, in their order. Components set again under a name
+// log with a prime.
+TEST_F(ComponentList, UpdatePassesFollowChangesMadeDuringThem) {
+  struct Acting : vesk::Component {
+    Acting(const std::string& name, std::string tag, probe::Log* log)
+        : vesk::Component(rt::Record::make({{"name", name}})), tag(std::move(tag)), log(log) {}
+    std::string tag;
+    probe::Log* log;
+    std::function<void()> act;
+    void update(double) override {
+      log->push_back(tag);
+      if (auto once = std::exchange(act, nullptr)) once();
+    }
+  };
+  using EntityRef = std::shared_ptr<probe::Entity>;
+  auto fresh = [this](const std::string& name, const std::string& tag) {
+    return std::make_shared<Acting>(name, tag, &log);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(EntityRef&)> during_b;
+    probe::Log pass, next;
+  } cases[] = {
+      {"nothing", [](EntityRef&) {}, {"a", "b", "c"}, {"a", "b", "c"}},
+      {"adds d", [&](EntityRef& e) { e->add(fresh("d", "d")); }, {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
+      {"removes c", [](EntityRef& e) { e->remove("c"); }, {"a", "b"}, {"a", "b"}},
+      // the keys after it move up one: c takes b's place and the pass has passed it
+      {"removes a", [](EntityRef& e) { e->remove("a"); }, {"a", "b"}, {"b", "c"}},
+      {"removes itself", [](EntityRef& e) { e->remove("b"); }, {"a", "b"}, {"a", "c"}},
+      {"replaces c by name", [&](EntityRef& e) { e->add(fresh("c", "c'")); }, {"a", "b", "c'"},
+       {"a", "b", "c'"}},
+      {"replaces itself by name", [&](EntityRef& e) { e->add(fresh("b", "b'")); },
+       {"a", "b", "c"}, {"a", "b'", "c"}},
+      {"removes c and sets it again", [&](EntityRef& e) {
+         e->remove("c");
+         e->add(fresh("c", "c'"));
+       },
+       {"a", "b", "c'"}, {"a", "b", "c'"}},
+      {"removes a and sets it again", [&](EntityRef& e) {
+         e->remove("a");
+         e->add(fresh("a", "a'"));
+       },
+       {"a", "b", "a'"}, {"b", "c", "a'"}},
+      {"sets a null component under c", [](EntityRef& e) { e->get_components()->set("c", nullptr); },
+       {"a", "b"}, {"a", "b"}},
+      {"destroys the entity", [](EntityRef& e) { e->destroy(); }, {"a", "b"}, {}},
+      {"swaps in a plain list holding x", [&](EntityRef& e) {
+         auto plain = std::make_shared<vesk::components::ComponentMap>(nullptr);
+         plain->set("x", fresh("x", "x"));
+         e->_components->components = plain;
+       },
+       {"a", "b", "c"}, {"x"}},
+  };
+  for (auto& c : cases) {
+    auto e = make(c.what);
+    auto b = fresh("b", "b");
+    e->add(fresh("a", "a"));
+    e->add(b);
+    e->add(fresh("c", "c"));
+    e->_init();
+    e->_reset();
+    b->act = [&] { c.during_b(e); };
+    // The components' own entries: the entity's hooks are logged with a dot.
+    auto updates = [this] {
+      probe::Log out;
+      for (const auto& entry : take())
+        if (entry.find('.') == std::string::npos) out.push_back(entry);
+      return out;
+    };
+    take();
+    e->_update(0.1);
+    EXPECT_EQ(updates(), c.pass) << c.what;
+    e->_update(0.1);
+    EXPECT_EQ(updates(), c.next) << c.what << ", the next pass";
+  }
+}

@@ -252,3 +252,73 @@ TEST_F(AudioTest, StreamDataComesFromReplaceableFunctions) {
   s->stream_data_get = [](int start, int length) { return rt::Value(start + length); };
   EXPECT_EQ(s->stream_data_get(-1, 100).as_int(), 99);
 }
+
+// Every update passes over the sounds by the names held when it starts, in name order, and
+// updates those playing when it reaches them; a sound's update may start, stop, add or remove
+// sounds, itself included. Each case acts during b's update with a, b, c, d playing and e
+// loaded but stopped; the next update runs exactly the sounds then playing.
+TEST_F(AudioTest, AnUpdateFollowsTheSoundsChangedDuringIt) {
+  struct Acting : Sound {
+    Acting(Audio* system, const std::string& name, std::string tag, std::vector<std::string>* log)
+        : Sound(system, name), tag(std::move(tag)), log(log) {}
+    std::string tag;
+    std::vector<std::string>* log;
+    std::function<void()> act;
+    void internal_update() override {
+      log->push_back(tag);
+      if (auto once = std::exchange(act, nullptr)) once();
+    }
+    void destroy() override { system->kill(std::static_pointer_cast<Sound>(shared_from_this())); }
+  };
+  std::vector<std::string> log;
+  auto sound = [&](const std::string& name, const std::string& tag, bool playing) {
+    auto s = std::make_shared<Acting>(audio.get(), name, tag, &log);
+    s->set_playing(playing);
+    audio->add(s);
+    return s;
+  };
+  using Log = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::function<void()> during_b;
+    Log pass, next;
+  } cases[] = {
+      {"nothing", [] {}, {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+      {"starts e", [&] { audio->get("e")->set_playing(true); }, {"a", "b", "c", "d", "e"},
+       {"a", "b", "c", "d", "e"}},
+      {"stops c", [&] { audio->get("c")->set_playing(false); }, {"a", "b", "d"}, {"a", "b", "d"}},
+      {"adds f, after the others", [&] { sound("f", "f", true); }, {"a", "b", "c", "d"},
+       {"a", "b", "c", "d", "f"}},
+      {"adds bb, next to it", [&] { sound("bb", "bb", true); }, {"a", "b", "c", "d"},
+       {"a", "b", "bb", "c", "d"}},
+      {"removes c", [&] { audio->uncreate("c"); }, {"a", "b", "d"}, {"a", "b", "d"}},
+      {"removes a", [&] { audio->uncreate("a"); }, {"a", "b", "c", "d"}, {"b", "c", "d"}},
+      {"removes itself", [&] { audio->uncreate("b"); }, {"a", "b", "c", "d"}, {"a", "c", "d"}},
+      {"replaces c by name", [&] { sound("c", "c'", true); }, {"a", "b", "c'", "d"},
+       {"a", "b", "c'", "d"}},
+      {"removes c and adds it back",
+       [&] {
+         audio->uncreate("c");
+         sound("c", "c'", true);
+       },
+       {"a", "b", "c'", "d"}, {"a", "b", "c'", "d"}},
+      {"replaces itself by name", [&] { sound("b", "b'", true); }, {"a", "b", "c", "d"},
+       {"a", "b'", "c", "d"}},
+      {"destroys the registry", [&] { audio->destroy(); }, {"a", "b"}, {}},
+  };
+  for (const auto& c : cases) {
+    audio = std::make_shared<Audio>(platform.get());
+    sound("a", "a", true);
+    auto b = sound("b", "b", true);
+    sound("c", "c", true);
+    sound("d", "d", true);
+    sound("e", "e", false);
+    b->act = c.during_b;
+    log.clear();
+    audio->update();
+    EXPECT_EQ(log, c.pass) << c.what;
+    log.clear();
+    audio->update();
+    EXPECT_EQ(log, c.next) << c.what << ", the next update";
+  }
+}

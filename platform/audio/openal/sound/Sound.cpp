@@ -68,7 +68,7 @@ void Sound::leave_system() {
   if (!system) return;
   auto me = self();
   auto held_by_other =
-      [&](const std::map<std::string, std::shared_ptr<zerv::system::audio::Sound>>& list) {
+      [&](const zerv::system::audio::SoundList& list) {
         auto it = list.find(name);
         return it != list.end() && it->second != me;
       };
