@@ -20,9 +20,7 @@ namespace {
 // threaded program): the transform's life token says whether a handler ended it, and the list's
 // serial whether the list the field holds is still the one walked.
 template <typename L, typename A>
-void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
-  const L* list = (t.*field).get();
-  if (!list || list->empty()) return;
+void walk(Transform& t, std::shared_ptr<L> Transform::*field, const L* list, A&& arg) {
   const LifeToken::Watch life = t.life();
   const uint64_t serial = list->serial();
   // (the end is compared as an address: the length would be a division on every step)
@@ -33,9 +31,17 @@ void notify(Transform& t, std::shared_ptr<L> Transform::*field, A&& arg) {
   }
 }
 
+// The walk, when anyone is on the list: most lists of most transforms are empty or absent, and
+// this much is asked inline.
+template <typename L, typename A>
+[[gnu::always_inline]] inline void notify(Transform& t, std::shared_ptr<L> Transform::*field,
+                                          A&& arg) {
+  if (Transform::anyone_on(t.*field)) walk(t, field, (t.*field).get(), std::forward<A>(arg));
+}
+
 // Whether anyone is on the dirty list: with nobody there, raising the flag runs no code.
 bool dirty_watched(const Transform& t) {
-  return t._dirty_handlers && !t._dirty_handlers->empty();
+  return Transform::anyone_on(t._dirty_handlers);
 }
 
 template <typename L, typename H>
@@ -397,9 +403,7 @@ void Transform::clean_under(Transform* p) {
   }
   dirty = false;
   _cleaning = false;
-  // most children have nobody to tell
-  if (_clean_handlers && !_clean_handlers->empty())
-    notify(*this, &Transform::_clean_handlers, *this);
+  notify(*this, &Transform::_clean_handlers, *this);
 }
 
 void Transform::clean_check() {

@@ -73,10 +73,14 @@ class Transform : public Identified {
   // else does nothing and leaves the whole change to on_local_pos_change.
   enum class PosChangeRest { none, handlers, all };
   PosChangeRest begin_local_pos_change() {
-    if (_dirty_handlers && !_dirty_handlers->empty()) return PosChangeRest::all;
+    if (anyone_on(_dirty_handlers)) return PosChangeRest::all;
     dirty = true;
-    return _pos_handlers && !_pos_handlers->empty() ? PosChangeRest::handlers
-                                                    : PosChangeRest::none;
+    return anyone_on(_pos_handlers) ? PosChangeRest::handlers : PosChangeRest::none;
+  }
+  // Whether anyone is on a handler list (null until its first registration).
+  template <typename L>
+  static bool anyone_on(const std::shared_ptr<L>& list) {
+    return list && !list->empty();
   }
   void on_local_rotation_change(const QuaternionPtr& q);
   void on_local_scale_change(const VectorPtr& v);

@@ -106,22 +106,25 @@ void step(Swap* s, const std::string& tag, int v) {
   }
   s->log.push_back(tag + " done");
 }
+
+// The two kinds of callable, each made to run `step` under a tag.
+using SwapHandler = rt::Handler<int>;
+struct Kind {
+  const char* name;
+  SwapHandler (*make)(Swap*, const char*);
+};
+const Kind kKinds[] = {
+    {"bytes",
+     [](Swap* s, const char* tag) { return SwapHandler([s, tag](int v) { step(s, tag, v); }); }},
+    {"owned", [](Swap* s, const char* tag) {
+       return SwapHandler([s, owned = std::string(tag)](int v) { step(s, owned, v); });
+     }}};
 }  // namespace
 
 TEST(Handler, EitherKindOfCallableReplacesEitherKindEvenDuringItsOwnCall) {
-  using H = rt::Handler<int>;
-  using Make = H (*)(Swap*, const char*);
-  struct Kind {
-    const char* name;
-    Make make;
-  };
-  const Kind kinds[] = {
-      {"bytes", [](Swap* s, const char* tag) { return H([s, tag](int v) { step(s, tag, v); }); }},
-      {"owned", [](Swap* s, const char* tag) {
-         return H([s, owned = std::string(tag)](int v) { step(s, owned, v); });
-       }}};
-  for (const Kind& from : kinds) {
-    for (const Kind& to : kinds) {
+  using H = SwapHandler;
+  for (const Kind& from : kKinds) {
+    for (const Kind& to : kKinds) {
       const std::string name = std::string(from.name) + " -> " + to.name;
       Swap s;
       s.field = from.make(&s, "old");
@@ -139,7 +142,7 @@ TEST(Handler, EitherKindOfCallableReplacesEitherKindEvenDuringItsOwnCall) {
           << name;
     }
   }
-  for (const Kind& k : kinds) {
+  for (const Kind& k : kKinds) {
     Swap s;
     H h = k.make(&s, "x");
     EXPECT_TRUE(h) << k.name;
@@ -152,22 +155,16 @@ TEST(Handler, EitherKindOfCallableReplacesEitherKindEvenDuringItsOwnCall) {
 // call_copy is a call through a copy, for either kind of callable: one that hands its field
 // over to another during its own call finishes with its own captures.
 TEST(Handler, CallCopyLetsEitherKindReplaceItselfDuringItsCall) {
-  using H = rt::Handler<int>;
-  using Make = H (*)(Swap*, const char*);
-  const Make kinds[] = {
-      [](Swap* s, const char* tag) { return H([s, tag](int v) { step(s, tag, v); }); },
-      [](Swap* s, const char* tag) {
-        return H([s, owned = std::string(tag)](int v) { step(s, owned, v); });
-      }};
-  for (Make from : kinds) {
-    for (Make to : kinds) {
+  for (const Kind& from : kKinds) {
+    for (const Kind& to : kKinds) {
       Swap s;
-      s.field = from(&s, "old");
-      s.next = to(&s, "new");
+      s.field = from.make(&s, "old");
+      s.next = to.make(&s, "new");
       s.field.call_copy(1);
       s.field.call_copy(2);
-      EXPECT_EQ(s.log, (std::vector<std::string>{"old:1", "old done", "new:2", "new done"}));
+      EXPECT_EQ(s.log, (std::vector<std::string>{"old:1", "old done", "new:2", "new done"}))
+          << from.name << " -> " << to.name;
     }
   }
-  EXPECT_THROW(H().call_copy(0), std::bad_function_call);
+  EXPECT_THROW(SwapHandler().call_copy(0), std::bad_function_call);
 }
