@@ -343,8 +343,9 @@ void Batcher::geometry_batch(Geometry& g) {
   const int32_t n = vertex_count(g);
   if (_packing) {
     if (_written_count == _written.size()) _written.emplace_back();
-    if (g.batch_over(_packed_floats, vertlist, tcoordlist, colorlist, _written[_written_count++]))
-      lists_written(_packed_floats, _packed_floats + 4 * n);
+    if (const unsigned lists = g.batch_over(_packed_floats, vertlist, tcoordlist, colorlist,
+                                            _written[_written_count++]))
+      lists_written(_packed_floats, _packed_floats + 4 * n, lists);
   } else {
     g.batch(_packed_floats, _packed_floats, _packed_floats, normal_floats, vertlist, tcoordlist,
             colorlist, normallist);
@@ -359,15 +360,29 @@ void Batcher::forget_packed() {
   lists_written(0, std::numeric_limits<int32_t>::max());
 }
 
-void Batcher::lists_written(int32_t first, int32_t end) {
-  for (SlotHolds& h : _slot_holds) {
-    if (h.stale_first >= h.stale_end) {
-      h.stale_first = first;
-      h.stale_end = end;
-    } else {
-      h.stale_first = std::min(h.stale_first, first);
-      h.stale_end = std::max(h.stale_end, end);
+void Batcher::lists_written(int32_t first, int32_t end, unsigned lists) {
+  for (size_t i = 0; i < 3; ++i)
+    if (lists & (1u << i)) {
+      _changed_first[i] = std::min(_changed_first[i], first);
+      _changed_end[i] = std::max(_changed_end[i], end);
     }
+}
+
+void Batcher::slots_take_changes() {
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t first = _changed_first[i], end = _changed_end[i];
+    if (first >= end) continue;
+    for (SlotHolds& h : _slot_holds) {
+      if (h.stale_first[i] >= h.stale_end[i]) {
+        h.stale_first[i] = first;
+        h.stale_end[i] = end;
+      } else {
+        h.stale_first[i] = std::min(h.stale_first[i], first);
+        h.stale_end[i] = std::max(h.stale_end[i], end);
+      }
+    }
+    _changed_first[i] = std::numeric_limits<int32_t>::max();
+    _changed_end[i] = 0;
   }
 }
 
@@ -453,6 +468,7 @@ void Batcher::send_streams(int32_t slot, int32_t floats, bool walk) {
   // use are written over their start.
   const bool grow = slot >= 0 && _slot_floats[slot] < floats;
   // Of a walk's floats, only those the slot's buffers lack go up: [send_first, send_end).
+  slots_take_changes();
   SlotHolds* holds = nullptr;
   if (slot >= 0) {
     if (slot >= static_cast<int32_t>(_slot_holds.size()))
@@ -462,20 +478,24 @@ void Batcher::send_streams(int32_t slot, int32_t floats, bool walk) {
   const std::array<GLBufferPtr, 3> buffers = {slot_buffer(vertexBuffers, slot),
                                               slot_buffer(tcoordBuffers, slot),
                                               slot_buffer(vcolorBuffers, slot)};
-  int32_t send_first = 0, send_end = floats;
-  if (walk && !grow && holds && holds->buffers == buffers) {
-    const bool stale = holds->stale_first < holds->stale_end;
-    send_first = std::min(stale ? holds->stale_first : floats, holds->valid);
-    send_end = holds->valid < floats ? floats : (stale ? std::min(holds->stale_end, floats) : 0);
-  }
+  const bool known = walk && !grow && holds && holds->buffers == buffers;
   struct Stream {
     std::vector<GLBufferPtr>& buffers;
     int32_t attribute;
     Float32Array& list;
   };
-  for (const Stream& s : {Stream{vertexBuffers, vert_attribute, vertlist},
-                          Stream{tcoordBuffers, tcoord_attribute, tcoordlist},
-                          Stream{vcolorBuffers, color_attribute, colorlist}}) {
+  const Stream streams[3] = {{vertexBuffers, vert_attribute, vertlist},
+                             {tcoordBuffers, tcoord_attribute, tcoordlist},
+                             {vcolorBuffers, color_attribute, colorlist}};
+  for (size_t i = 0; i < 3; ++i) {
+    const Stream& s = streams[i];
+    int32_t send_first = 0, send_end = floats;
+    if (known) {
+      const bool stale = holds->stale_first[i] < holds->stale_end[i];
+      send_first = std::min(stale ? holds->stale_first[i] : floats, holds->valid);
+      send_end =
+          holds->valid < floats ? floats : (stale ? std::min(holds->stale_end[i], floats) : 0);
+    }
     GL_FFI::bindBuffer(ARRAY_BUFFER, slot_buffer(s.buffers, slot));
     GL_FFI::vertexAttribPointer(s.attribute, 4, FLOAT, false, 0, 0);
     if (grow)
@@ -487,7 +507,7 @@ void Batcher::send_streams(int32_t slot, int32_t floats, bool walk) {
   }
   if (grow) _slot_floats[slot] = vertlist.length();
   // Beyond this walk's floats the slot is taken as unknown; outside a walk, wholly so.
-  if (holds) *holds = SlotHolds{walk ? floats : 0, 0, 0, buffers};
+  if (holds) *holds = SlotHolds{walk ? floats : 0, {}, {}, buffers};
   _streams_pointed = true;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -168,21 +169,32 @@ class Batcher : public rt::Object {
   // The lists' buffers the entries refer to, held so that no other buffer takes their place.
   std::array<std::shared_ptr<zerv::api::buffers::ArrayBuffer>, 3> _written_buffers;
   std::array<int32_t, 3> _written_offsets{};
-  // What each ring slot's buffers hold: the lists' first `valid` floats, except those in
-  // [stale_first, stale_end) which the lists changed since, as uploaded into these buffers. A
-  // walk sends only what its slot lacks of its floats: on a still screen nothing once both
-  // slots hold the frame, and when one geometry changes, the floats from it on.
+  // What each ring slot's buffers hold: the lists' first `valid` floats, except those in each
+  // list's [stale_first, stale_end) which that list changed since, as uploaded into these
+  // buffers. A walk sends only what its slot lacks of each list: on a still screen nothing once
+  // both slots hold the frame, when sprites only move their positions alone, and when one
+  // geometry changes, the floats from it on.
   struct SlotHolds {
     int32_t valid = 0;
-    int32_t stale_first = 0;
-    int32_t stale_end = 0;
+    std::array<int32_t, 3> stale_first{};
+    std::array<int32_t, 3> stale_end{};
     std::array<GLBufferPtr, 3> buffers;
   };
   std::vector<SlotHolds> _slot_holds;
+  // Each list's floats changed since the slots last heard of it (empty: first >= end); a walk
+  // widens it once a geometry and the slots take it in before an upload.
+  std::array<int32_t, 3> _changed_first{std::numeric_limits<int32_t>::max(),
+                                        std::numeric_limits<int32_t>::max(),
+                                        std::numeric_limits<int32_t>::max()};
+  std::array<int32_t, 3> _changed_end{};
 
   void check_written_lists();
-  // Floats [first, end) of the lists may have changed since the slots received them.
-  void lists_written(int32_t first, int32_t end);
+  // Every slot takes in the lists' changes since the last call.
+  void slots_take_changes();
+  // Floats [first, end) of the lists named by `lists` (Geometry's list bits) may have changed
+  // since the slots received them.
+  void lists_written(int32_t first, int32_t end,
+                     unsigned lists = geometry::Geometry::all_lists);
   void send_streams(int32_t slot, int32_t floats, bool walk);
 
   void upload_streams(int32_t floats);

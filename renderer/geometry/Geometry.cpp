@@ -390,8 +390,12 @@ const double* Geometry::batch_matrix(double (&spare)[16]) {
   return spare;
 }
 
-void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, float* po,
-                              float* to, float* co, double (&last)[4]) {
+namespace {
+// The writer's loop, with the coordinates and colour copied or left as they are (`Copy`).
+template <bool Copy>
+[[gnu::always_inline]] inline void write_floats(const Geometry::PackedVertex* v, size_t n,
+                                                const double* m, float* po, float* to,
+                                                float* co, double (&last)[4]) {
   double z = 0, w = 0;
 #if defined(__SSE2__)
   // x and y side by side: each lane does the scalar expression's operations in its order, so
@@ -402,7 +406,7 @@ void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, 
                 m1213 = _mm_loadu_pd(m + 12);
   const double m2 = m[2], m6 = m[6], m10 = m[10], m14 = m[14];
   __m128d xy = _mm_setzero_pd();
-  for (const PackedVertex* end = v + n; v != end; ++v, po += 4, to += 4, co += 4) {
+  for (const Geometry::PackedVertex* end = v + n; v != end; ++v, po += 4) {
     const double vx = v->x, vy = v->y, vz = v->z;
     xy = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(m45, _mm_set1_pd(vy)),
                                           _mm_mul_pd(m01, _mm_set1_pd(vx))),
@@ -411,26 +415,43 @@ void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, 
     z = m6 * vy + m2 * vx + m10 * vz + m14;
     w = v->w;
     _mm_storeu_ps(po, _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(_mm_set_pd(w, z))));
-    _mm_storeu_ps(to, _mm_loadu_ps(v->uv));
-    _mm_storeu_ps(co, _mm_loadu_ps(v->rgba));
+    if constexpr (Copy) {
+      _mm_storeu_ps(to, _mm_loadu_ps(v->uv));
+      _mm_storeu_ps(co, _mm_loadu_ps(v->rgba));
+      to += 4;
+      co += 4;
+    }
   }
   _mm_storeu_pd(last, xy);
 #else
   double x = 0, y = 0;
-  for (const PackedVertex* end = v + n; v != end; ++v, po += 4, to += 4, co += 4) {
+  for (const Geometry::PackedVertex* end = v + n; v != end; ++v, po += 4) {
     place(m, *v, x, y, z, w);
     po[0] = static_cast<float>(x);
     po[1] = static_cast<float>(y);
     po[2] = static_cast<float>(z);
     po[3] = static_cast<float>(w);
-    std::memcpy(to, v->uv, sizeof v->uv);
-    std::memcpy(co, v->rgba, sizeof v->rgba);
+    if constexpr (Copy) {
+      std::memcpy(to, v->uv, sizeof v->uv);
+      std::memcpy(co, v->rgba, sizeof v->rgba);
+      to += 4;
+      co += 4;
+    }
   }
   last[0] = x;
   last[1] = y;
 #endif
   last[2] = z;
   last[3] = w;
+}
+}  // namespace
+
+void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, float* po,
+                              float* to, float* co, double (&last)[4]) {
+  if (to)
+    write_floats<true>(v, n, m, po, to, co, last);
+  else
+    write_floats<false>(v, n, m, po, nullptr, nullptr, last);
 }
 
 void Geometry::write_packed(std::span<const PackedVertex> store, const double* m, int32_t pi,
@@ -483,11 +504,37 @@ void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& 
   write_packed(packed(), m, pi, ti, ci, P, T, C, last);
 }
 
-bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float32Array& C,
-                          Written& written) {
+#ifdef OSTREVEL_PACK_CHECK
+void Geometry::check_left(std::span<const PackedVertex> store, const double* m, const float* po,
+                          const float* to, const float* co) const {
+  for (size_t i = 0; i < store.size(); ++i) {
+    const PackedVertex& v = store[i];
+    double x, y, z, w;
+    place(m, v, x, y, z, w);
+    const float pos[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                          static_cast<float>(w)};
+    const char* list = nullptr;
+    if (po && std::memcmp(po + 4 * i, pos, sizeof pos) != 0)
+      list = "position";
+    else if (std::memcmp(to + 4 * i, v.uv, sizeof v.uv) != 0)
+      list = "coordinate";
+    else if (std::memcmp(co + 4 * i, v.rgba, sizeof v.rgba) != 0)
+      list = "colour";
+    if (!list) continue;
+    std::fprintf(stderr,
+                 "ostrevel: geometry %s left vertex %zu of %zu to the %s floats of its last "
+                 "batch, but the list no longer holds them\n",
+                 id.c_str(), i, store.size(), list);
+    std::abort();
+  }
+}
+#endif
+
+unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float32Array& C,
+                              Written& written) {
   if (!transform || vertices.empty()) {
     written.store = 0;
-    return false;
+    return 0;
   }
   // The matrix's own numbers: nothing from here to the end of the batch runs code that could
   // write or replace the world matrix.
@@ -495,44 +542,40 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
   const double* m = batch_matrix(spare);
   const std::span<const PackedVertex> store = packed();
   const int64_t n = static_cast<int64_t>(store.size());
-  const bool held = written.store == _store_serial && written.index == index &&
-                    std::memcmp(written.m, m, sizeof written.m) == 0 &&
-                    floats_at(P, index, 4 * n) && floats_at(T, index, 4 * n) &&
-                    floats_at(C, index, 4 * n);
-  if (!held) {
-    // Marked unknown first: a range error part way leaves floats nobody recorded.
-    written.store = 0;
-    write_packed(store, m, index, index, index, P, T, C, written.last);
-    written.store = _store_serial;
-    written.index = index;
-    std::memcpy(written.m, m, sizeof written.m);
-    return true;
-  }
+  float* po = floats_at(P, index, 4 * n);
+  float* to = floats_at(T, index, 4 * n);
+  float* co = floats_at(C, index, 4 * n);
+  // The coordinates and colours depend on the store alone: the same packing at the same float
+  // finds them in place, whatever the matrix did.
+  const bool placed =
+      written.store == _store_serial && written.index == index && po && to && co;
+  if (placed && std::memcmp(written.m, m, sizeof written.m) == 0) {
 #ifdef OSTREVEL_PACK_CHECK
-  {
-    const float* po = floats_at(P, index, 4 * n);
-    const float* to = floats_at(T, index, 4 * n);
-    const float* co = floats_at(C, index, 4 * n);
-    for (int64_t i = 0; i < n; ++i) {
-      const PackedVertex& v = store[static_cast<size_t>(i)];
-      double x, y, z, w;
-      place(m, v, x, y, z, w);
-      const float pos[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
-                            static_cast<float>(w)};
-      if (std::memcmp(po + 4 * i, pos, sizeof pos) == 0 &&
-          std::memcmp(to + 4 * i, v.uv, sizeof v.uv) == 0 &&
-          std::memcmp(co + 4 * i, v.rgba, sizeof v.rgba) == 0)
-        continue;
-      std::fprintf(stderr,
-                   "ostrevel: geometry %s left vertex %lld of %lld to the floats of its last "
-                   "batch, but the lists no longer hold them\n",
-                   id.c_str(), static_cast<long long>(i), static_cast<long long>(n));
-      std::abort();
-    }
-  }
+    check_left(store, m, po, to, co);
 #endif
-  set_final_position(written.last);
-  return false;
+    set_final_position(written.last);
+    return 0;
+  }
+  // Marked unknown first: a range error part way leaves floats nobody recorded.
+  written.store = 0;
+  unsigned lists = all_lists;
+  if (placed) {
+#ifdef OSTREVEL_PACK_CHECK
+    check_left(store, m, nullptr, to, co);
+#endif
+    write_vertices(store.data(), store.size(), m, po, nullptr, nullptr, written.last);
+    set_final_position(written.last);
+    lists = position_list;
+  } else if (po && to && co) [[likely]] {
+    write_vertices(store.data(), store.size(), m, po, to, co, written.last);
+    set_final_position(written.last);
+  } else {
+    write_packed(store, m, index, index, index, P, T, C, written.last);
+  }
+  written.store = _store_serial;
+  written.index = index;
+  std::memcpy(written.m, m, sizeof written.m);
+  return lists;
 }
 
 namespace {

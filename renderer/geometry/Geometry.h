@@ -179,7 +179,8 @@ class Geometry : public rt::Object {
   // The floats a batch writes for `n` packed vertices under the matrix `m` (sixteen numbers,
   // column-major): into `pos` each position moved by the matrix in double, then rounded, as
   // m[4]*y + m[0]*x + m[8]*z + m[12] and so on, with w as stored; into `uv` and `rgba` the
-  // packed floats. `last` receives the last position in double (zeros for none).
+  // packed floats, or nothing there when `uv` is null (the lists already hold them). `last`
+  // receives the last position in double (zeros for none).
   static void write_vertices(const PackedVertex* from, size_t n, const double* m, float* pos,
                              float* uv, float* rgba, double (&last)[4]);
   // Whether the next batch reuses the packed vertices (tests and checks).
@@ -199,11 +200,13 @@ class Geometry : public rt::Object {
   // A batch into the three lists from float `index`, as `batch` does it (transform cleaned,
   // store made again when stale, the last vertex's position kept), which leaves the lists
   // alone when `written` shows them holding these very floats there: same store packing, same
-  // matrix to the bit, same place. The caller vouches that nothing wrote the lists since
-  // `written` was filled. `written` then describes this batch. Returns whether floats were
-  // written.
-  bool batch_over(int32_t index, Float32Array& P, Float32Array& T, Float32Array& C,
-                  Written& written);
+  // matrix to the bit, same place; under another matrix it writes the positions alone. The
+  // caller vouches that nothing wrote the lists since `written` was filled. `written` then
+  // describes this batch. Returns the lists written (bits below; 0 for none).
+  static constexpr unsigned position_list = 1, coordinate_list = 2, colour_list = 4,
+                            all_lists = 7;
+  unsigned batch_over(int32_t index, Float32Array& P, Float32Array& T, Float32Array& C,
+                      Written& written);
 
  protected:
   // Re-keys for a keyed setter whose value differs from the state's.
@@ -218,6 +221,9 @@ class Geometry : public rt::Object {
   friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
   void repack();
   void check_packed() const;
+  // Aborts unless the lists hold the store's floats under `m` (positions only when `po`).
+  void check_left(std::span<const PackedVertex> store, const double* m, const float* po,
+                  const float* to, const float* co) const;
   void set_final_position(const double (&last)[4]);
   // The world matrix's sixteen numbers a batch applies, its transform cleaned first: the
   // matrix's own, or a shorter list's padded with zeros in `spare`.

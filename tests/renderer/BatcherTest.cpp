@@ -2,14 +2,18 @@
 // walk issues for a table of geometry layouts, and the state it applies around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 
 #include "renderer/core/BatchState.h"
 #include "platform/api/buffers/ArrayBuffer.h"
 #include "renderer/core/Shader.h"
 #include "renderer/geometry/GeometryKey.h"
+#include "renderer/geometry/TextureCoord.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/spatial/Transform.h"
 #include "platform/api/buffers/ArrayBufferView.h"
@@ -260,6 +264,8 @@ class StreamModel {
     std::vector<std::pair<float, float>> positions;
     // Each vertex's colour as drawn (r, g, b, a).
     std::vector<std::vector<float>> colors;
+    // Each vertex's drawn coordinates (u, v, w, t).
+    std::vector<std::vector<float>> coords;
   };
 
   explicit StreamModel(fakes::EntryRecorder& gl) {
@@ -273,6 +279,7 @@ class StreamModel {
     };
     gl.behaviours["zerv_gl_buffer_sub_data"] = [this](const rt::Args& a) {
       auto data = bytes(a[2], a[3].as_int(), a[4].as_int());
+      sent_to.push_back(bound);
       auto& into = buffers[bound];
       const size_t at = static_cast<size_t>(a[1].as_int());
       EXPECT_LE(at + data.size(), into.size()) << "a write past the end of buffer " << bound;
@@ -298,6 +305,8 @@ class StreamModel {
   }
 
   std::vector<Draw> draws;
+  // The buffer each bufferSubData went to, in order.
+  std::vector<int> sent_to;
 
  private:
   static std::vector<uint8_t> bytes(const rt::Value& storage, int offset, int length) {
@@ -320,11 +329,14 @@ class StreamModel {
       std::memcpy(xy, p.data() + static_cast<size_t>(v) * 16, sizeof xy);
       d.positions.emplace_back(xy[0], xy[1]);
     }
-    const auto& c = buffers[reads_from[2]];
-    for (int v = first; v < first + count && static_cast<size_t>(v + 1) * 16 <= c.size(); ++v) {
-      std::vector<float> rgba(4);
-      std::memcpy(rgba.data(), c.data() + static_cast<size_t>(v) * 16, 16);
-      d.colors.push_back(std::move(rgba));
+    for (auto [attribute, into] : {std::pair{2, &d.colors}, {1, &d.coords}}) {
+      const auto& c = buffers[reads_from[attribute]];
+      for (int v = first; v < first + count && static_cast<size_t>(v + 1) * 16 <= c.size();
+           ++v) {
+        std::vector<float> four(4);
+        std::memcpy(four.data(), c.data() + static_cast<size_t>(v) * 16, 16);
+        into->push_back(std::move(four));
+      }
     }
     draws.push_back(std::move(d));
   }
@@ -539,6 +551,169 @@ TEST_F(BatcherFlush, AStillFrameIsNotWrittenAgainYetEveryChangeIsDrawnNextFrame)
     model.draws.clear();
     batcher->draw();
     EXPECT_EQ(shown(model.draws), next);
+  }
+}
+
+// Sprites that only move rewrite and send their positions alone: the coordinates and colours
+// stay as they are in the lists and in each ring slot. Every way those kept floats can go stale
+// must still reach the lists, both slots and the screen, frame after frame, exactly as a
+// batcher drawing the geometry for the first time shows it.
+struct StaleContext {
+  Batcher& batcher;
+  std::vector<GeometryPtr>& geometry;
+  bool moving = true;
+  std::function<GeometryPtr(int count, double depth)> make;
+};
+
+struct StaleCase {
+  const char* name;
+  std::function<void(StaleContext&)> change;
+  // Before the second frame after the change, when given.
+  std::function<void(StaleContext&)> undo = nullptr;
+};
+
+// Everything the draws read, in order: state, then each vertex's x and y, colour, coordinates.
+std::vector<float> drawn_floats(const std::vector<StreamModel::Draw>& draws) {
+  std::vector<float> out;
+  for (const auto& d : draws) {
+    out.insert(out.end(), {static_cast<float>(d.program), static_cast<float>(d.texture),
+                           static_cast<float>(d.mode), static_cast<float>(d.positions.size())});
+    for (auto [x, y] : d.positions) out.insert(out.end(), {x, y});
+    for (const auto* parts : {&d.colors, &d.coords})
+      for (const auto& four : *parts) out.insert(out.end(), four.begin(), four.end());
+  }
+  return out;
+}
+
+std::vector<float> list_floats(const zerv::api::buffers::Float32Array& list, int32_t floats) {
+  std::vector<float> out(static_cast<size_t>(std::min(floats, list.length())));
+  std::memcpy(out.data(), list.data(), sizeof(float) * out.size());
+  return out;
+}
+
+TEST_F(BatcherFlush, MovingSpritesSendOnlyPositionsYetEveryStaleListIsWrittenAndSentAgain) {
+  using calvane::geometry::Vertex;
+  auto scribble_over = [](const char* list) {
+    return [list](StaleContext& c) {
+      auto view = rt::get(c.batcher, list).object_as<zerv::api::buffers::ArrayBufferView>();
+      ASSERT_TRUE(view && view->buffer);
+      std::fill_n(view->buffer->data() + view->byteOffset, view->byteLength, uint8_t{0x41});
+    };
+  };
+  const std::vector<StaleCase> cases = {
+      {"moves alone", [](StaleContext&) {}},
+      {"one geometry moves once more, then all stand still",
+       [](StaleContext& c) {
+         c.moving = false;
+         c.geometry[2]->transform->get_pos()->set_xy(-7, -9);
+       }},
+      {"a colour changed on one vertex",
+       [](StaleContext& c) { c.geometry[1]->vertices[2]->color->set(0.5, 0.25, 0.125, 1); }},
+      {"a uv0 replaced",
+       [](StaleContext& c) {
+         c.geometry[2]->vertices[0]->uv->uv0 = calvane::geometry::TextureCoord::create(0.75, 0.125);
+       }},
+      {"a vertex list element replaced",
+       [](StaleContext& c) {
+         auto v = Vertex::create(calvane::Vector::create(5, 6),
+                                 calvane::Color::create(0.9, 0.8, 0.7, 0.6));
+         v->uv->uv0 = calvane::geometry::TextureCoord::create(0.3, 0.6);
+         c.geometry[0]->vertices[1] = v;
+       }},
+      {"a geometry added before the others",
+       [](StaleContext& c) {
+         auto g = c.make(4, -1);
+         c.batcher.add(g);
+         c.geometry.push_back(g);
+       }},
+      {"the first geometry removed, then added back",
+       [](StaleContext& c) { c.batcher.remove(c.geometry[0]); },
+       [](StaleContext& c) { c.batcher.add(c.geometry[0]); }},
+      {"vertlist read by name and written over", scribble_over("vertlist")},
+      {"tcoordlist read by name and written over", scribble_over("tcoordlist")},
+      {"colorlist read by name and written over", scribble_over("colorlist")},
+      {"a geometry locked, then unlocked",
+       [](StaleContext& c) { c.geometry[1]->set_locked(true); },
+       [](StaleContext& c) { c.geometry[1]->set_locked(false); }},
+      {"a walk that outgrows the lists, then fits again",
+       [](StaleContext& c) {
+         for (int k = 0; k < 2; ++k) {
+           auto g = c.make(17000, 10 + k);
+           c.batcher.add(g);
+           c.geometry.push_back(g);
+         }
+       },
+       [](StaleContext& c) {
+         for (int k = 0; k < 2; ++k) {
+           c.batcher.remove(c.geometry.back());
+           c.geometry.pop_back();
+         }
+       }},
+  };
+  auto a = texture("a");
+  for (const StaleCase& sc : cases) {
+    SCOPED_TRACE(sc.name);
+    StreamModel model(gl);
+    auto batcher = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    std::vector<GeometryPtr> geometry;
+    // Vertex i of a geometry at (i, its depth), each with a colour and coordinates of its own.
+    StaleContext context{*batcher, geometry, true, [&](int count, double depth) {
+                           auto options = rt::Record::make({{"depth", depth}});
+                           if (depth < 2) options->set("texture", rt::Value(a));
+                           auto g = shape(4, count, nullptr, options);
+                           for (int i = 0; i < count; ++i) {
+                             const auto& v = g->vertices[i];
+                             v->pos->set_xy(i % 7, depth);
+                             v->color = calvane::Color::create(0.1 * (i % 7), 0.2 * depth, 1, 1);
+                             v->uv->uv0 = calvane::geometry::TextureCoord::create(0.125 * (i % 7), depth);
+                           }
+                           return g;
+                         }};
+    for (int k = 0; k < 4; ++k) {
+      geometry.push_back(context.make(3, k));
+      batcher->add(geometry.back());
+    }
+    int frame = 0;
+    // Every geometry in the batcher moves each frame while `moving` holds.
+    auto next_frame = [&] {
+      ++frame;
+      if (context.moving)
+        for (size_t k = 0; k < geometry.size(); ++k)
+          geometry[k]->transform->get_pos()->set_xy(10.0 * k + frame, 0.5 * frame);
+      model.draws.clear();
+      model.sent_to.clear();
+      batcher->draw();
+    };
+    for (int warm = 0; warm < 3; ++warm) next_frame();
+    // Both ring slots hold the coordinates and colours by now: the third frame sent its
+    // positions alone, in one range.
+    const int slot = (batcher->buffer_index + 1) % 2;
+    EXPECT_EQ(model.sent_to, std::vector<int>{batcher->vertexBuffers[slot]->id});
+
+    sc.change(context);
+    for (int after = 0; after < 3; ++after) {
+      SCOPED_TRACE("frame " + std::to_string(after) + " after the change");
+      if (after == 1 && sc.undo) sc.undo(context);
+      next_frame();
+      const auto drawn = drawn_floats(model.draws);
+      auto held = batcher->geometry->iterator();
+      int32_t floats = 0;
+      for (const GeometryPtr& g : held)
+        if (g->visible && !g->get_locked()) floats += 4 * static_cast<int32_t>(g->vertices.size());
+      std::array<std::vector<float>, 3> lists = {list_floats(batcher->vertlist, floats),
+                                                 list_floats(batcher->tcoordlist, floats),
+                                                 list_floats(batcher->colorlist, floats)};
+
+      auto fresh = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+      for (const GeometryPtr& g : held) fresh->add(g);
+      model.draws.clear();
+      fresh->draw();
+      EXPECT_TRUE(drawn == drawn_floats(model.draws)) << "the screen differs";
+      EXPECT_TRUE(lists[0] == list_floats(fresh->vertlist, floats)) << "positions differ";
+      EXPECT_TRUE(lists[1] == list_floats(fresh->tcoordlist, floats)) << "coordinates differ";
+      EXPECT_TRUE(lists[2] == list_floats(fresh->colorlist, floats)) << "colours differ";
+      for (const GeometryPtr& g : held) fresh->remove(g);
+    }
   }
 }
 
