@@ -148,6 +148,13 @@ TEST(VertexWrite, EveryFloatIsTheExpressionsToTheBit) {
       EXPECT_EQ(pos[0], 7.0f);
       EXPECT_EQ(uv[0], 7.0f);
       EXPECT_EQ(rgba[0], 7.0f);
+      // Positions alone (the lists hold the rest already): the very same floats and last.
+      std::vector<float> alone(4 * n + 1, 7.0f);
+      double alone_last[4] = {9, 9, 9, 9};
+      Geometry::write_vertices(store.data(), n, c.m.data(), alone.data() + 1, nullptr, nullptr,
+                               alone_last);
+      EXPECT_EQ(std::memcmp(alone.data(), pos.data(), sizeof(float) * alone.size()), 0);
+      EXPECT_EQ(std::memcmp(alone_last, last, sizeof last), 0);
     }
   }
 }
