@@ -320,6 +320,21 @@ Geometry::PackedVertex pack_vertex(const Vertex& v) {
 bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+// Whether two matrices hold the same sixteen numbers, bit for bit. A moving geometry's matrix
+// differs first in its translation, so that is compared first; a still one compares all
+// sixteen inline rather than through the library's memcmp.
+inline bool same_matrix_bits(const double* a, const double* b) {
+  auto bits = [](const double* p, int i) {
+    uint64_t u;
+    std::memcpy(&u, p + i, sizeof u);
+    return u;
+  };
+  if ((bits(a, 12) ^ bits(b, 12)) | (bits(a, 13) ^ bits(b, 13))) return false;
+  uint64_t diff = 0;
+  for (int i = 0; i < 16; ++i) diff |= bits(a, i) ^ bits(b, i);
+  return diff == 0;
+}
 }  // namespace
 
 namespace {
@@ -381,7 +396,8 @@ std::span<const Geometry::PackedVertex> Geometry::packed() {
   return {_packed, _packed_size};
 }
 
-const double* Geometry::batch_matrix(double (&spare)[16]) {
+// Made inline in both batches: it runs once per geometry of every walk.
+[[gnu::always_inline]] inline const double* Geometry::batch_matrix(double (&spare)[16]) {
   const MatrixElements& e = transform->clean_world()->matrix->elements;
   if (e.size() >= 16) [[likely]]
     return e.data();
@@ -496,9 +512,8 @@ bool Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, Float
   const std::span<const PackedVertex> store = packed();
   const int64_t n = static_cast<int64_t>(store.size());
   const bool held = written.store == _store_serial && written.index == index &&
-                    std::memcmp(written.m, m, sizeof written.m) == 0 &&
-                    floats_at(P, index, 4 * n) && floats_at(T, index, 4 * n) &&
-                    floats_at(C, index, 4 * n);
+                    same_matrix_bits(written.m, m) && floats_at(P, index, 4 * n) &&
+                    floats_at(T, index, 4 * n) && floats_at(C, index, 4 * n);
   if (!held) {
     // Marked unknown first: a range error part way leaves floats nobody recorded.
     written.store = 0;
