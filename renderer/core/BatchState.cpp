@@ -44,6 +44,11 @@ bool BatchState::update(geometry::Geometry& g) {
 }
 
 void BatchState::activate(Batcher& b) {
+  // The usual step of a walk, a geometry sharing the state in force, applies nothing.
+  if (geom_state->dirty || geom_state->clip || is_clipping) apply(b);
+}
+
+void BatchState::apply(Batcher& b) {
   Renderer* renderer = b.renderer;
   if (geom_state->dirty) {
     if (const TexturePtr& texture = geom_state->texture) {

@@ -23,7 +23,8 @@ class GeometryState;
 using GeometryStatePtr = std::shared_ptr<GeometryState>;
 }  // namespace geometry
 
-class BatchState : public rt::Object {
+// Final, so that the walk's calls for each geometry are direct.
+class BatchState final : public rt::Object {
  public:
   explicit BatchState(Batcher* batcher);
 
@@ -54,6 +55,10 @@ class BatchState : public rt::Object {
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
+
+ private:
+  // What `activate` does when there is something to apply.
+  [[gnu::noinline]] void apply(Batcher& batcher);
 };
 
 using BatchStatePtr = std::shared_ptr<BatchState>;

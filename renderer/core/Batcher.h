@@ -40,7 +40,8 @@ using GeometryKeyPtr = std::shared_ptr<GeometryKey>;
 class Batcher;
 using BatcherPtr = std::shared_ptr<Batcher>;
 
-class Batcher : public rt::Object {
+// Final, so that the walk calls its own steps directly.
+class Batcher final : public rt::Object {
  public:
   using GLBufferPtr = std::shared_ptr<zerv::modules::opengl::native::GLBuffer>;
   using Tree = vesk::structural::BalancedBST<geometry::GeometryKeyPtr, geometry::GeometryPtr>;

@@ -320,6 +320,21 @@ Geometry::PackedVertex pack_vertex(const Vertex& v) {
 bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
+
+// Whether two matrices hold the same sixteen numbers, bit for bit. A moving geometry's matrix
+// differs first in its translation, so that is compared first; a still one compares all
+// sixteen inline rather than through the library's memcmp.
+inline bool same_matrix_bits(const double* a, const double* b) {
+  auto bits = [](const double* p, int i) {
+    uint64_t u;
+    std::memcpy(&u, p + i, sizeof u);
+    return u;
+  };
+  if ((bits(a, 12) ^ bits(b, 12)) | (bits(a, 13) ^ bits(b, 13))) return false;
+  uint64_t diff = 0;
+  for (int i = 0; i < 16; ++i) diff |= bits(a, i) ^ bits(b, i);
+  return diff == 0;
+}
 }  // namespace
 
 namespace {
@@ -381,7 +396,8 @@ std::span<const Geometry::PackedVertex> Geometry::packed() {
   return {_packed, _packed_size};
 }
 
-const double* Geometry::batch_matrix(double (&spare)[16]) {
+// Made inline in both batches: it runs once per geometry of every walk.
+[[gnu::always_inline]] inline const double* Geometry::batch_matrix(double (&spare)[16]) {
   const MatrixElements& e = transform->clean_world()->matrix->elements;
   if (e.size() >= 16) [[likely]]
     return e.data();
@@ -549,7 +565,7 @@ unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, F
   // finds them in place, whatever the matrix did.
   const bool placed =
       written.store == _store_serial && written.index == index && po && to && co;
-  if (placed && std::memcmp(written.m, m, sizeof written.m) == 0) {
+  if (placed && same_matrix_bits(written.m, m)) {
 #ifdef OSTREVEL_PACK_CHECK
     check_left(store, m, po, to, co);
 #endif

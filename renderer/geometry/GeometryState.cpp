@@ -22,33 +22,6 @@ GeometryState::GeometryState() {
   dirty = false;
 }
 
-void GeometryState::clone_onto(GeometryState& target) const {
-  // The batcher does this once per geometry it walks: a resource the target already holds is
-  // not assigned again (no reference counting), and the target ends dirty, as its setters
-  // leave it.
-  if (target.texture != texture) target.texture = texture;
-  if (target.shader != shader) target.shader = shader;
-  target.group = group;
-  target.depth = depth;
-  target.primitive_type = primitive_type;
-  target.clip = clip;
-  target.dirty = true;
-  if (target.clip_rect && clip_rect) target.clip_rect->copy_from(*clip_rect);
-}
-
-void GeometryState::update(const GeometryState& source) {
-  // A NaN depth never equals, so it is always copied.
-  if (!(source.depth == depth)) set_depth(source.depth);
-  if (source.group != group) set_group(source.group);
-  if (source.texture != texture) set_texture(source.texture);
-  if (source.shader != shader) set_shader(source.shader);
-  if (source.primitive_type != primitive_type) set_primitive_type(source.primitive_type);
-  if (source.clip != clip) set_clip(source.clip);
-  if (clip_rect && source.clip_rect && !clip_rect->equal(source.clip_rect.get()))
-    clip_rect->set(source.clip_rect->x, source.clip_rect->y, source.clip_rect->w,
-                   source.clip_rect->h);
-}
-
 int32_t GeometryState::set_primitive_type(int32_t v) {
   primitive_type = v;
   dirty = true;

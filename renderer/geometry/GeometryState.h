@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "renderer/math/Forward.h"
+#include "renderer/math/Rectangle.h"
 #include "runtime/Object.h"
 
 namespace calvane {
@@ -20,7 +21,8 @@ namespace calvane::geometry {
 class GeometryState;
 using GeometryStatePtr = std::shared_ptr<GeometryState>;
 
-class GeometryState : public rt::Object {
+// Final: the batcher calls its comparisons once per geometry it walks, made inline below.
+class GeometryState final : public rt::Object {
  public:
   GeometryState();
   static GeometryStatePtr create() { return std::make_shared<GeometryState>(); }
@@ -50,5 +52,31 @@ class GeometryState : public rt::Object {
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& info();
 };
+
+inline void GeometryState::clone_onto(GeometryState& target) const {
+  // A resource the target already holds is not assigned again (no reference counting), and
+  // the target ends dirty, as its setters leave it.
+  if (target.texture != texture) target.texture = texture;
+  if (target.shader != shader) target.shader = shader;
+  target.group = group;
+  target.depth = depth;
+  target.primitive_type = primitive_type;
+  target.clip = clip;
+  target.dirty = true;
+  if (target.clip_rect && clip_rect) target.clip_rect->copy_from(*clip_rect);
+}
+
+inline void GeometryState::update(const GeometryState& source) {
+  // A NaN depth never equals, so it is always copied.
+  if (!(source.depth == depth)) set_depth(source.depth);
+  if (source.group != group) set_group(source.group);
+  if (source.texture != texture) set_texture(source.texture);
+  if (source.shader != shader) set_shader(source.shader);
+  if (source.primitive_type != primitive_type) set_primitive_type(source.primitive_type);
+  if (source.clip != clip) set_clip(source.clip);
+  if (clip_rect && source.clip_rect && !clip_rect->equal(source.clip_rect.get()))
+    clip_rect->set(source.clip_rect->x, source.clip_rect->y, source.clip_rect->w,
+                   source.clip_rect->h);
+}
 
 }  // namespace calvane::geometry

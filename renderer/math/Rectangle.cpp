@@ -50,11 +50,7 @@ RectanglePtr Rectangle::clone() const {
   return create(x, y, w, h);
 }
 
-bool Rectangle::equal(const Rectangle* o) const {
-  return o && x == o->x && y == o->y && w == o->w && h == o->h;
-}
-
-void Rectangle::copy_from(const Rectangle& o) {
+void Rectangle::copy_through_setters(const Rectangle& o) {
   set_x(o.x);
   set_y(o.y);
   set_w(o.w);

@@ -36,8 +36,21 @@ class Rectangle : public rt::Object {
   // Shared interior area; touching edges do not overlap. An absent rectangle never overlaps.
   bool overlaps(const Rectangle* other) const;
   RectanglePtr clone() const;
-  bool equal(const Rectangle* other) const;
-  void copy_from(const Rectangle& other);
+  bool equal(const Rectangle* other) const {
+    return other && x == other->x && y == other->y && w == other->w && h == other->h;
+  }
+  // The batcher copies its clip rectangle once per geometry it walks: with nobody listening the
+  // four setters come down to their stores.
+  void copy_from(const Rectangle& other) {
+    if (ignore_listeners || !(listen_x || listen_y || listen_w || listen_h)) {
+      x = other.x;
+      y = other.y;
+      w = other.w;
+      h = other.h;
+      return;
+    }
+    copy_through_setters(other);
+  }
   // Absent components keep their value; all four setters run either way.
   Rectangle& set(std::optional<double> x = {}, std::optional<double> y = {},
                  std::optional<double> w = {}, std::optional<double> h = {});
@@ -52,6 +65,7 @@ class Rectangle : public rt::Object {
   static const rt::TypeInfo& info();
 
  private:
+  void copy_through_setters(const Rectangle& other);
   double set_one(double Rectangle::*c, Listener Rectangle::*l, double v);
 };
 

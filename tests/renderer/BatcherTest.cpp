@@ -244,6 +244,99 @@ TEST_F(BatcherFlush, AnEqualClipRectangleObjectStillEndsTheDrawCallButIsNotResen
   EXPECT_EQ(gl.count("zerv_gl_draw_arrays"), 2u);
 }
 
+// Two geometries drawn in one state, then one thing changed before the next walk. The walk
+// must apply what changed between the two geometries (the draw calls split where the state
+// does) and show exactly what a batcher walking them for the first time shows.
+TEST_F(BatcherFlush, EachWayTheStateCanChangeReachesTheNextWalk) {
+  struct Case {
+    const char* name;
+    std::function<void(Geometry& a, Geometry& b)> change;
+    size_t draws;
+    size_t scissors;
+  };
+  const auto tex = texture("t");
+  const auto other = texture("u");
+  const auto clip = [](double x) { return calvane::Rectangle::create(x, 0, 10, 10); };
+  // Both clipped: by one rectangle object, or by two of equal values.
+  const auto clip_both = [&](Geometry& a, Geometry& b, bool shared) {
+    auto r = clip(1);
+    a.set_clip_rect(r);
+    b.set_clip_rect(shared ? r : clip(1));
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Geometry&, Geometry&) {}, 1, 0},
+      {"depth only", [](Geometry&, Geometry& b) { b.state->set_depth(5); }, 1, 0},
+      {"texture by setter", [&](Geometry&, Geometry& b) { b.state->set_texture(other); }, 2, 0},
+      {"texture written into the field", [&](Geometry&, Geometry& b) { b.state->texture = other; },
+       2, 0},
+      {"shader",
+       [&](Geometry&, Geometry& b) { b.state->set_shader(renderer->shaders.plain.shader); }, 2,
+       0},
+      {"group", [](Geometry&, Geometry& b) { b.state->group = 3; }, 2, 0},
+      {"primitive type written into the field",
+       [](Geometry&, Geometry& b) { b.state->primitive_type = 1; }, 2, 0},
+      {"state replaced",
+       [&](Geometry&, Geometry& b) {
+         auto s = calvane::geometry::GeometryState::create();
+         s->set_texture(other);
+         s->set_primitive_type(4);
+         b.state = s;
+       },
+       2, 0},
+      {"both clipped by equal rectangles",
+       [&](Geometry& a, Geometry& b) { clip_both(a, b, false); }, 2, 1},
+      {"both clipped, the second rectangle's x written by name",
+       [&](Geometry& a, Geometry& b) {
+         clip_both(a, b, false);
+         rt::set(*b.state->clip_rect, "x", rt::Value(4), rt::Access::Property);
+       },
+       2, 2},
+      {"both clipped, one rectangle shared",
+       [&](Geometry& a, Geometry& b) { clip_both(a, b, true); }, 1, 1},
+      {"the shared rectangle replaced in the state",
+       [&](Geometry& a, Geometry& b) {
+         clip_both(a, b, true);
+         b.state->clip_rect = clip(1);
+       },
+       2, 1},
+      {"the shared rectangle's x written directly",
+       [&](Geometry& a, Geometry& b) {
+         clip_both(a, b, true);
+         a.state->clip_rect->x = 6;
+       },
+       1, 1},
+  };
+  const std::vector<std::string> calls = {"zerv_gl_draw_arrays", "zerv_gl_bind_texture",
+                                          "zerv_gl_use_program", "zerv_gl_enable",
+                                          "zerv_gl_disable",     "zerv_gl_scissor"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto batcher = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    auto options = [&] {
+      return rt::Record::make({{"texture", rt::Value(tex)}, {"primitive_type", 4}});
+    };
+    auto a = shape(4, 3, batcher, options());
+    auto b = shape(4, 3, batcher, options());
+    batcher->draw();
+    c.change(*a, *b);
+    gl.calls.clear();
+    batcher->draw();
+    const auto walked = trace(calls);
+    EXPECT_EQ(std::count_if(walked.begin(), walked.end(),
+                            [](const std::string& l) { return l.rfind("draw_arrays", 0) == 0; }),
+              static_cast<long>(c.draws));
+    EXPECT_EQ(std::count_if(walked.begin(), walked.end(),
+                            [](const std::string& l) { return l.rfind("scissor", 0) == 0; }),
+              static_cast<long>(c.scissors));
+    auto fresh = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    fresh->add(a);
+    fresh->add(b);
+    gl.calls.clear();
+    fresh->draw();
+    EXPECT_EQ(walked, trace(calls));
+  }
+}
+
 TEST_F(BatcherFlush, DepthAloneNeverSplitsADrawCall) {
   shape(4, 3, renderer->batcher, rt::Record::make({{"depth", 1}}));
   shape(4, 3, renderer->batcher, rt::Record::make({{"depth", 2}}));

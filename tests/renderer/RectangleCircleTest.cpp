@@ -73,6 +73,44 @@ TEST(Rectangle, ListenersFireOnEverySetterAndSetRunsAllFour) {
   EXPECT_FALSE(c->ignore_listeners);
 }
 
+// copy_from runs the four setters in turn: each listener hears its own component, and one that
+// writes the source shows in the components copied after it.
+TEST(Rectangle, CopyFromTellsEachListenerInTurn) {
+  struct Case {
+    const char* name;
+    bool listen_x, listen_h, ignore;
+    bool x_listener_writes_source_y;
+    std::vector<double> told;
+    double y_after;
+  };
+  const std::vector<Case> cases = {
+      {"nobody listening", false, false, false, false, {}, 2},
+      {"only h listened to", false, true, false, false, {4}, 2},
+      {"x and h listened to", true, true, false, false, {1, 4}, 2},
+      {"listeners ignored", true, true, true, false, {}, 2},
+      {"x's listener writes the source's y first", true, false, false, true, {1}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rectangle source(1, 2, 3, 4);
+    Rectangle target(9, 9, 9, 9);
+    std::vector<double> told;
+    if (c.listen_x)
+      target.listen_x = [&](double v) {
+        told.push_back(v);
+        if (c.x_listener_writes_source_y) source.y = 8;
+      };
+    if (c.listen_h) target.listen_h = [&](double v) { told.push_back(v); };
+    target.ignore_listeners = c.ignore;
+    target.copy_from(source);
+    EXPECT_EQ(told, c.told);
+    EXPECT_EQ(target.x, 1);
+    EXPECT_EQ(target.y, c.y_after);
+    EXPECT_EQ(target.w, 3);
+    EXPECT_EQ(target.h, 4);
+  }
+}
+
 TEST(Rectangle, ByNamePropertyNotifiesPlainDoesNot) {
   calvane::register_types();
   auto r = std::static_pointer_cast<Rectangle>(rt::ClassRegistry::instance().create(
