@@ -98,11 +98,6 @@ void Spatial::set_floats(zerv::api::buffers::Float32Array f) {
   _floats_pending = false;
 }
 
-void Spatial::defer_floats(const double elements[16]) {
-  for (int i = 0; i < 16; ++i) _pending_floats[i] = static_cast<float>(elements[i]);
-  _floats_pending = true;
-}
-
 void Spatial::propagate_pos(const VectorPtr& v) {
   call_back(*this, pos_changed, v);
 }

@@ -65,7 +65,11 @@ class Spatial : public rt::Object {
   // these sixteen elements. Nobody reads the copy in most frames (the renderer reads the
   // matrix), so the numbers are kept here and the array is written when `floats` is next read,
   // into the held one when nobody else holds it, else into a new one.
-  void defer_floats(const double elements[16]);
+  // Inline: every cleaning stores them, right after it wrote the numbers.
+  void defer_floats(const double elements[16]) {
+    for (int i = 0; i < 16; ++i) _pending_floats[i] = static_cast<float>(elements[i]);
+    _floats_pending = true;
+  }
   void propagate_pos(const VectorPtr& v);
   void propagate_rotation(const QuaternionPtr& q);
   void propagate_scale(const VectorPtr& v);

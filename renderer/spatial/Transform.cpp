@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "renderer/math/ByName.h"
 #include "renderer/math/Error.h"
@@ -256,8 +257,12 @@ bool plain_placement(const Vector& pos, const Quaternion& q, const Vector& s, co
   return off == 0 && std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z);
 }
 
-// The translation to (x, y, z), element for element as makeTranslation stores it.
-void translation(double x, double y, double z, double e[16]) {
+// The translation to (x, y, z), element for element as makeTranslation stores it, written
+// into m as `store` writes: straight from registers, not copied through a buffer.
+[[gnu::always_inline]] inline void put_translation(Matrix& m, double x, double y, double z) {
+  if (m.elements.size() < 16) [[unlikely]]
+    m.elements.resize(16, 0.0);
+  double* e = m.elements.data();
   for (int i = 0; i < 16; ++i) e[i] = i % 5 == 0 ? 1.0 : 0.0;
   e[12] = x;
   e[13] = y;
@@ -273,13 +278,63 @@ void translation(double x, double y, double z, double e[16]) {
 // for a finite e and a NaN (exponent bits all set) otherwise. When denormals are read as zero,
 // a denormal entry comes back changed too, and the full product is worked out: a refusal only
 // ever costs time.
-bool product_with_identity_is_itself(const double e[16]) {
+// The numbers are copied into `to` on the way, each read once: when the answer is no, the
+// caller writes the full product over them, which reads P before it writes (so `to` may be P's
+// own numbers: the copy then leaves them as they are).
+bool copy_product_with_identity(const double* from, double* to) {
+  double e[16];
+  std::memcpy(e, from, sizeof e);
   uint64_t changed = 0, probe = 0;
   for (int i = 0; i < 16; ++i) {
+    to[i] = e[i];
     changed |= bits(e[i] + 0.0) ^ bits(e[i]);
     probe |= bits(e[i] * 0.0);
   }
   return changed == 0 && (probe & 0x7ff0000000000000u) == 0;
+}
+
+using ParentCleaned = Guarded<&Transform::on_parent_cleaned, Transform, Transform&>;
+
+// Nearly every handler on a clean list is a child's on_parent_cleaned, which only raises the
+// child's flag. It is called directly (asking the child's life, as the guarded call does) when
+// it runs nobody's code, that is while nobody is on the child's dirty list; then nothing the
+// walk asks after a handler can have changed, and it is not asked. True when so handled.
+[[gnu::always_inline]] inline bool raised_quietly(const rt::Handler<Transform&>& handler) {
+  const ParentCleaned* bound = handler.target<ParentCleaned>();
+  if (!bound) return false;
+  if (!bound->life.alive()) return true;
+  Transform& child = *bound->obj;
+  if (!child._setup && Transform::anyone_on(child._dirty_handlers)) return false;
+  child.dirty = true;
+  return true;
+}
+
+// The clean list's walk from handler `i` on, as `walk` does it, nobody's code having run since
+// the walk began.
+[[gnu::noinline]] void walk_clean_from(Transform& t, const rt::HandlerList<Transform&>* list,
+                                       size_t i) {
+  const LifeToken::Watch life = t.life();
+  const uint64_t serial = list->serial();
+  for (; list->items().begin() + i < list->items().end(); ++i) {
+    const auto& handler = list->items()[i];
+    if (raised_quietly(handler)) continue;
+    if (handler) handler.call_copy(t);
+    if (!life.alive() || t._clean_handlers.get() != list || list->serial() != serial) break;
+  }
+}
+
+// Handlers that run no code are done inline up to the first that may run some (usually all
+// of them: a parent's one child).
+[[gnu::always_inline]] inline void notify_clean(Transform& t) {
+  const rt::HandlerList<Transform&>* list = t._clean_handlers.get();
+  if (!list) return;
+  const auto& items = list->items();
+  for (auto h = items.begin(); h != items.end(); ++h) {
+    if (!raised_quietly(*h)) {
+      walk_clean_from(t, list, static_cast<size_t>(h - items.begin()));
+      return;
+    }
+  }
 }
 }  // namespace
 
@@ -318,15 +373,14 @@ void Transform::clean_under(Transform* p) {
     const Vector& pos = *l->pos;
     const Quaternion& rotation = *l->rotation;
     Matrix& m = *l->matrix;
-    // A plain placement's local matrix is the position's translation, made once for both the
+    // A plain placement's local matrix is the position's translation, written into both the
     // position scratch matrix and the local matrix.
-    double local_e[16];
     const bool is_plain = plain_placement(pos, rotation, *l->scale, *origin);
     // Decided here: the parent's cleaning below may run code that replaces the position.
     const bool identity = is_plain && positive_zeros(pos.x, pos.y, pos.z);
     if (is_plain) {
-      translation(pos.x, pos.y, pos.z, local_e);
-      _pos_matrix->store(local_e);
+      const double x = pos.x, y = pos.y, z = pos.z;
+      put_translation(*_pos_matrix, x, y, z);
       // The scratch matrices are only ever written here; they are left alone while they hold
       // what a plain placement puts in them.
       if (!_plain_rotation.is(_rotation_matrix)) {
@@ -337,7 +391,7 @@ void Transform::clean_under(Transform* p) {
         _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
         _plain_origin_undo.set(_origin_undo_matrix);
       }
-      m.store(local_e);
+      put_translation(m, x, y, z);
     } else {
       _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
       _plain_rotation = {};
@@ -374,20 +428,20 @@ void Transform::clean_under(Transform* p) {
       // A child at the parent's own place (a visual's quad under its entity) has the identity
       // for its local matrix, and its world is the parent's, copied when the product would
       // give exactly that.
-      double parent_elements[16];
-      if (identity && (parent_world->matrix->load(parent_elements),
-                       product_with_identity_is_itself(parent_elements)))
-        w.store(parent_elements);
-      else
-        w.multiplyMatrices(*parent_world->matrix, m);
+      const Matrix& pm = *parent_world->matrix;
+      if (!identity || pm.elements.size() < 16 || w.elements.size() < 16 ||
+          !copy_product_with_identity(pm.elements.data(), w.elements.data()))
+        w.multiplyMatrices(pm, m);
       // stored back as the setter would, its float copy made when first read
       if (w.elements.size() == 16)
         own_world->defer_floats(w.elements.data());
       else
         own_world->set_matrix(own_world->matrix);
     } else {
+      // a plain local matrix holds at least sixteen numbers, just written, and nothing ran since
+      double local_e[16];
       if (!is_plain) m.load(local_e);
-      if (!renew_world_in_place(local_e)) {
+      if (!renew_world_in_place(is_plain ? m.elements.data() : local_e)) {
         world->matrix = m.clone();
         world->defer_floats(world->matrix->elements.data());
         _own_world.set(world->matrix);
@@ -403,7 +457,7 @@ void Transform::clean_under(Transform* p) {
   }
   dirty = false;
   _cleaning = false;
-  notify(*this, &Transform::_clean_handlers, *this);
+  notify_clean(*this);
 }
 
 void Transform::clean_check() {
@@ -427,7 +481,7 @@ const SpatialPtr& Transform::get_world() {
 // ---- handler lists ----
 
 void Transform::propagate_clean() {
-  notify(*this, &Transform::_clean_handlers, *this);
+  notify_clean(*this);
 }
 void Transform::propagate_dirty() {
   notify(*this, &Transform::_dirty_handlers, *this);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
@@ -1006,6 +1007,24 @@ TEST(Transform, PlacementChangesKeepWorldsAndNotifications) {
   EXPECT_FALSE(other->dirty);
 }
 
+namespace {
+// A parent at (30, 40) whose cleaned world matrix then holds `value` in element i, a child at
+// its place, and the full product P x I that the child's world is to hold.
+struct ChildAtParentsPlace {
+  TransformPtr parent = named("p"), child = named("c");
+  std::vector<double> want;
+  ChildAtParentsPlace(double value, int i) {
+    child->set_parent(parent);
+    parent->get_pos()->set_xy(30, 40);
+    parent->get_world();
+    parent->world->matrix->elements[i] = value;
+    Matrix identity, product;
+    product.multiplyMatrices(*parent->world->matrix, identity);
+    want = product.elements;
+  }
+};
+}  // namespace
+
 // A child at its parent's place takes the parent's world as it stands when that equals the
 // product with its identity local matrix: whatever the parent's world holds, in any entry, the
 // child's world is that product to the bit. The parent is a clean root here, its world written
@@ -1030,18 +1049,12 @@ TEST(Transform, AChildAtItsParentsPlaceGetsTheFullProductOfAnyParentWorld) {
   for (const auto& [name, value] : values) {
     for (int i = 0; i < 16; ++i) {
       const std::string label = std::string(name) + " in element " + std::to_string(i);
-      auto parent = named("p"), child = named("c");
-      child->set_parent(parent);
-      parent->get_pos()->set_xy(30, 40);
-      parent->get_world();
-      Matrix& written = *parent->world->matrix;
-      written.elements[i] = value;
-      Matrix identity, want;
-      want.multiplyMatrices(written, identity);
-      expect_same_bits(child->get_world()->matrix->elements, want.elements, label);
+      ChildAtParentsPlace at(value, i);
+      auto &parent = at.parent, &child = at.child;
+      expect_same_bits(child->get_world()->matrix->elements, at.want, label);
       // and again once the child has been cleaned (the copy's second round)
       child->get_pos()->set_x(0);
-      expect_same_bits(child->get_world()->matrix->elements, want.elements, label + ", again");
+      expect_same_bits(child->get_world()->matrix->elements, at.want, label + ", again");
       EXPECT_FALSE(parent->dirty) << label;
     }
   }
@@ -1111,5 +1124,110 @@ TEST(Transform, AChildIsCleanedUnderTheParentItHasOnceThePathIsClear) {
     if (auto p = watch.lock(); p && p != expected && !p->_destroying) p->get_pos()->set_xy(-50, 0);
     child->set_dirty(true);  // a link written by name tells the child of nothing
     expect_maps(*child, 0, 0, 0, (expected ? 7 : 0) + 1, (expected ? 8 : 0) + 2, 0);
+  }
+}
+
+// A parent's cleaning tells its children on its clean list. Whatever a child's dirty handler
+// does to the parent, the list or the other children, the walk goes on or stops as any walk
+// does: children after it are told only while the list and the parent stay.
+TEST(Transform, ACleaningTellsItsChildrenWhateverTheirDirtyHandlersDo) {
+  struct Case {
+    const char* name;
+    // run by the second child's dirty handler, once
+    std::function<void(TransformPtr& parent, std::vector<TransformPtr>& children)> act;
+    // which children are dirty afterwards, and whether the plain handler behind them ran
+    std::vector<bool> dirty;
+    bool plain_told;
+  };
+  auto other = named("other");
+  const std::vector<Case> cases = {
+      {"nothing", [](TransformPtr&, std::vector<TransformPtr>&) {}, {true, true, true, true},
+       true},
+      {"the parent's list dropped",
+       [](TransformPtr& p, std::vector<TransformPtr>&) { p->_clean_handlers = nullptr; },
+       {true, true, false, false}, false},
+      {"the parent destroyed", [](TransformPtr& p, std::vector<TransformPtr>&) { p->destroy(); },
+       {true, true, false, false}, false},
+      {"the parent freed", [](TransformPtr& p, std::vector<TransformPtr>&) { p.reset(); },
+       {true, true, false, false}, false},
+      // the third child's handler leaves the list: the fourth moves into its place, which the
+      // walk visits next
+      {"the next child re-parented",
+       [&other](TransformPtr&, std::vector<TransformPtr>& c) { c[2]->set_parent(other); },
+       {true, true, true, true}, true},
+      {"the next child freed",
+       [](TransformPtr&, std::vector<TransformPtr>& c) { c[2].reset(); },
+       {true, true, false, true}, true},
+      {"this child re-parented: the next one moves into its place and misses the walk",
+       [&other](TransformPtr&, std::vector<TransformPtr>& c) { c[1]->set_parent(other); },
+       {true, true, false, true}, true},
+  };
+  for (const Case& c : cases) {
+    auto parent = named("p");
+    std::vector<TransformPtr> children;
+    for (const char* n : {"c0", "c1", "c2", "c3"}) {
+      children.push_back(named(n));
+      children.back()->set_parent(parent);
+    }
+    int plain = 0;
+    parent->listen([&](Transform&) { ++plain; });
+    for (auto& child : children) child->get_world();
+    plain = 0;
+    bool acted = false;
+    children[1]->listen_dirty([&](Transform&) {
+      if (acted) return;
+      acted = true;
+      c.act(parent, children);
+    });
+    ASSERT_FALSE(children[1]->dirty) << c.name;
+    parent->get_pos()->set_x(5);
+    parent->clean();
+    EXPECT_TRUE(acted) << c.name;
+    for (size_t i = 0; i < children.size(); ++i)
+      if (children[i]) EXPECT_EQ(children[i]->dirty, c.dirty[i]) << c.name << ", child " << i;
+    EXPECT_EQ(plain, c.plain_told ? 1 : 0) << c.name;
+  }
+}
+
+// A clean list copied onto another transform keeps the children's handlers: a child freed
+// since is skipped, and the others are told as before.
+TEST(Transform, ACopiedCleanListSkipsAChildFreedSince) {
+  auto parent = named("p"), other = named("other");
+  auto gone = named("gone"), kept = named("kept");
+  gone->set_parent(parent);
+  kept->set_parent(parent);
+  other->_clean_handlers =
+      std::make_shared<rt::HandlerList<Transform&>>(*parent->_clean_handlers);
+  kept->get_world();
+  gone.reset();
+  int plain = 0;
+  other->listen([&](Transform&) { ++plain; });
+  other->propagate_clean();
+  EXPECT_TRUE(kept->dirty);
+  EXPECT_EQ(plain, 1);
+  EXPECT_EQ(other->_clean_handlers->size(), 3u);
+}
+
+// A child at its parent's place whose world matrix is the parent's own object gets the full
+// product written into that object, and its float copy holds that product.
+TEST(Transform, AChildAtItsParentsPlaceSharingItsWorldMatrixGetsTheProduct) {
+  const double values[] = {2.5, -0.0, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (double value : values) {
+    for (int i : {0, 5, 12, 15}) {
+      const std::string label = std::to_string(value) + " in element " + std::to_string(i);
+      ChildAtParentsPlace at(value, i);
+      auto &parent = at.parent, &child = at.child;
+      child->world->matrix = parent->world->matrix;
+      child->dirty = true;
+      const auto& got = child->get_world()->matrix;
+      EXPECT_EQ(got, parent->world->matrix) << label;
+      expect_same_bits(got->elements, at.want, label);
+      const auto& floats = child->world->floats();
+      for (int k = 0; k < 16; ++k) {
+        const float f = static_cast<float>(at.want[k]), got = floats[k];
+        EXPECT_EQ(std::memcmp(&got, &f, sizeof f), 0) << label << ", float " << k;
+      }
+    }
   }
 }
