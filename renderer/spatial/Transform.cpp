@@ -429,7 +429,9 @@ void Transform::clean_under(Transform* p) {
       // for its local matrix, and its world is the parent's, copied when the product would
       // give exactly that.
       const Matrix& pm = *parent_world->matrix;
-      if (!identity || pm.elements.size() < 16 || w.elements.size() < 16 ||
+      // The copy goes into the world's numbers before the answer is known, so a world matrix
+      // that is also the local one (the product's other side) takes the full product.
+      if (!identity || &w == &m || pm.elements.size() < 16 || w.elements.size() < 16 ||
           !copy_product_with_identity(pm.elements.data(), w.elements.data()))
         w.multiplyMatrices(pm, m);
       // stored back as the setter would, its float copy made when first read

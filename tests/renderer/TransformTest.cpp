@@ -1208,25 +1208,34 @@ TEST(Transform, ACopiedCleanListSkipsAChildFreedSince) {
   EXPECT_EQ(other->_clean_handlers->size(), 3u);
 }
 
-// A child at its parent's place whose world matrix is the parent's own object gets the full
-// product written into that object, and its float copy holds that product.
+// A child at its parent's place whose world matrix is another matrix of the cleaning (the
+// parent's world, or its own local matrix, which the cleaning makes the identity first) gets
+// the full product written into that object, and its float copy holds that product.
 TEST(Transform, AChildAtItsParentsPlaceSharingItsWorldMatrixGetsTheProduct) {
   const double values[] = {2.5, -0.0, std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
-  for (double value : values) {
-    for (int i : {0, 5, 12, 15}) {
-      const std::string label = std::to_string(value) + " in element " + std::to_string(i);
-      ChildAtParentsPlace at(value, i);
-      auto &parent = at.parent, &child = at.child;
-      child->world->matrix = parent->world->matrix;
-      child->dirty = true;
-      const auto& got = child->get_world()->matrix;
-      EXPECT_EQ(got, parent->world->matrix) << label;
-      expect_same_bits(got->elements, at.want, label);
-      const auto& floats = child->world->floats();
-      for (int k = 0; k < 16; ++k) {
-        const float f = static_cast<float>(at.want[k]), got = floats[k];
-        EXPECT_EQ(std::memcmp(&got, &f, sizeof f), 0) << label << ", float " << k;
+  const std::pair<const char*, calvane::MatrixPtr (*)(ChildAtParentsPlace&)> shared[] = {
+      {"the parent's world", [](ChildAtParentsPlace& at) { return at.parent->world->matrix; }},
+      {"its own local matrix", [](ChildAtParentsPlace& at) { return at.child->local->matrix; }},
+  };
+  for (const auto& [whose, matrix_of] : shared) {
+    for (double value : values) {
+      for (int i : {0, 5, 12, 15}) {
+        const std::string label = std::string("sharing ") + whose + ", " +
+                                  std::to_string(value) + " in element " + std::to_string(i);
+        ChildAtParentsPlace at(value, i);
+        auto& child = at.child;
+        const calvane::MatrixPtr target = matrix_of(at);
+        child->world->matrix = target;
+        child->dirty = true;
+        const auto& got = child->get_world()->matrix;
+        EXPECT_EQ(got, target) << label;
+        expect_same_bits(got->elements, at.want, label);
+        const auto& floats = child->world->floats();
+        for (int k = 0; k < 16; ++k) {
+          const float f = static_cast<float>(at.want[k]), got = floats[k];
+          EXPECT_EQ(std::memcmp(&got, &f, sizeof f), 0) << label << ", float " << k;
+        }
       }
     }
   }
