@@ -86,6 +86,13 @@ class Entity : public Objects, public InputHooks {
   bool destroyed = false;
   bool inited = false;
   bool started = false;
+
+ private:
+  // False when the class is known to keep Entity's own `_update` (set by `create`). Beside the
+  // flags every update reads first, in what the scene's walk asks for ahead.
+  bool _own_update = true;
+
+ public:
   double fixed_rate = 0;
   std::weak_ptr<Entity> parent;
   std::weak_ptr<Scene> scene;
@@ -225,8 +232,6 @@ class Entity : public Objects, public InputHooks {
   static bool moves_unheard(const Entity& e) {
     return e._no_components && !e._own_pos_hook;
   }
-  // False when the class is known to keep Entity's own `_update` (set by `create`).
-  bool _own_update = true;
   // Whether an update pass runs: an active, inited, started entity that is not destroyed.
   bool updating() const {
     return !destroyed && get_active() && inited && started;
