@@ -6,7 +6,13 @@
 //   rt::Handler<double>(lambda)                         -- a fresh key: equal only to its copies
 // An owner's address alone does not tell a freed owner from a later one made at the same place,
 // so a handler may also carry a number naming its owner's life.
+//
+// A callable whose class has `bool quiet() const` can say ahead that a call would do nothing
+// (a held handler whose owner is gone or has nobody to tell): `Handler::quiet` asks it without
+// the call, so a walk over handlers that all say so can be left out, with whatever it would
+// have prepared for them.
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -64,12 +70,12 @@ class Handler {
 
   Handler(const Handler& other)
       : _call(other._call),
-        _manage(other._manage),
+        _ops(other._ops),
         _owner(other._owner),
         _key(other._key),
         _life(other._life) {
-    if (_manage)
-      _manage(Op::clone, &_store, &other._store);
+    if (kept_on_heap())
+      _ops->manage(Op::clone, &_store, &other._store);
     else
       _store = other._store;
   }
@@ -77,12 +83,12 @@ class Handler {
   Handler(Handler&& other) noexcept
       : _store(other._store),
         _call(other._call),
-        _manage(other._manage),
+        _ops(other._ops),
         _owner(other._owner),
         _key(other._key),
         _life(other._life) {
     other._call = nullptr;
-    other._manage = nullptr;
+    other._ops = nullptr;
   }
   // The new callable is in place before the old one is dropped.
   Handler& operator=(const Handler& other) {
@@ -96,7 +102,7 @@ class Handler {
     return *this;
   }
   ~Handler() {
-    if (_manage) _manage(Op::destroy, &_store, nullptr);
+    if (kept_on_heap()) _ops->manage(Op::destroy, &_store, nullptr);
   }
 
   bool same_as(const Handler& other) const {
@@ -118,12 +124,17 @@ class Handler {
   // A callable kept in place is copied as its bytes and nothing else: the call never reads the
   // identity, and a change walks through several of these calls.
   void call_copy(Args... args) const {
-    if (_manage) return call_held_copy(std::forward<Args>(args)...);
+    if (kept_on_heap()) return call_held_copy(std::forward<Args>(args)...);
     const Call call = _call;
     if (!call) throw std::bad_function_call();
     Store bytes = _store;
     call(&bytes, std::forward<Args>(args)...);
   }
+
+  // Whether a call would certainly do nothing now, as the callable says (see above); false for
+  // a callable that cannot say and for an empty handler. Runs no code of anyone's but the
+  // callable's own `quiet`, so nothing changes between this answer and a call made at once.
+  bool quiet() const { return _ops && _ops->quiet && _ops->quiet(&_store); }
 
   // The callable, when it is a D kept in place; else null. A caller that knows what a handler
   // usually holds can then call it without going through the handler (copying it first, as
@@ -146,6 +157,13 @@ class Handler {
   enum class Op { clone, destroy };
   using Call = void (*)(Store*, Args&&...);
   using Manage = void (*)(Op, Store*, const Store*);
+  // What a kind of callable needs besides its call, shared by all handlers of that kind: null
+  // for a callable kept in place that cannot say it is quiet (guarded bindings, small lambdas),
+  // so their copies and calls read nothing more.
+  struct Ops {
+    Manage manage;  // null: kept in place and copied as its bytes
+    bool (*quiet)(const Store*);
+  };
 
   template <typename D>
   static constexpr bool kept_in_place = std::is_trivially_copyable_v<D> &&
@@ -156,6 +174,15 @@ class Handler {
   static D& in_place(Store* at) {
     return *std::launder(reinterpret_cast<D*>(at));
   }
+  template <typename D>
+  static bool quiet_in_place(const Store* at) {
+    return in_place<D>(const_cast<Store*>(at)).quiet();
+  }
+  template <typename D>
+  static constexpr bool says_quiet = requires(const D& d) {
+    { d.quiet() } -> std::convertible_to<bool>;
+  };
+
   template <typename D>
   static void call_in_place(Store* at, Args&&... a) {
     std::invoke(in_place<D>(at), std::forward<Args>(a)...);
@@ -168,6 +195,18 @@ class Handler {
   static D*& on_heap(Store* at) {
     return *std::launder(reinterpret_cast<D**>(at));
   }
+  template <typename D>
+  static void manage_on_heap(Op op, Store* at, const Store* from) {
+    if (op == Op::clone)
+      on_heap<D>(at) = new D(*on_heap<D>(const_cast<Store*>(from)));
+    else
+      delete on_heap<D>(at);
+  }
+  template <typename D>
+  static constexpr Ops in_place_ops{nullptr, &quiet_in_place<D>};
+  template <typename D>
+  static constexpr Ops heap_ops{&manage_on_heap<D>, nullptr};
+  bool kept_on_heap() const { return _ops && _ops->manage; }
 
   // Only for a handler that holds no callable yet. Null pointers and empty functions make an
   // empty handler, as they make an empty std::function.
@@ -180,24 +219,20 @@ class Handler {
     if constexpr (kept_in_place<D>) {
       ::new (static_cast<void*>(&_store)) D(std::forward<F>(fn));
       _call = &call_in_place<D>;
+      if constexpr (says_quiet<D>) _ops = &in_place_ops<D>;
     } else {
       on_heap<D>(&_store) = new D(std::forward<F>(fn));
       _call = [](Store* at, Args&&... a) {
         std::invoke(*on_heap<D>(at), std::forward<Args>(a)...);
       };
-      _manage = [](Op op, Store* at, const Store* from) {
-        if (op == Op::clone)
-          on_heap<D>(at) = new D(*on_heap<D>(const_cast<Store*>(from)));
-        else
-          delete on_heap<D>(at);
-      };
+      _ops = &heap_ops<D>;
     }
   }
 
   void swap(Handler& other) noexcept {
     std::swap(_store, other._store);
     std::swap(_call, other._call);
-    std::swap(_manage, other._manage);
+    std::swap(_ops, other._ops);
     std::swap(_owner, other._owner);
     std::swap(_key, other._key);
     std::swap(_life, other._life);
@@ -205,7 +240,7 @@ class Handler {
 
   mutable Store _store{};
   Call _call = nullptr;
-  Manage _manage = nullptr;
+  const Ops* _ops = nullptr;
   const void* _owner = nullptr;
   uintptr_t _key = 0;
   uint64_t _life = 0;
@@ -248,6 +283,13 @@ class HandlerList {
   }
   size_t size() const { return _items.size(); }
   bool empty() const { return _items.empty(); }
+  // Whether a walk would certainly do nothing now: every handler says so ahead (Handler::quiet;
+  // an empty one is passed over by walks).
+  bool quiet() const {
+    for (const H& h : _items)
+      if (h && !h.quiet()) return false;
+    return true;
+  }
   void clear() { _items.clear(); }
   const std::vector<H>& items() const { return _items; }
   std::vector<H>& items() { return _items; }

@@ -26,20 +26,28 @@
 namespace vesk {
 
 namespace detail {
-// The handler of an owner with a life token: plain bytes, the owner's life in its identity.
-// `Quiet{}(*owner)` true ends a call before any reference to the owner is taken.
+// The callable of an owner with a life token: plain bytes. `Quiet{}(*owner)` true ends a call
+// before any reference to the owner is taken, and says so ahead to whoever asks
+// (rt::Handler::quiet): a transform whose position handlers all answer so leaves the walk out.
+template <typename C, typename Call, typename Quiet, typename... Args>
+struct HeldByLife {
+  C* owner;
+  calvane::LifeToken::Watch life;
+  bool quiet() const { return !life.alive() || Quiet{}(*owner); }
+  void operator()(Args... args) const {
+    if (quiet()) return;
+    // null while the owner's last reference is being dropped
+    if (auto keep = owner->weak_from_this().lock()) Call{}(owner, std::forward<Args>(args)...);
+  }
+};
+
+// The handler of an owner with a life token, the owner's life in its identity.
 template <auto Method, typename Call, typename Quiet, typename... Args, typename C>
 rt::Handler<Args...> held_by_life(C* owner) {
   const auto key = reinterpret_cast<uintptr_t>(&rt::detail::MethodTag<Method>::tag);
   const calvane::LifeToken::Watch life = owner->_handler_life.watch();
   return rt::Handler<Args...>::with_identity(
-      owner, key,
-      [owner, life](Args... args) {
-        if (!life.alive() || Quiet{}(*owner)) return;
-        // null while the owner's last reference is being dropped
-        if (auto keep = owner->weak_from_this().lock()) Call{}(owner, std::forward<Args>(args)...);
-      },
-      calvane::life_number(life));
+      owner, key, HeldByLife<C, Call, Quiet, Args...>{owner, life}, calvane::life_number(life));
 }
 }  // namespace detail
 

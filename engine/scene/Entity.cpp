@@ -205,8 +205,19 @@ void Entity::_reset(const rt::Value& value) {
 }
 
 void Entity::_update(double dt) {
-  if (destroyed || !get_active() || !inited || !started) return;
+  if (!updating()) return;
   auto keep = hold(*this);
+  update_pass(dt);
+}
+
+// Every entity's update every frame: the reference `_update` takes is two locked instructions,
+// and the caller's hold already keeps the entity through its hooks.
+void Entity::update_held(double dt) {
+  if (_own_update) return _update(dt);
+  if (updating()) update_pass(dt);
+}
+
+void Entity::update_pass(double dt) {
   if (transform) transform->clean_check();
   update(dt);
   if (destroyed) return;
@@ -216,7 +227,7 @@ void Entity::_update(double dt) {
   }
   each_component([dt](Component& c) { c.update(dt); });
   if (destroyed) return;
-  each_child([dt](Entity& child) { child._update(dt); });
+  each_child([dt](Entity& child) { child.update_held(dt); });
 }
 
 void Entity::_fixed_update() {

@@ -76,6 +76,7 @@ class Entity : public Objects, public InputHooks {
     auto e = std::make_shared<T>(std::forward<A>(args)...);
     e->_own_pos_hook = !std::is_same_v<decltype(&T::set_pos_from_transform),
                                        void (Entity::*)(const calvane::VectorPtr&)>;
+    e->_own_update = !std::is_same_v<decltype(&T::_update), void (Entity::*)(double)>;
     e->construct(options);
     return e;
   }
@@ -85,6 +86,13 @@ class Entity : public Objects, public InputHooks {
   bool destroyed = false;
   bool inited = false;
   bool started = false;
+
+ private:
+  // False when the class is known to keep Entity's own `_update` (set by `create`). Beside the
+  // flags every update reads first, in what the scene's walk asks for ahead.
+  bool _own_update = true;
+
+ public:
   double fixed_rate = 0;
   std::weak_ptr<Entity> parent;
   std::weak_ptr<Scene> scene;
@@ -123,6 +131,10 @@ class Entity : public Objects, public InputHooks {
   // `from_parent` is true when the parent is destroying this entity.
   virtual void destroy(bool from_parent = false);
   virtual void _update(double dt);
+  // `_update`, for a caller that holds this entity until the call returns (a scene's walk over
+  // its members, a parent's over its children): a class that keeps Entity's own `_update`
+  // runs it without taking a reference to itself.
+  void update_held(double dt);
   virtual void _fixed_update();
 
   // Input: the scene this entity follows, and asking for an event id.
@@ -220,6 +232,12 @@ class Entity : public Objects, public InputHooks {
   static bool moves_unheard(const Entity& e) {
     return e._no_components && !e._own_pos_hook;
   }
+  // Whether an update pass runs: an active, inited, started entity that is not destroyed.
+  bool updating() const {
+    return !destroyed && get_active() && inited && started;
+  }
+  // The update pass once `updating()` said yes, the entity held.
+  void update_pass(double dt);
 #ifndef NDEBUG
   // Aborts when the flag says no components but the list holds some.
   void check_no_components() const;

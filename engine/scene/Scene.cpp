@@ -360,10 +360,10 @@ void Scene::update(double dt) {
   for (size_t at = 0; at < n; ++at) {
     const std::vector<EntityPtr>& members = walk.copied ? walk.taken : _members;
     prefetch_update(members, at);
-    // Held by the members or, once one has left, by the walk's copy.
+    // Held by the members or, once one has left, by the walk's copy, until the walk ends.
     Entity* entity = members[at].get();
     // One that left during the walk (destroyed, or now a child) is updated elsewhere or not.
-    if (entity && entity->follows(keep)) entity->_update(dt);
+    if (entity && entity->follows(keep)) entity->update_held(dt);
   }
   if (Vesk::debug) Vesk::debug->end(section);
 }

@@ -70,12 +70,14 @@ class Transform : public Identified {
   // The first step of on_local_pos_change, for a caller that has not yet made the argument the
   // handlers are given (a reference of its own to the position): with nobody on the dirty list,
   // raises the flag and says whether position handlers remain to be told (`propagate_pos`);
-  // else does nothing and leaves the whole change to on_local_pos_change.
+  // else does nothing and leaves the whole change to on_local_pos_change. Handlers that all say
+  // ahead that they would do nothing (an entity without components) leave nothing to tell.
   enum class PosChangeRest { none, handlers, all };
   PosChangeRest begin_local_pos_change() {
     if (anyone_on(_dirty_handlers)) return PosChangeRest::all;
     dirty = true;
-    return anyone_on(_pos_handlers) ? PosChangeRest::handlers : PosChangeRest::none;
+    return anyone_on(_pos_handlers) && !_pos_handlers->quiet() ? PosChangeRest::handlers
+                                                               : PosChangeRest::none;
   }
   // Whether anyone is on a handler list (null until its first registration).
   template <typename L>

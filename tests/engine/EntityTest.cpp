@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "SceneFixture.h"
 #include "engine/core/Events.h"
@@ -560,5 +561,131 @@ TEST_F(EntityHierarchy, AMoveReachesTheSameListenersHoweverTheEntityWasMade) {
       EXPECT_EQ(transform->get_world()->matrix->elements[12], 3) << c.what << ", " << how;
       if (e) e->destroy();
     }
+  }
+}
+
+namespace {
+// A probe component that does `act` once, the first time its entity moves.
+struct Acting : probe::Component {
+  Acting(const std::string& n, probe::Log* l, std::function<void()> a)
+      : probe::Component(n, l), act(std::move(a)) {}
+  std::function<void()> act;
+  void entity_pos_change(const calvane::VectorPtr& v) override {
+    probe::Component::entity_pos_change(v);
+    if (auto once = std::exchange(act, nullptr)) once();
+  }
+};
+}  // namespace
+
+// Entities with nothing to do on a move (no components, no hook of their own) are passed over
+// when nobody else is on their transform's position list; the move still moves the world.
+// Whatever changes between two moves, or during one through another entity on the same
+// transform, the next move reaches exactly who hears it, in list order.
+TEST_F(EntityHierarchy, AMoveNobodyHearsLeavesTheNextOneToWhoeverHearsIt) {
+  using EntityRef = std::shared_ptr<probe::Entity>;
+  struct Two {
+    EntityRef a, b;  // b (when made) shares a's transform and is on its list after a
+    calvane::TransformPtr t;
+  };
+  using Step = std::function<void(SceneTest&, Two&)>;
+  struct Case {
+    const char* what;
+    Step before;   // before the first move
+    Step between;  // between the two moves
+    probe::Log expected;  // "|" between the moves; a move tells x, then y
+    bool two = false;
+    bool heard = false;  // a's class hears its own moves
+  };
+  auto add_a = [](SceneTest& s, Two& e) { e.a->add(s.component("ca")); };
+  auto add_b = [](SceneTest& s, Two& e) { e.b->add(s.component("cb")); };
+  const probe::Log a_moves = {"ca.pos", "ca.pos", "|", "ca.pos", "ca.pos"};
+  const Case cases[] = {
+      {"alone, no components", nullptr, nullptr, {"|"}},
+      {"alone, a component", add_a, nullptr, a_moves},
+      {"a component added between moves",
+       nullptr,
+       add_a,
+       {"|", "ca.attach", "ca.onadded", "ca.pos", "ca.pos"}},
+      {"a component removed between moves",
+       add_a,
+       [](SceneTest&, Two& e) { e.a->remove("ca"); },
+       {"ca.pos", "ca.pos", "|", "ca.onremoved", "ca.attach"}},
+      {"a component put into the list directly between moves",
+       nullptr,
+       [](SceneTest& s, Two& e) { e.a->get_components()->set("ca", s.component("ca")); },
+       {"|", "ca.pos", "ca.pos"}},
+      {"a freed entity", [](SceneTest&, Two& e) { e.a.reset(); }, nullptr, {"|"}},
+      {"a component, the entity destroyed between moves",
+       add_a,
+       [](SceneTest&, Two& e) { e.a->destroy(); },
+       {"ca.pos", "ca.pos", "|", "ca.onremoved", "ca.ondestroy", "a.ondestroy"}},
+      {"a class hearing its moves",
+       nullptr,
+       nullptr,
+       {"a.heard", "a.heard", "|", "a.heard", "a.heard"},
+       false,
+       true},
+      {"a listener added between moves",
+       nullptr,
+       [](SceneTest& s, Two& e) {
+         e.t->listen_pos([&s](const calvane::VectorPtr&) { s.log.push_back("other"); });
+       },
+       {"|", "other", "other"}},
+      {"the list written back by name, then a component",
+       nullptr,
+       [&](SceneTest& s, Two& e) {
+         auto list = rt::get(*e.t, "_pos_handlers", rt::Access::Plain);
+         ASSERT_TRUE(rt::set(*e.t, "_pos_handlers", list, rt::Access::Plain));
+         add_a(s, e);
+       },
+       {"|", "ca.attach", "ca.onadded", "ca.pos", "ca.pos"}},
+      {"two, neither with components", nullptr, nullptr, {"|"}, true},
+      {"two, the second with a component",
+       add_b,
+       nullptr,
+       {"cb.pos", "cb.pos", "|", "cb.pos", "cb.pos"},
+       true},
+      {"two, the first's component gives the second one during the move",
+       [&](SceneTest& s, Two& e) {
+         e.a->add(std::make_shared<Acting>("ca", &s.log, [&s, &e, add_b] { add_b(s, e); }));
+       },
+       nullptr,
+       {"ca.pos", "cb.attach", "cb.onadded", "cb.pos", "ca.pos", "cb.pos", "|", "ca.pos",
+        "cb.pos", "ca.pos", "cb.pos"},
+       true},
+      {"two, the second's component takes the first's away during the move",
+       [&](SceneTest& s, Two& e) {
+         add_a(s, e);
+         e.b->add(std::make_shared<Acting>("cb", &s.log, [&e] { e.a->remove("ca"); }));
+       },
+       nullptr,
+       {"ca.pos", "cb.pos", "ca.onremoved", "ca.attach", "cb.pos", "|", "cb.pos", "cb.pos"},
+       true},
+  };
+  for (const Case& c : cases) {
+    auto options = [](const char* name) {
+      return rt::Record::make({{"name", name}, {"no_scene", true}});
+    };
+    Two e;
+    e.a = c.heard ? Entity::create<Heard>(options("a"), &log)
+                  : Entity::create<probe::Entity>(options("a"), &log);
+    e.t = e.a->transform;
+    if (c.two) {
+      auto b_options = options("b");
+      b_options->set("transform", rt::Value(e.t));
+      e.b = Entity::create<probe::Entity>(b_options, &log);
+    }
+    calvane::VectorPtr pos = e.t->get_pos();
+    if (c.before) c.before(*this, e);
+    take();
+    pos->set_xy(3, 4);
+    EXPECT_EQ(e.t->get_world()->matrix->elements[12], 3) << c.what;
+    log.push_back("|");
+    if (c.between) c.between(*this, e);
+    pos->set_xy(5, 6);
+    EXPECT_EQ(take(), c.expected) << c.what;
+    EXPECT_EQ(e.t->get_world()->matrix->elements[13], 6) << c.what;
+    if (e.a) e.a->destroy();
+    if (e.b) e.b->destroy();
   }
 }

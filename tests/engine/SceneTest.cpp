@@ -226,3 +226,59 @@ TEST_F(SceneFrames, AnUpdateWalksTheMembersItBeganWith) {
     take();
   }
 }
+
+namespace {
+// An entity with an update pass of its own around Entity's.
+struct OwnPass : Acting {
+  using Acting::Acting;
+  void _update(double dt) override {
+    note("pass");
+    Acting::_update(dt);
+  }
+};
+}  // namespace
+
+// The scene's walk holds its members and a parent's walk its children, so an entity may drop
+// the last other hold on itself (or its parent) in its own update and still finish it; a class
+// with an update pass of its own is updated through it from either walk. Here only the scene
+// holds p, and only p holds its children a and b.
+TEST_F(SceneFrames, AnEntityMayLetGoOfItselfInItsUpdate) {
+  struct Case {
+    const char* what;
+    std::function<void(Entity& p, Entity& a)> act;  // in a's update
+    probe::Log expected;
+    bool own_pass = false;  // p and b have an update pass of their own
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, {"p.update", "a.update", "b.update"}},
+      {"own passes", nullptr, {"p.pass", "p.update", "a.update", "b.pass", "b.update"}, true},
+      {"a leaves its parent", [](Entity&, Entity& a) { a.set_parent(nullptr); },
+       {"p.update", "a.update"}},
+      {"a destroys itself", [](Entity&, Entity& a) { a.destroy(); },
+       {"p.update", "a.update", "a.ondestroy"}},
+      {"a destroys its parent", [](Entity& p, Entity&) { p.destroy(); },
+       {"p.update", "a.update", "a.ondestroy", "b.ondestroy", "p.ondestroy"}},
+      {"a empties the scene", [this](Entity&, Entity&) { scene->empty(); },
+       {"p.update", "a.update", "a.ondestroy", "b.ondestroy", "p.ondestroy"}},
+  };
+  for (const Case& c : cases) {
+    auto make_one = [&](const char* name, const rt::RecordPtr& options) -> std::weak_ptr<Acting> {
+      options->set("name", name);
+      if (c.own_pass) return Entity::create<OwnPass>(options, &log);
+      return Entity::create<Acting>(options, &log);
+    };
+    std::weak_ptr<Acting> p = make_one("p", rt::Record::make());
+    std::weak_ptr<Acting> a = Entity::create<Acting>(
+        rt::Record::make({{"name", "a"}, {"parent", rt::Value(p.lock())}}), &log);
+    std::weak_ptr<Acting> b = make_one("b", rt::Record::make({{"parent", rt::Value(p.lock())}}));
+    scene->init();
+    scene->update(0.1);  // entities joining a started scene start in its next update
+    // by address: a reference taken here would hold them through the act
+    if (c.act) a.lock()->act = [&c, pp = p.lock().get(), pa = a.lock().get()] { c.act(*pp, *pa); };
+    take();
+    scene->update(0.1);
+    EXPECT_EQ(take(), c.expected) << c.what;
+    scene->empty();
+    take();
+  }
+}

@@ -107,7 +107,27 @@ void step(Swap* s, const std::string& tag, int v) {
   s->log.push_back(tag + " done");
 }
 
-// The two kinds of callable, each made to run `step` under a tag.
+// A callable of plain bytes that can say ahead whether a call would do nothing: true while
+// `*silent` is set, when its call does nothing.
+struct SaysQuiet {
+  Swap* s;
+  const char* tag;
+  const bool* silent = nullptr;
+  bool quiet() const { return silent && *silent; }
+  void operator()(int v) const {
+    if (!quiet()) step(s, tag, v);
+  }
+};
+static_assert(sizeof(SaysQuiet) > 16, "kept on the heap");
+// The same, small enough to be kept in place.
+struct SmallSaysQuiet {
+  Swap* s;
+  const char* tag;
+  bool quiet() const { return false; }
+  void operator()(int v) const { step(s, tag, v); }
+};
+
+// The kinds of callable, each made to run `step` under a tag.
 using SwapHandler = rt::Handler<int>;
 struct Kind {
   const char* name;
@@ -116,9 +136,14 @@ struct Kind {
 const Kind kKinds[] = {
     {"bytes",
      [](Swap* s, const char* tag) { return SwapHandler([s, tag](int v) { step(s, tag, v); }); }},
-    {"owned", [](Swap* s, const char* tag) {
+    {"owned",
+     [](Swap* s, const char* tag) {
        return SwapHandler([s, owned = std::string(tag)](int v) { step(s, owned, v); });
-     }}};
+     }},
+    {"bytes that can say quiet",
+     [](Swap* s, const char* tag) { return SwapHandler(SmallSaysQuiet{s, tag}); }},
+    {"owned that can say quiet",
+     [](Swap* s, const char* tag) { return SwapHandler(SaysQuiet{s, tag}); }}};
 }  // namespace
 
 TEST(Handler, EitherKindOfCallableReplacesEitherKindEvenDuringItsOwnCall) {
@@ -167,4 +192,67 @@ TEST(Handler, CallCopyLetsEitherKindReplaceItselfDuringItsCall) {
     }
   }
   EXPECT_THROW(SwapHandler().call_copy(0), std::bad_function_call);
+}
+
+// A handler is quiet when its callable, kept in place, says a call would do nothing now; the
+// answer follows the callable's state, survives copies and moves, and never stands in for the
+// call. A callable that cannot say (or kept on the heap, or none) is never quiet. A list is
+// quiet when every handler it would call is.
+TEST(Handler, QuietIsTheCallablesOwnAnswerKeptInPlace) {
+  struct InPlace {
+    const bool* silent;
+    int* calls;
+    bool quiet() const { return *silent; }
+    void operator()(int) const { ++*calls; }
+  };
+  static_assert(sizeof(InPlace) <= 16);
+  bool silent = true;
+  int calls = 0;
+  Swap s;
+  using H = rt::Handler<int>;
+  struct Case {
+    const char* name;
+    H handler;
+    bool quiet_while_silent;
+  };
+  const Case cases[] = {
+      {"in place, says quiet", H(InPlace{&silent, &calls}), true},
+      {"on the heap, says quiet", H(SaysQuiet{&s, "heap", &silent}), false},
+      {"a lambda", H([&calls](int) { ++calls; }), false},
+      {"with an identity", H::with_identity(&s, 7, InPlace{&silent, &calls}, 3), true},
+      {"empty", H(), false},
+  };
+  for (const Case& c : cases) {
+    silent = true;
+    EXPECT_EQ(c.handler.quiet(), c.quiet_while_silent) << c.name;
+    H copy = c.handler;
+    H assigned;
+    assigned = copy;
+    EXPECT_EQ(copy.quiet(), c.quiet_while_silent) << c.name;
+    EXPECT_EQ(assigned.quiet(), c.quiet_while_silent) << c.name;
+    silent = false;
+    EXPECT_FALSE(c.handler.quiet()) << c.name;
+    silent = true;
+    H moved = std::move(copy);
+    EXPECT_EQ(moved.quiet(), c.quiet_while_silent) << c.name;
+    EXPECT_FALSE(copy.quiet()) << c.name << " (moved from)";
+  }
+  // asking runs no call, and a quiet handler is still called when called
+  EXPECT_EQ(calls, 0);
+  const H in_place(InPlace{&silent, &calls});
+  in_place(1);
+  in_place.call_copy(2);
+  EXPECT_EQ(calls, 2);
+
+  rt::HandlerList<int> list;
+  EXPECT_TRUE(list.quiet()) << "an empty list";
+  list.add(H(InPlace{&silent, &calls}));
+  list.add(H());
+  list.add(H(InPlace{&silent, &calls}));
+  EXPECT_TRUE(list.quiet()) << "quiet handlers and an empty one";
+  silent = false;
+  EXPECT_FALSE(list.quiet()) << "handlers that would act";
+  silent = true;
+  list.add([](int) {});
+  EXPECT_FALSE(list.quiet()) << "one that cannot say";
 }
