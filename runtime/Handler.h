@@ -69,11 +69,11 @@ class Handler {
   }
 
   Handler(const Handler& other)
-      : _call(other._call),
-        _ops(other._ops),
-        _owner(other._owner),
+      : _owner(other._owner),
         _key(other._key),
-        _life(other._life) {
+        _life(other._life),
+        _call(other._call),
+        _ops(other._ops) {
     if (kept_on_heap())
       _ops->manage(Op::clone, &_store, &other._store);
     else
@@ -81,12 +81,12 @@ class Handler {
   }
   // The source keeps its identity and loses its callable, as a moved std::function does.
   Handler(Handler&& other) noexcept
-      : _store(other._store),
-        _call(other._call),
-        _ops(other._ops),
-        _owner(other._owner),
+      : _owner(other._owner),
         _key(other._key),
-        _life(other._life) {
+        _life(other._life),
+        _store(other._store),
+        _call(other._call),
+        _ops(other._ops) {
     other._call = nullptr;
     other._ops = nullptr;
   }
@@ -238,12 +238,15 @@ class Handler {
     std::swap(_life, other._life);
   }
 
-  mutable Store _store{};
-  Call _call = nullptr;
-  const Ops* _ops = nullptr;
+  // The identity first: an object holding several handlers in a row (a vector's three
+  // listeners) is asked for all three identities on each change but calls at most two, so the
+  // last handler's callable, which nobody reads then, lies at the end, past the lines read.
   const void* _owner = nullptr;
   uintptr_t _key = 0;
   uint64_t _life = 0;
+  mutable Store _store{};
+  Call _call = nullptr;
+  const Ops* _ops = nullptr;
 };
 
 // An ordered list of handlers. `emit` walks by index and re-reads the length at every step, so
