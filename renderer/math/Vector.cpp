@@ -6,11 +6,36 @@
 #include "renderer/math/ByName.h"
 #include "renderer/math/Matrix.h"
 #include "renderer/math/Quaternion.h"
+#include "renderer/spatial/Spatial.h"
 #include "runtime/Number.h"
 
 namespace calvane {
 
 // ---- notification ----
+
+namespace {
+// A placement record's position hook: what most vectors with listeners have on all three.
+using RecordHook = Guarded<&Spatial::_pos_change, Spatial, double>;
+
+// Tells the first listener of a row. True when it is a record's position hook and the call ran
+// nobody's code but the record's own (see Spatial::_pos_change); `hook` is then the hook told.
+bool tell_first(const Listener& l, double value, RecordHook& hook) {
+  const RecordHook* found = l.target<RecordHook>();
+  if (!found) {
+    tell(l, value);
+    return false;
+  }
+  hook = *found;  // a copy, as tell calls one
+  return !hook.life.alive() || hook.obj->_pos_change(value);
+}
+
+// Whether `l` holds the same hook: telling it again would repeat the first call to the bit.
+bool same_hook(const Listener& l, const RecordHook& hook) {
+  const RecordHook* found = l.target<RecordHook>();
+  return found && found->obj == hook.obj && found->life.slot == hook.life.slot &&
+         found->life.generation == hook.life.generation;
+}
+}  // namespace
 
 template <class C>
 double Vector::set_single(C& c, const Listener& l, double v) {
@@ -31,8 +56,13 @@ double Vector::set_z(double v) {
 
 void Vector::notify_xyz() {
   // Listener, flag and value are re-read before each call: a listener may silence the rest or
-  // change another component.
-  if (listen_x && !ignore_listeners) tell(listen_x, x);
+  // change another component. A record's hook that ran alone would only repeat itself on y
+  // and z: it is told once.
+  if (listen_x && !ignore_listeners) {
+    RecordHook hook{};
+    if (tell_first(listen_x, x, hook) && same_hook(listen_y, hook) && same_hook(listen_z, hook))
+      return;
+  }
   if (listen_y && !ignore_listeners) tell(listen_y, y);
   if (listen_z && !ignore_listeners) tell(listen_z, z);
 }
@@ -48,7 +78,10 @@ Vector& Vector::store_xyz(double nx, double ny, double nz) {
 Vector& Vector::store_xy(double nx, double ny) {
   x = nx;
   y = ny;
-  if (listen_x && !ignore_listeners) tell(listen_x, x);
+  if (listen_x && !ignore_listeners) {
+    RecordHook hook{};
+    if (tell_first(listen_x, x, hook) && same_hook(listen_y, hook)) return *this;
+  }
   if (listen_y && !ignore_listeners) tell(listen_y, y);
   return *this;
 }

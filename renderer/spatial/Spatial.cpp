@@ -125,30 +125,40 @@ const VectorPtr& Spatial::set_scale(VectorPtr v) {
 
 // What a setter does once the field holds its value: hook the object, then the callback.
 const VectorPtr& Spatial::renew_pos() {
-  if (!pos) return pos;
+  renew_pos_alone();
+  return pos;
+}
+
+bool Spatial::renew_pos_alone() {
+  if (!pos) return true;
+  // Hooking drops the listeners it replaces, whose ends may run code of others: not alone then.
+  bool alone = true;
   if (!hooked<&Spatial::_pos_change>(this, _life, *pos,
-                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z}))
+                                     {&Vector::listen_x, &Vector::listen_y, &Vector::listen_z})) {
     Vector::Listen(*pos, guarded<&Spatial::_pos_change, double>(this, _life));
+    alone = false;
+  }
   if (pos_changed && !ignore_listeners) {
     // Most records are a transform's local placement: its handler is called directly, and when
     // the transform has nobody to tell, without the reference below.
     using ToTransform = Guarded<&Transform::on_local_pos_change, Transform, const VectorPtr&>;
     if (const ToTransform* found = pos_changed.target<ToTransform>()) {
       const ToTransform to = *found;
-      if (!to.life.alive()) return pos;
+      if (!to.life.alive()) return alone;
       const Transform::PosChangeRest rest = to.obj->begin_local_pos_change();
-      if (rest == Transform::PosChangeRest::none) return pos;
+      if (rest == Transform::PosChangeRest::none) return alone;
       VectorPtr current = pos;  // the transform's handlers may replace the field
       if (rest == Transform::PosChangeRest::handlers)
         to.obj->propagate_pos(current);
       else
         to.obj->on_local_pos_change(current);
-      return pos;
+      return false;
     }
     VectorPtr current = pos;  // the callback may replace the field
     pos_changed.call_copy(current);
+    return false;
   }
-  return pos;
+  return alone;
 }
 
 const QuaternionPtr& Spatial::renew_rotation() {
@@ -179,8 +189,8 @@ const VectorPtr& Spatial::renew_scale() {
 // Storing the field in itself changes nothing, so the setter's other steps run alone: no
 // copy of the reference (each is two locked instructions in a threaded program), on every
 // component change.
-void Spatial::_pos_change(double) {
-  renew_pos();
+bool Spatial::_pos_change(double) {
+  return renew_pos_alone();
 }
 void Spatial::_scale_change(double) {
   renew_scale();

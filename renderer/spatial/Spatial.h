@@ -77,7 +77,11 @@ class Spatial : public rt::Object {
   const QuaternionPtr& set_rotation(QuaternionPtr q);
   const VectorPtr& set_scale(VectorPtr v);
   // The listeners hooked into the component objects (the value is ignored).
-  void _pos_change(double);
+  // True when the call ran nobody's code but this record's and its transform's own (hooking the
+  // position, raising the transform's flag): the same call made again right after would repeat
+  // that work and change nothing, so a vector that tells x, y (and z) in a row through this hook
+  // tells it once.
+  bool _pos_change(double);
   void _scale_change(double);
   void _rotation_change(double);
 
@@ -86,6 +90,8 @@ class Spatial : public rt::Object {
 
  private:
   const VectorPtr& renew_pos();
+  // renew_pos, saying whether it ran nobody's code (as _pos_change says).
+  bool renew_pos_alone();
   const QuaternionPtr& renew_rotation();
   const VectorPtr& renew_scale();
   mutable zerv::api::buffers::Float32Array _floats;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "renderer/math/Quaternion.h"
 #include "renderer/math/Vector.h"
 #include "renderer/spatial/Spatial.h"
+#include "renderer/spatial/Transform.h"
 #include "runtime/Reflect.h"
 
 using calvane::Matrix;
@@ -193,4 +195,94 @@ TEST(Spatial, ARecordAtAFreedRecordsAddressHearsTheVectorsItTakes) {
   shared->set_x(7);
   EXPECT_EQ(calls.names, (std::vector<std::string>{"pos", "pos"}));
   second->~Spatial();
+}
+
+// A vector tells x, y (and z) in a row. Whatever a transform's local record and the handlers
+// behind it do, each told component reaches them as it did when every listener was told in turn:
+// a position handler hears each component, a handler that silences the vector stops the row,
+// and a y listener that is not the record's own hook is told.
+TEST(Spatial, EveryComponentOfARowReachesTheTransformsHandlers) {
+  using calvane::Transform;
+  struct Case {
+    const char* name;
+    std::function<void(Transform&, int&)> follow;
+    int per_xy, per_xyz;
+  };
+  const std::vector<Case> cases = {
+      {"nobody follows", [](Transform&, int&) {}, 0, 0},
+      {"a position handler",
+       [](Transform& t, int& n) { t.listen_pos([&n](const VectorPtr&) { ++n; }); }, 2, 3},
+      {"a dirty handler", [](Transform& t, int& n) { t.listen_dirty([&n](Transform&) { ++n; }); },
+       2, 3},
+      {"a handler that silences the vector",
+       [](Transform& t, int& n) {
+         t.listen_pos([&n](const VectorPtr& v) {
+           ++n;
+           v->ignore_listeners = true;
+         });
+       },
+       1, 1},
+      {"a handler that lets go of its list",
+       [](Transform& t, int& n) {
+         t.listen_pos([&t, &n](const VectorPtr&) {
+           ++n;
+           t._pos_handlers = nullptr;
+         });
+       },
+       1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool three : {false, true}) {
+      auto t = Transform::create();
+      int told = 0;
+      c.follow(*t, told);
+      t->clean();
+      const VectorPtr pos = t->get_pos();
+      if (three)
+        pos->set_xyz(1, 2, 3);
+      else
+        pos->set_xy(1, 2);
+      EXPECT_EQ(told, three ? c.per_xyz : c.per_xy);
+      EXPECT_TRUE(t->dirty);
+      EXPECT_EQ(pos->x, 1);
+      EXPECT_EQ(pos->y, 2);
+      pos->ignore_listeners = false;
+    }
+  }
+}
+
+// Listeners taken from other vectors: a y listener that is another record's hook, or the hook of
+// a record made at a freed record's address, is told even when x's hook had nothing to tell.
+TEST(Spatial, AnotherRecordsHookOnYIsTold) {
+  using calvane::Transform;
+  auto first = Transform::create();
+  auto second = Transform::create();
+  int second_told = 0;
+  second->listen_pos([&](const VectorPtr&) { ++second_told; });
+  const VectorPtr v = Vector::create();
+  v->listen_x = first->get_pos()->listen_x;
+  v->listen_y = second->get_pos()->listen_y;
+  v->set_xy(3, 4);
+  EXPECT_EQ(second_told, 1);
+  v->listen_z = second->get_pos()->listen_z;
+  v->set_xyz(5, 6, 7);
+  EXPECT_EQ(second_told, 3);
+  v->listen_y = first->get_pos()->listen_y;
+  v->set_xyz(5, 6, 7);
+  EXPECT_EQ(second_told, 4);
+
+  const VectorPtr shared = Vector::create();
+  alignas(Spatial) unsigned char place[sizeof(Spatial)];
+  auto* gone = new (place) Spatial;
+  gone->set_pos(shared);
+  gone->~Spatial();
+  auto* next = new (place) Spatial;
+  Calls calls;
+  calls.hook(*next);
+  shared->listen_y = next->pos->listen_y;
+  shared->set_xy(1, 2);
+  EXPECT_EQ(calls.names, std::vector<std::string>{"pos"});
+  EXPECT_EQ(calls.positions.back(), next->pos);
+  next->~Spatial();
 }
