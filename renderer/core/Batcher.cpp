@@ -12,8 +12,10 @@
 #include "renderer/core/Texture.h"
 #include "renderer/geometry/Geometry.h"
 #include "renderer/geometry/GeometryKey.h"
+#include "renderer/geometry/GeometryState.h"
 #include "renderer/math/ByName.h"
 #include "renderer/math/Error.h"
+#include "renderer/math/Prefetch.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/spatial/Camera.h"
 #include "runtime/Reflect.h"
@@ -227,6 +229,30 @@ Geometry* drawn_at(const std::vector<GeometryPtr>& walk, size_t at) {
   Geometry* g = walk[at].get();
   return g && !g->dropped ? g : nullptr;
 }
+
+// Asks ahead for what a geometry's drawing step reads: its state and flags, the state's clip
+// rectangle (compared at every step). The packing pass read far more memory than the caches
+// hold since, so each step would otherwise wait on them afresh. `ahead(d)` is the geometry the
+// walk draws d steps on (null past the end); each hop reads only a line asked for earlier.
+template <class Ahead>
+void prefetch_draw(Ahead ahead) {
+  using prefetch::ask;
+  if (const Geometry* g = ahead(8)) {
+    ask(g);
+    ask(&g->immediate);
+  }
+  if (const Geometry* g = ahead(4))
+    if (const geometry::GeometryState* s = g->state.get()) {
+      ask(&s->dirty);
+      ask(&s->clip_rect);
+    }
+  if (const Geometry* g = ahead(2))
+    if (const geometry::GeometryState* s = g->state.get())
+      if (const Rectangle* r = s->clip_rect.get()) {
+        ask(&r->x);
+        ask(&r->h);
+      }
+}
 }  // namespace
 
 void Batcher::batch(bool persist_immediate) {
@@ -315,8 +341,13 @@ void Batcher::batch(bool persist_immediate) {
   _written.resize(_written_count);
   _packing = false;
   upload_streams(_packed_floats);
-  for (const Planned& p : _plan)
+  for (size_t i = 0; i < _plan.size(); ++i) {
+    prefetch_draw([&](size_t d) -> const Geometry* {
+      return i + d < _plan.size() ? walk[_plan[i + d].at].get() : nullptr;
+    });
+    const Planned& p = _plan[i];
     draw_step(*walk[p.at], p.visible, p.locked, p.count);
+  }
 
   if (rest < walk.size()) {
     forget_packed();
@@ -327,6 +358,9 @@ void Batcher::batch(bool persist_immediate) {
                      sizeof(float) * static_cast<size_t>(vert_floats));
     _streams_uploaded = false;
     for (size_t at = rest; at < walk.size(); ++at) {
+      prefetch_draw([&](size_t d) -> const Geometry* {
+        return at + d < walk.size() ? walk[at + d].get() : nullptr;
+      });
       Geometry* g = drawn_at(walk, at);
       if (!g) continue;
       draw_step(*g, g->visible, g->get_locked(), -1);

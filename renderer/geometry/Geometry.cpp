@@ -612,6 +612,8 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   if (const Geometry* g = geometry(12)) {
     ask(g);
     ask(reinterpret_cast<const char*>(g) + 64);
+    // the walk's own tests (dropped, visible, locked) lie past the batch's fields
+    ask(&g->locked);
   }
   if (const Geometry* g = geometry(8)) {
     ask(g->_pack_mark.get());

@@ -66,7 +66,7 @@ class Geometry : public rt::Object {
 
  private:
   // What a batch of an unchanged geometry reads, beside the transform and vertex list so that
-  // it shares their cache line. The store is taken from the stores' own pool (Geometry.cpp), so
+  // it shares their cache lines. The store is taken from the stores' own pool (Geometry.cpp), so
   // that stores packed one after another lie one after another.
   PackedVertex* _packed = nullptr;
   uint32_t _packed_size = 0;
@@ -78,6 +78,13 @@ class Geometry : public rt::Object {
 
  public:
   VectorPtr _final_vert_position;
+  // What both passes of a walk test of every geometry, beside the above rather than lines
+  // further in: each frame reads these lines of thousands of geometries.
+  GeometryStatePtr state;
+  bool dropped = false;
+  bool visible = true;
+  bool immediate = false;
+  bool locked = false;
   bool submitted = false;
   GLBufferPtr static_vertex_buffer;
   GLBufferPtr static_tcoord_buffer;
@@ -86,8 +93,6 @@ class Geometry : public rt::Object {
   bool added = false;
   // The batchers holding this geometry; they own it, so the links back are weak.
   std::vector<std::weak_ptr<Batcher>> batchers;
-  GeometryStatePtr state;
-  bool dropped = false;
   std::string uuid;
   std::string id;
   int32_t primitive_type = 0;
@@ -107,9 +112,6 @@ class Geometry : public rt::Object {
   bool dirty_group = false;
   bool dirty_depth = false;
   bool dirty_clip = false;
-  bool visible = true;
-  bool immediate = false;
-  bool locked = false;
   bool dirty = false;
   ColorPtr color;
   bool clip = false;

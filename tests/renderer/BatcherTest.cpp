@@ -223,6 +223,48 @@ TEST_F(BatcherFlush, GroupsRunTheirCallbacksOnEnteringAndLeaving) {
   EXPECT_EQ(log, (std::vector<std::string>{"pre 5", "post 5"}));
 }
 
+// The drawing pass reads the states of the geometry it reaches next ahead of drawing it. Group
+// callbacks run inside that pass; here they replace later geometries' states (the old ones
+// freed), take their clip rectangles away and drop them, past and within the distance the pass
+// looks ahead. Every draw follows the states as they stand when it is reached, and nothing
+// freed is read (the sanitizer build).
+TEST_F(BatcherFlush, CallbacksInTheDrawingPassChangeTheStatesAheadOfIt) {
+  auto batcher = renderer->batcher;
+  std::vector<GeometryPtr> list;
+  for (int i = 0; i < 24; ++i) {
+    auto g = shape(4, 3, batcher, rt::Record::make({{"group", i < 12 ? 0 : 5}}));
+    g->set_clip_rect(calvane::Rectangle::create(0, 0, 10 + i, 10));
+    list.push_back(g);
+  }
+  // At the first geometry of group 5: the next ten lose their states to fresh ones without a
+  // clip rectangle, the two after those are dropped.
+  batcher->add_group(5, [&list](Batcher&) {
+    for (int i = 13; i < 23; ++i) {
+      auto s = calvane::geometry::GeometryState::create();
+      list[i]->state->clone_onto(*s);
+      s->clip = false;
+      s->clip_rect = nullptr;
+      list[i]->state = s;
+    }
+    list[23]->drop();
+  }, nullptr);
+  gl.calls.clear();
+  batcher->draw();
+  // Each of the first thirteen has a rectangle of its own (a draw and a scissor each). The ten
+  // unclipped after them switch the scissor off once, and each still ends a draw (the last
+  // rectangle in force differs from the one before it). The dropped one was packed before the
+  // callback ran: it still draws this frame, clipped again, and the walk's end switches the
+  // scissor off.
+  EXPECT_EQ(gl.count("zerv_gl_scissor"), 14u);
+  EXPECT_EQ(gl.count("zerv_gl_draw_arrays"), 24u);
+  EXPECT_EQ(gl.count("zerv_gl_disable"), 2u);
+  // The next walk draws the states as they now stand: the dropped one is gone.
+  gl.calls.clear();
+  batcher->draw();
+  EXPECT_EQ(gl.count("zerv_gl_draw_arrays"), 23u);
+  EXPECT_EQ(gl.count("zerv_gl_scissor"), 13u);
+}
+
 TEST_F(BatcherFlush, ClipRectanglesScissorWithTheViewFlipped) {
   auto rect = calvane::Rectangle::create(10, 20, 100, 50);
   auto g = shape(4, 3, renderer->batcher);
