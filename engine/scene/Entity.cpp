@@ -214,12 +214,15 @@ void Entity::_update(double dt) {
 // and the caller's hold already keeps the entity through its hooks.
 void Entity::update_held(double dt) {
   if (_own_update) return _update(dt);
-  if (updating()) update_pass(dt);
+  // `get_active` is Entity's own here: its answer is the flag, read without the virtual call
+  // (which reads the object's first line for nothing else).
+  if (!destroyed && active && inited && started) update_pass(dt);
 }
 
 void Entity::update_pass(double dt) {
   if (transform) transform->clean_check();
-  update(dt);
+  // Entity's own hook does nothing; calling it reads the object's first line.
+  if (_own_update_hook) update(dt);
   if (destroyed) return;
   if (events && !idle(*events)) {
     auto bus = events;
