@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Emitter.h"
+#include "engine/core/Events.h"
 #include "engine/core/Objects.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/InputHooks.h"
@@ -86,7 +87,8 @@ class Entity : public Objects, public InputHooks {
 
   // What the scene's walk reads of every entity every frame, and a move of it, first and
   // together (two lines, beside the life token a move's handler checks): the flags, the scene,
-  // the transform, the bus and the children. The walk asks for this span ahead.
+  // the transform, the bus and what is known of it, and the children. The walk asks for this
+  // span ahead.
   bool destroyed = false;
   bool inited = false;
   bool started = false;
@@ -111,6 +113,14 @@ class Entity : public Objects, public InputHooks {
   std::weak_ptr<Scene> scene;
   calvane::TransformPtr transform;
   std::shared_ptr<Events> events;
+
+ private:
+  // The bus an update last found idle (a plain Events, nothing queued) and Events::changes()
+  // then: while both stand, it is still idle and the update reads nothing of it.
+  const Events* _idle_bus = nullptr;
+  uint64_t _idle_at = 0;
+
+ public:
   std::vector<EntityPtr> children;
   double fixed_rate = 0;
   std::weak_ptr<Entity> parent;
@@ -208,6 +218,11 @@ class Entity : public Objects, public InputHooks {
   bool plain_update() const {
     return !_own_update && !_own_update_hook;
   }
+  // Whether an earlier update found the bus the entity holds idle and nothing since can have
+  // changed that (see `process_bus`): the walk then does not ask for the bus ahead.
+  bool knows_bus_idle() const {
+    return events.get() == _idle_bus && _idle_at == Events::changes();
+  }
   // Whether `s` (held by the caller) is the scene this entity follows, asked without taking a
   // reference to it: a scene's walk asks it of every member every frame.
   bool follows(const ScenePtr& s) const {
@@ -246,6 +261,12 @@ class Entity : public Objects, public InputHooks {
   static bool moves_unheard(const Entity& e) {
     return e._no_components && !e._own_pos_hook;
   }
+  // Processes the bus unless it is found idle, and then keeps that answer (`knows_bus_idle`).
+  void process_bus();
+#ifndef NDEBUG
+  // Aborts when the bus was taken for idle but holds something queued.
+  void check_idle_bus() const;
+#endif
   // Whether an update pass runs: an active, inited, started entity that is not destroyed.
   bool updating() const {
     return !destroyed && get_active() && inited && started;

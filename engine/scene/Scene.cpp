@@ -63,7 +63,8 @@ void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
       ask(t);
       ask_span(&t->dirty, &t->origin + 1);
     }
-    ask(e->events.get());
+    // the bus only where the entity does not know it idle
+    if (!e->knows_bus_idle()) ask(e->events.get());
     ask(e->_components.get());
   }
   if (const Entity* e = entity(5)) {
