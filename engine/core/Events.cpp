@@ -118,6 +118,7 @@ bool Events::fire(const std::string& event_name_in, const rt::Value& properties_
 std::string Events::queue(const std::string& event_name, const rt::Value& properties) {
   std::string id = fresh_id();
   event_queue.push_back(std::make_shared<EventObject>(id, event_name, properties));
+  ++_changes;
   return id;
 }
 

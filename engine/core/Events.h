@@ -3,6 +3,7 @@
 // name containing "*" is a filter that receives every fired name it matches (case-insensitive
 // search, "*" meaning any run of characters). Events fire at once, queued until the next
 // `process`, or after a delay through the engine timer.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,6 +49,14 @@ class Events : public rt::Object {
   Events() = default;
   ~Events() override = default;
 
+  // Counts every queueing on any bus and every bus made (a copy, or one made where a freed one
+  // lay, included): an owner that found its bus idle (a plain bus, nothing queued) at one count
+  // knows it still is while the count stands and it holds the same bus. `event_queue` is
+  // therefore grown only through `queue`.
+  static uint64_t changes() {
+    return _changes;
+  }
+
   // Queued events in the order they were queued (`process` fires them in that order).
   std::vector<std::shared_ptr<EventObject>> event_queue;
   std::unordered_map<std::string, EventConnectionPtr> event_connections;
@@ -78,6 +87,18 @@ class Events : public rt::Object {
 
   const rt::TypeInfo& type_info() const override;
 
+ private:
+  static inline uint64_t _changes = 0;
+  // Counts the bus's making and copying (an assignment copies the queue).
+  struct Made {
+    Made() { ++_changes; }
+    Made(const Made&) { ++_changes; }
+    Made& operator=(const Made&) {
+      ++_changes;
+      return *this;
+    }
+  };
+  Made _made;
 };
 
 }  // namespace vesk

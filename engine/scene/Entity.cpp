@@ -214,21 +214,53 @@ void Entity::_update(double dt) {
 // and the caller's hold already keeps the entity through its hooks.
 void Entity::update_held(double dt) {
   if (_own_update) return _update(dt);
-  if (updating()) update_pass(dt);
+  // `get_active` is Entity's own here: its answer is the flag, read without the virtual call
+  // (which reads the object's first line for nothing else).
+  if (!destroyed && active && inited && started) update_pass(dt);
 }
 
 void Entity::update_pass(double dt) {
   if (transform) transform->clean_check();
-  update(dt);
+  // Entity's own hook does nothing; calling it reads the object's first line.
+  if (_own_update_hook) update(dt);
   if (destroyed) return;
-  if (events && !idle(*events)) {
-    auto bus = events;
-    bus->process();
+  if (!knows_bus_idle()) {
+    process_bus();
+  } else {
+#ifndef NDEBUG
+    check_idle_bus();
+#endif
   }
   each_component([dt](Component& c) { c.update(dt); });
   if (destroyed) return;
   each_child([dt](Entity& child) { child.update_held(dt); });
 }
+
+// An idle bus stays idle until something is queued on any bus or a bus is made or copied
+// (Events::changes), or the entity holds another bus: until then the update does not call this
+// nor read the bus, a line or two apart from the entity's own, every frame.
+void Entity::process_bus() {
+  Events* bus = events.get();
+  if (!bus) return;
+  if (idle(*bus)) {
+    _idle_bus = bus;
+    _idle_at = Events::changes();
+    return;
+  }
+  auto keep = events;
+  keep->process();
+}
+
+#ifndef NDEBUG
+void Entity::check_idle_bus() const {
+  if (!events || idle(*events)) return;
+  std::fprintf(stderr,
+               "entity %s: its bus was taken for idle but holds %zu queued events (the queue "
+               "grew other than through queue)\n",
+               name.c_str(), events->event_queue.size());
+  std::abort();
+}
+#endif
 
 void Entity::_fixed_update() {
   if (destroyed || !get_active() || !inited || !started) return;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Emitter.h"
+#include "engine/core/Events.h"
 #include "engine/core/Objects.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/InputHooks.h"
@@ -76,28 +77,53 @@ class Entity : public Objects, public InputHooks {
     auto e = std::make_shared<T>(std::forward<A>(args)...);
     e->_own_pos_hook = !std::is_same_v<decltype(&T::set_pos_from_transform),
                                        void (Entity::*)(const calvane::VectorPtr&)>;
-    e->_own_update = !std::is_same_v<decltype(&T::_update), void (Entity::*)(double)>;
+    // A class that reads its activity its own way is updated through its own `_update` too.
+    e->_own_update = !std::is_same_v<decltype(&T::_update), void (Entity::*)(double)> ||
+                     !std::is_same_v<decltype(&T::get_active), bool (Entity::*)() const>;
+    e->_own_update_hook = !std::is_same_v<decltype(&T::update), void (Entity::*)(double)>;
     e->construct(options);
     return e;
   }
 
-  std::shared_ptr<Events> events;
-  std::vector<EntityPtr> children;
+  // What the scene's walk reads of every entity every frame, and a move of it, first and
+  // together (two lines, beside the life token a move's handler checks): the flags, the scene,
+  // the transform, the bus and what is known of it, and the children. The walk asks for this
+  // span ahead.
   bool destroyed = false;
   bool inited = false;
   bool started = false;
+  bool active = true;
 
  private:
-  // False when the class is known to keep Entity's own `_update` (set by `create`). Beside the
-  // flags every update reads first, in what the scene's walk asks for ahead.
+  // False when the class is known to keep Entity's own `_update` and `get_active` (set by
+  // `create`): its update reads the flags directly, without its own reference.
   bool _own_update = true;
+  // False when the class is known to keep Entity's empty `update` hook (set by `create`): the
+  // update pass then does not call it, and reads nothing of the entity's first line.
+  bool _own_update_hook = true;
+  // Whether the component list is empty, kept by the list itself (components::ComponentList)
+  // on every change of its keys: every move and update of an entity asks.
+  friend class components::ComponentList;
+  bool _no_components = true;
+  // False when the class is known to keep Entity's own set_pos_from_transform (set by
+  // `create`, which knows the class): a move then tells nobody while there are no components.
+  bool _own_pos_hook = true;
 
  public:
+  std::weak_ptr<Scene> scene;
+  calvane::TransformPtr transform;
+  std::shared_ptr<Events> events;
+
+ private:
+  // The bus an update last found idle (a plain Events, nothing queued) and Events::changes()
+  // then: while both stand, it is still idle and the update reads nothing of it.
+  const Events* _idle_bus = nullptr;
+  uint64_t _idle_at = 0;
+
+ public:
+  std::vector<EntityPtr> children;
   double fixed_rate = 0;
   std::weak_ptr<Entity> parent;
-  std::weak_ptr<Scene> scene;
-  bool active = true;
-  calvane::TransformPtr transform;
   std::shared_ptr<components::Components> _components;
   std::shared_ptr<zerv::api::Timer> fixed_rate_timer;
   rt::RecordPtr options;
@@ -187,6 +213,16 @@ class Entity : public Objects, public InputHooks {
   virtual ScenePtr get_scene() const {
     return scene.lock();
   }
+  // Whether an update reads only what lies from `destroyed` to `children` (no hook or pass of
+  // the class's own, which would read the object's first line): the walk asks ahead by it.
+  bool plain_update() const {
+    return !_own_update && !_own_update_hook;
+  }
+  // Whether an earlier update found the bus the entity holds idle and nothing since can have
+  // changed that (see `process_bus`): the walk then does not ask for the bus ahead.
+  bool knows_bus_idle() const {
+    return events.get() == _idle_bus && _idle_at == Events::changes();
+  }
   // Whether `s` (held by the caller) is the scene this entity follows, asked without taking a
   // reference to it: a scene's walk asks it of every member every frame.
   bool follows(const ScenePtr& s) const {
@@ -222,16 +258,15 @@ class Entity : public Objects, public InputHooks {
   }
   // Disconnects the forwarders this entity connected on `source`.
   void drop_forwarders(Scene& source);
-  // Whether the component list is empty, kept by the list itself (components::ComponentList)
-  // on every change of its keys: every move and update of an entity asks.
-  friend class components::ComponentList;
-  bool _no_components = true;
-  // False when the class is known to keep Entity's own set_pos_from_transform (set by
-  // `create`, which knows the class): a move then tells nobody while there are no components.
-  bool _own_pos_hook = true;
   static bool moves_unheard(const Entity& e) {
     return e._no_components && !e._own_pos_hook;
   }
+  // Processes the bus unless it is found idle, and then keeps that answer (`knows_bus_idle`).
+  void process_bus();
+#ifndef NDEBUG
+  // Aborts when the bus was taken for idle but holds something queued.
+  void check_idle_bus() const;
+#endif
   // Whether an update pass runs: an active, inited, started entity that is not destroyed.
   bool updating() const {
     return !destroyed && get_active() && inited && started;

@@ -51,18 +51,20 @@ void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
     return at + d < n ? walk[at + d].get() : nullptr;
   };
   if (const Entity* e = entity(12)) {
-    ask(e);
-    // from the bus to the components: the flags, the scene and the transform the update reads
-    ask_span(&e->events, &e->_components + 1);
+    // from the flags to the children: what the walk and the update read of the entity (its
+    // first line only for a class with an update hook of its own)
+    ask_span(&e->destroyed, &e->children + 1);
   }
   if (const Entity* e = entity(8)) {
+    if (!e->plain_update()) ask(e);
     // what every update reads of the transform (the flags, the lists a cleaning tells, the
     // links); a dirty one is asked for whole below
     if (const calvane::Transform* t = e->transform.get()) {
       ask(t);
       ask_span(&t->dirty, &t->origin + 1);
     }
-    ask(e->events.get());
+    // the bus only where the entity does not know it idle
+    if (!e->knows_bus_idle()) ask(e->events.get());
     ask(e->_components.get());
   }
   if (const Entity* e = entity(5)) {

@@ -164,17 +164,21 @@ TEST_F(EntityLifecycle, PassesRunHookEventComponentsThenChildren) {
   EXPECT_EQ(root->get("c1")->get_entity(), root);  // components keep their entity
 }
 
+namespace {
+// A bus with a process of its own, counting its passes.
+struct CountingBus : vesk::Events {
+  int* passes;
+  explicit CountingBus(int* p) : passes(p) {}
+  void process() override {
+    ++*passes;
+    vesk::Events::process();
+  }
+};
+}  // namespace
+
 // An update processes the bus the entity has once its own update hook has run: whatever is
 // queued by then fires in that update, and a bus of a class of its own is always processed.
 TEST_F(EntityLifecycle, AnUpdateProcessesTheBusAsItStandsAfterTheHook) {
-  struct CountingBus : vesk::Events {
-    int* passes;
-    explicit CountingBus(int* p) : passes(p) {}
-    void process() override {
-      ++*passes;
-      vesk::Events::process();
-    }
-  };
   struct Hooked : vesk::Entity {
     std::function<void(vesk::Entity&)> hook;
     void update(double) override {
@@ -235,6 +239,64 @@ TEST_F(EntityLifecycle, AnUpdateProcessesTheBusAsItStandsAfterTheHook) {
     e->_update(0.1);  // nothing left queued
     EXPECT_EQ(e->name, std::string("e") + std::string(c.fired, '!'));
     EXPECT_EQ(passes, 2 * c.own_passes);
+    e->destroy();
+  }
+}
+
+// An update that found the bus idle does not look at it again while nothing can have changed
+// that; every way a bus can come to hold something, or be another bus, is seen at the next
+// update.
+TEST_F(EntityLifecycle, ABusFoundIdleIsProcessedOnceItCouldHoldSomething) {
+  struct Case {
+    const char* what;
+    // between the first update (which finds the bus idle) and the next two; `other` is a bus
+    // made and given a "ping" before the first update
+    std::function<void(Entity& e, const std::shared_ptr<vesk::Events>& other, int* passes)> change;
+    int fired, own_passes;
+  };
+  const Case cases[] = {
+      {"nothing", nullptr, 0, 0},
+      {"queued on its own bus", [](Entity& e, auto&, int*) { e.events->queue("ping"); }, 1, 0},
+      {"queued on another bus", [](Entity&, auto& other, int*) { other->queue("ping"); }, 0, 0},
+      {"takes a bus that held one from before",
+       [](Entity& e, auto& other, int*) { e.events = other; }, 1, 0},
+      {"takes a bus of a class with its own process",
+       [](Entity& e, auto&, int* passes) { e.events = std::make_shared<CountingBus>(passes); },
+       0, 2},
+      {"lets go of its bus, then takes a fresh one of a class with its own process",
+       [](Entity& e, auto&, int* passes) {
+         e.events = nullptr;
+         e.events = std::make_shared<CountingBus>(passes);
+       },
+       0, 2},
+      {"its bus given a copy of a bus holding one",
+       [](Entity& e, auto& other, int*) {
+         auto listeners = e.events->event_slots;
+         *e.events = *other;
+         e.events->event_slots = listeners;
+       },
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = Entity::create();
+    e->name = "e";
+    e->_init();
+    e->_reset();
+    auto other = std::make_shared<vesk::Events>();
+    other->queue("ping");
+    int passes = 0;
+    e->events->listen("ping", [raw = e.get()](const rt::Value&) { raw->name += "!"; });
+    e->_update(0.1);
+    e->_update(0.1);
+    const vesk::Events* before = e->events.get();
+    if (c.change) c.change(*e, other, &passes);
+    if (e->events.get() != before)
+      e->events->listen("ping", [raw = e.get()](const rt::Value&) { raw->name += "!"; });
+    e->_update(0.1);
+    e->_update(0.1);
+    EXPECT_EQ(e->name, std::string("e") + std::string(c.fired, '!'));
+    EXPECT_EQ(passes, c.own_passes);
     e->destroy();
   }
 }

@@ -282,3 +282,86 @@ TEST_F(SceneFrames, AnEntityMayLetGoOfItselfInItsUpdate) {
     take();
   }
 }
+
+namespace {
+// Its activity is its own answer, whatever the flag says.
+class OwnActivity : public probe::Entity {
+ public:
+  using probe::Entity::Entity;
+  bool answer = true;
+  bool get_active() const override {
+    return answer;
+  }
+};
+// The update hook comes from the class between it and Entity.
+class InheritedHook : public probe::Entity {
+ public:
+  using probe::Entity::Entity;
+};
+// No hook of its own: an update that reaches it shows through its child.
+class NoHook : public vesk::Entity {};
+}  // namespace
+
+// Whether an entity's class has an update hook or an activity of its own is settled when it is
+// made; every way of making it and every source of the answer is heard by both walks (the
+// scene's over its members, a parent's over its children).
+TEST_F(SceneFrames, TheWalksHearEachClassesOwnHookAndActivity) {
+  struct Case {
+    const char* what;
+    // makes "x" (with `extra` options) and leaves it as the walk should find it
+    std::function<std::shared_ptr<Entity>(const rt::RecordPtr& extra)> make_x;
+    probe::Log expected;
+  };
+  auto named = [](const rt::RecordPtr& extra) {
+    auto options = extra ? extra : rt::Record::make();
+    options->set("name", "x");
+    return options;
+  };
+  const Case cases[] = {
+      {"hook from the class between",
+       [&](const rt::RecordPtr& extra) { return Entity::create<InheritedHook>(named(extra), &log); },
+       {"x.update"}},
+      {"own activity says no while the flag says yes",
+       [&](const rt::RecordPtr& extra) {
+         auto x = Entity::create<OwnActivity>(named(extra), &log);
+         x->answer = false;
+         return x;
+       },
+       {}},
+      {"own activity says yes while the flag says no",
+       [&](const rt::RecordPtr& extra) {
+         auto x = Entity::create<OwnActivity>(named(extra), &log);
+         x->set_active(false);
+         return x;
+       },
+       {"x.update"}},
+      {"no hook, a child with one",
+       [&](const rt::RecordPtr& extra) {
+         auto x = Entity::create<NoHook>(named(extra));
+         Entity::create<probe::Entity>(rt::Record::make({{"name", "c"}, {"parent", rt::Value(x)}}),
+                                       &log);
+         return x;
+       },
+       {"c.update"}},
+      {"made without create",
+       [&](const rt::RecordPtr& extra) {
+         auto x = std::make_shared<probe::Entity>(&log);
+         x->construct(named(extra));
+         return x;
+       },
+       {"x.update"}},
+  };
+  for (const Case& c : cases) {
+    for (bool as_child : {false, true}) {
+      auto parent = as_child ? Entity::create<NoHook>(rt::Record::make({{"name", "p"}})) : nullptr;
+      auto x = c.make_x(as_child ? rt::Record::make({{"parent", rt::Value(parent)}}) : nullptr);
+      scene->init();
+      scene->update(0.1);  // entities joining a started scene start in its next update
+      take();
+      scene->update(0.1);
+      EXPECT_EQ(take(), c.expected) << c.what << (as_child ? ", as a child" : ", as a member");
+      scene->empty();
+      take();
+    }
+  }
+}
