@@ -689,6 +689,12 @@ TEST_F(BatcherFlush, AStillFrameIsNotWrittenAgainYetEveryChangeIsDrawnNextFrame)
   }
 }
 
+// Puts geometry k at (10 k + frame, frame / 2): every geometry moves each frame.
+void move_to_frame(const std::vector<GeometryPtr>& geometry, int frame) {
+  for (size_t k = 0; k < geometry.size(); ++k)
+    geometry[k]->transform->get_pos()->set_xy(10.0 * k + frame, 0.5 * frame);
+}
+
 // Sprites that only move rewrite and send their positions alone: the coordinates and colours
 // stay as they are in the lists and in each ring slot. Every way those kept floats can go stale
 // must still reach the lists, both slots and the screen, frame after frame, exactly as a
@@ -812,9 +818,7 @@ TEST_F(BatcherFlush, MovingSpritesSendOnlyPositionsYetEveryStaleListIsWrittenAnd
     // Every geometry in the batcher moves each frame while `moving` holds.
     auto next_frame = [&] {
       ++frame;
-      if (context.moving)
-        for (size_t k = 0; k < geometry.size(); ++k)
-          geometry[k]->transform->get_pos()->set_xy(10.0 * k + frame, 0.5 * frame);
+      if (context.moving) move_to_frame(geometry, frame);
       model.draws.clear();
       model.sent_to.clear();
       batcher->draw();
@@ -971,9 +975,7 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
     int frame = 0;
     auto next_frame = [&] {
       ++frame;
-      if (context.moving)
-        for (size_t k = 0; k < geometry.size(); ++k)
-          geometry[k]->transform->get_pos()->set_xy(10.0 * k + frame, 0.5 * frame);
+      if (context.moving) move_to_frame(geometry, frame);
       model.draws.clear();
       gl.calls.clear();
       batcher->draw();
