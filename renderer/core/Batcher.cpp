@@ -275,6 +275,7 @@ void Batcher::batch(bool persist_immediate) {
       b._streams_uploaded = false;
       b._packed_floats = 0;
       b._range_first = 0;
+      b._pending_sent = false;
     }
   } end_of_walk{*this};
 
@@ -298,6 +299,8 @@ void Batcher::batch(bool persist_immediate) {
     } else {
       const int32_t n = packed >= 0 ? packed : vertex_count(g);
       take_packed(g, n);
+      // A range joined by a geometry packed now is sent whole from the lists' start.
+      _pending_sent = false;
       if (packed < 0)
         g.batch(vert_floats - 4 * n, tcoord_floats - 4 * n, color_floats - 4 * n, normal_floats,
                 vertlist, tcoordlist, colorlist, normallist);
@@ -356,6 +359,10 @@ void Batcher::batch(bool persist_immediate) {
       for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist})
         std::memmove(list->data(), list->data() + sizeof(float) * 4 * _range_first,
                      sizeof(float) * static_cast<size_t>(vert_floats));
+    // Drawn before anything joins it (a state change, a range outgrowing max_verts), the
+    // pending range is taken from the slot it went to with the rest of the packed part: at ten
+    // thousand sprites that range is the whole first part, sent a second time otherwise.
+    _pending_sent = vert_floats > 0;
     _streams_uploaded = false;
     for (size_t at = rest; at < walk.size(); ++at) {
       prefetch_draw([&](size_t d) -> const Geometry* {
@@ -467,6 +474,12 @@ void Batcher::submit_current_vertex_list(int32_t type) {
   if (_streams_uploaded) {
     if (!_streams_pointed) point_streams();
     first = _range_first;
+  } else if (_pending_sent) {
+    if (!_streams_pointed) point_streams();
+    first = _range_first;
+    _pending_sent = false;
+    // The ring moves on as it would have for the range sent again.
+    buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
   } else {
     // Outside a walk the lists' first floats are the vertices: they go up on their own.
     send_streams(buffer_index, vert_floats, false);

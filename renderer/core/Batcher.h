@@ -155,6 +155,9 @@ class Batcher final : public rt::Object {
   bool _streams_uploaded = false;
   // Whether the attribute pointers aim at this walk's streams (a locked geometry re-aims them).
   bool _streams_pointed = false;
+  // After a walk outgrew the lists: the pending range left from the packed part is still in
+  // the walk's slot from vertex `_range_first`, until a geometry joins it.
+  bool _pending_sent = false;
   // Floats each ring slot's GL buffers can hold, and the slot this walk's streams went to.
   std::vector<int32_t> _slot_floats;
   int32_t _walk_slot = 0;

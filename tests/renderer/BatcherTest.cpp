@@ -689,6 +689,12 @@ TEST_F(BatcherFlush, AStillFrameIsNotWrittenAgainYetEveryChangeIsDrawnNextFrame)
   }
 }
 
+// Puts geometry k at (10 k + frame, frame / 2): every geometry moves each frame.
+void move_to_frame(const std::vector<GeometryPtr>& geometry, int frame) {
+  for (size_t k = 0; k < geometry.size(); ++k)
+    geometry[k]->transform->get_pos()->set_xy(10.0 * k + frame, 0.5 * frame);
+}
+
 // Sprites that only move rewrite and send their positions alone: the coordinates and colours
 // stay as they are in the lists and in each ring slot. Every way those kept floats can go stale
 // must still reach the lists, both slots and the screen, frame after frame, exactly as a
@@ -812,9 +818,7 @@ TEST_F(BatcherFlush, MovingSpritesSendOnlyPositionsYetEveryStaleListIsWrittenAnd
     // Every geometry in the batcher moves each frame while `moving` holds.
     auto next_frame = [&] {
       ++frame;
-      if (context.moving)
-        for (size_t k = 0; k < geometry.size(); ++k)
-          geometry[k]->transform->get_pos()->set_xy(10.0 * k + frame, 0.5 * frame);
+      if (context.moving) move_to_frame(geometry, frame);
       model.draws.clear();
       model.sent_to.clear();
       batcher->draw();
@@ -847,6 +851,165 @@ TEST_F(BatcherFlush, MovingSpritesSendOnlyPositionsYetEveryStaleListIsWrittenAnd
       EXPECT_TRUE(lists[0] == list_floats(fresh->vertlist, floats)) << "positions differ";
       EXPECT_TRUE(lists[1] == list_floats(fresh->tcoordlist, floats)) << "coordinates differ";
       EXPECT_TRUE(lists[2] == list_floats(fresh->colorlist, floats)) << "colours differ";
+      for (const GeometryPtr& g : held) fresh->remove(g);
+    }
+  }
+}
+
+// A walk whose vertices outgrow the lists draws the part past them as it packs, the range left
+// pending by the packed part first: taken from the slot it was sent to, unless a geometry joins
+// it. Lists of 64 vertices keep the layouts small: the rest drawn in one range; each geometry
+// drawn alone; the pending range joined by the next geometry. Frame after frame over both ring
+// slots, each change must show what a fresh batcher shows: the same state calls and draws, the
+// same floats on screen, the ring advanced alike.
+struct RestContext {
+  Batcher& batcher;
+  std::vector<GeometryPtr>& geometry;
+  bool moving = true;
+  std::function<GeometryPtr(int count, double depth, const std::string& texture)> make;
+};
+
+struct RestCase {
+  const char* name;
+  std::function<void(RestContext&)> change;
+  // Before the second frame after the change, when given.
+  std::function<void(RestContext&)> undo = nullptr;
+};
+
+TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
+  constexpr int32_t small = 64;
+  auto shrink = [](Batcher& b) {
+    b.max_verts = small;
+    b.max_floats = 4 * small;
+    for (auto* list : {&b.vertlist, &b.tcoordlist, &b.colorlist})
+      *list = zerv::api::buffers::Float32Array(4 * small);
+  };
+  const std::vector<RestCase> cases = {
+      {"moving", [](RestContext&) {}},
+      {"standing still", [](RestContext& c) { c.moving = false; }},
+      {"a colour changed in the last geometry",
+       [](RestContext& c) { c.geometry.back()->vertices[3]->color->set(0.5, 0.25, 0.125, 1); }},
+      {"a texture changed in the last geometry splits its draw",
+       [this](RestContext& c) { c.geometry.back()->set_texture(texture("e")); }},
+      {"a geometry added in the first part shifts the rest",
+       [](RestContext& c) {
+         auto g = c.make(7, 0.5, "a");
+         c.batcher.add(g);
+         c.geometry.push_back(g);
+       }},
+      {"a geometry removed, then added back",
+       [](RestContext& c) { c.batcher.remove(c.geometry[1]); },
+       [](RestContext& c) { c.batcher.add(c.geometry[1]); }},
+      {"the walk shrinks under the lists, then outgrows them again",
+       [](RestContext& c) {
+         for (size_t k = 1; k < c.geometry.size(); ++k) c.batcher.remove(c.geometry[k]);
+       },
+       [](RestContext& c) {
+         for (size_t k = 1; k < c.geometry.size(); ++k) c.batcher.add(c.geometry[k]);
+       }},
+      {"the lists read by name and written over",
+       [](RestContext& c) {
+         for (const char* name : {"vertlist", "tcoordlist", "colorlist"}) {
+           auto view = rt::get(c.batcher, name).object_as<zerv::api::buffers::ArrayBufferView>();
+           ASSERT_TRUE(view && view->buffer);
+           std::fill_n(view->buffer->data() + view->byteOffset, view->byteLength, uint8_t{0x41});
+         }
+       }},
+  };
+  const std::vector<std::string> state_calls = {"zerv_gl_bind_texture", "zerv_gl_use_program",
+                                                "zerv_gl_enable", "zerv_gl_disable",
+                                                "zerv_gl_scissor"};
+  // Each draw's mode and count, with the state calls between them.
+  auto drawn_calls = [&] {
+    std::vector<std::string> out;
+    for (const auto& call : gl.calls) {
+      if (call.name == "zerv_gl_draw_arrays")
+        out.push_back("draw " + std::to_string(call.args[0].as_int()) + " count " +
+                      std::to_string(call.args[2].as_int()));
+      else if (std::find(state_calls.begin(), state_calls.end(), call.name) != state_calls.end())
+        out.push_back(call.name + ":" +
+                      std::to_string(call.args.empty() ? 0 : call.args.back().as_int()));
+    }
+    return out;
+  };
+  std::map<std::string, calvane::TexturePtr> textures;
+  for (const char* t : {"a", "b", "c", "d"}) textures[t] = texture(t);
+  struct Layout {
+    std::vector<std::pair<int, const char*>> geometry;  // vertices, texture
+    int joined;  // vertices of the pending range a geometry drawn as it packs joins
+  };
+  const std::vector<Layout> layouts = {
+      {{{30, "a"}, {30, "a"}, {30, "a"}}, 0},
+      {{{40, "a"}, {40, "a"}, {40, "b"}}, 0},
+      {{{20, "a"}, {30, "b"}, {20, "b"}, {10, "c"}, {40, "c"}, {30, "c"}, {5, "d"}}, 30}};
+  for (size_t run = 0; run < cases.size() * layouts.size(); ++run) {
+    const RestCase& rc = cases[run / layouts.size()];
+    const Layout& layout = layouts[run % layouts.size()];
+    SCOPED_TRACE(rc.name);
+    SCOPED_TRACE(std::to_string(layout.geometry.size()) + " geometries");
+    StreamModel model(gl);
+    auto batcher = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+    shrink(*batcher);
+    std::vector<GeometryPtr> geometry;
+    // Vertex i of a geometry at (i, its depth), each with a colour and coordinates of its own.
+    auto make = [&](int count, double depth, const std::string& t) {
+      auto options = rt::Record::make({{"depth", depth}});
+      options->set("texture", rt::Value(textures[t]));
+      auto g = shape(4, count, nullptr, options);
+      for (int i = 0; i < count; ++i) {
+        const auto& v = g->vertices[i];
+        v->pos->set_xy(i, depth);
+        v->color = calvane::Color::create(0.01 * i, 0.1 * depth, 1, 1);
+        v->uv->uv0 = calvane::geometry::TextureCoord::create(0.02 * i, depth);
+      }
+      return g;
+    };
+    RestContext context{*batcher, geometry, true, make};
+    int vertices = 0;
+    for (size_t k = 0; k < layout.geometry.size(); ++k) {
+      const auto [count, t] = layout.geometry[k];
+      geometry.push_back(make(count, static_cast<double>(k), t));
+      batcher->add(geometry.back());
+      vertices += count;
+    }
+    int frame = 0;
+    auto next_frame = [&] {
+      ++frame;
+      if (context.moving) move_to_frame(geometry, frame);
+      model.draws.clear();
+      gl.calls.clear();
+      batcher->draw();
+    };
+    next_frame();
+    // Every vertex goes up once a frame, the pending range again only with what joins it.
+    int32_t sent = 0;
+    for (const auto& call : gl.named("zerv_gl_buffer_sub_data")) sent += call.args[4].as_int();
+    EXPECT_EQ(sent, 48 * (vertices + layout.joined));
+
+    rc.change(context);
+    for (int after = 0; after < 3; ++after) {
+      SCOPED_TRACE("frame " + std::to_string(after) + " after the change");
+      if (after == 1 && rc.undo) rc.undo(context);
+      const int32_t ring_before = batcher->buffer_index;
+      next_frame();
+      const auto drawn = drawn_floats(model.draws);
+      const auto calls = drawn_calls();
+      const std::array<int32_t, 5> counts = {batcher->draw_calls, batcher->vert_count,
+                                             batcher->visible_count, batcher->dynamic_batched_count,
+                                             (batcher->buffer_index - ring_before + 2) % 2};
+
+      auto fresh = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
+      shrink(*fresh);
+      auto held = batcher->geometry->iterator();
+      for (const GeometryPtr& g : held) fresh->add(g);
+      model.draws.clear();
+      gl.calls.clear();
+      fresh->draw();
+      EXPECT_TRUE(drawn == drawn_floats(model.draws)) << "the screen differs";
+      EXPECT_EQ(calls, drawn_calls());
+      EXPECT_EQ(counts,
+                (std::array<int32_t, 5>{fresh->draw_calls, fresh->vert_count, fresh->visible_count,
+                                        fresh->dynamic_batched_count, fresh->buffer_index}));
       for (const GeometryPtr& g : held) fresh->remove(g);
     }
   }
