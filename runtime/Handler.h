@@ -165,6 +165,37 @@ class Handler {
     bool (*quiet)(const Store*);
   };
 
+ public:
+  // `quiet` taken out of the handler: its question with a copy of the callable's bytes, so
+  // whoever keeps it can ask without reading the handler. Only a callable kept in place says,
+  // and a handler walked through call_copy never changes its own bytes: while the handler is
+  // not replaced, the copy answers as the handler would.
+  class QuietQuestion {
+   public:
+    // False when nothing was taken.
+    bool taken() const { return _ask != nullptr; }
+    // Whether a walk would do nothing for the handler now: it is empty, or says so.
+    bool ask() const { return _ask(&_store); }
+
+   private:
+    friend class Handler;
+    bool (*_ask)(const Store*) = nullptr;
+    Store _store{};
+  };
+  QuietQuestion quiet_question() const {
+    QuietQuestion q;
+    if (!_call) {
+      q._ask = [](const Store*) { return true; };
+    } else if (_ops && _ops->quiet) {
+      q._ask = _ops->quiet;
+      q._store = _store;
+    } else {
+      q._ask = [](const Store*) { return false; };
+    }
+    return q;
+  }
+
+ private:
   template <typename D>
   static constexpr bool kept_in_place = std::is_trivially_copyable_v<D> &&
                                         sizeof(D) <= sizeof(Store) &&
@@ -260,20 +291,25 @@ class HandlerList {
 
   HandlerList() = default;
   // A copy is another list: it takes a serial of its own.
-  HandlerList(const HandlerList& other) : _items(other._items) {}
+  HandlerList(const HandlerList& other) : _items(other._items) { renew_quiet(); }
   HandlerList& operator=(const HandlerList& other) {
     _items = other._items;
+    renew_quiet();
     return *this;
   }
   // Tells this list from a later one made at the same address, so a walk that holds no
   // reference to its list can see that the list it walks was dropped and replaced.
   uint64_t serial() const { return _serial; }
 
-  void add(H h) { _items.push_back(std::move(h)); }
+  void add(H h) {
+    _items.push_back(std::move(h));
+    renew_quiet();
+  }
   bool remove(const H& h) {
     for (size_t i = 0; i < _items.size(); ++i) {
       if (_items[i].same_as(h)) {
         _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
+        renew_quiet();
         return true;
       }
     }
@@ -287,15 +323,21 @@ class HandlerList {
   size_t size() const { return _items.size(); }
   bool empty() const { return _items.empty(); }
   // Whether a walk would certainly do nothing now: every handler says so ahead (Handler::quiet;
-  // an empty one is passed over by walks).
+  // an empty one is passed over by walks). True for an empty list.
   bool quiet() const {
+    if (_quiet.taken()) return _quiet.ask();
     for (const H& h : _items)
       if (h && !h.quiet()) return false;
     return true;
   }
-  void clear() { _items.clear(); }
+  void clear() {
+    _items.clear();
+    renew_quiet();
+  }
+  // Read only: every change goes through the members above, which renew `_quiet`, and the
+  // handlers are called through copies (emit, and the walks of the lists' owners), so their
+  // bytes stay as they were added.
   const std::vector<H>& items() const { return _items; }
-  std::vector<H>& items() { return _items; }
 
   void emit(Args... args) {
     for (size_t i = 0; i < _items.size(); ++i) {
@@ -309,6 +351,16 @@ class HandlerList {
     static std::atomic<uint64_t> counter{0};
     return ++counter;
   }
+  // The question of the list's only handler (or the answer of an empty list), taken when the
+  // list last changed: a move asks its transform's position list whether it is quiet, and most
+  // such lists hold one handler, an entity's. The answer then comes from the list's own block,
+  // not from the heap block its handlers live in. First: a move reads it and nothing after it.
+  void renew_quiet() {
+    _quiet = _items.size() == 1 ? _items.front().quiet_question()
+             : _items.empty()   ? H().quiet_question()
+                                : typename H::QuietQuestion{};
+  }
+  typename H::QuietQuestion _quiet = H().quiet_question();
   std::vector<H> _items;
   uint64_t _serial = next_serial();
 };

@@ -76,8 +76,9 @@ class Transform : public Identified {
   PosChangeRest begin_local_pos_change() {
     if (anyone_on(_dirty_handlers)) return PosChangeRest::all;
     dirty = true;
-    return anyone_on(_pos_handlers) && !_pos_handlers->quiet() ? PosChangeRest::handlers
-                                                               : PosChangeRest::none;
+    // (an empty list is quiet: asked alone, the list's answer is all a move reads of it)
+    return _pos_handlers && !_pos_handlers->quiet() ? PosChangeRest::handlers
+                                                    : PosChangeRest::none;
   }
   // Whether anyone is on a handler list (null until its first registration).
   template <typename L>

@@ -645,6 +645,7 @@ struct Acting : probe::Component {
 // transform, the next move reaches exactly who hears it, in list order.
 TEST_F(EntityHierarchy, AMoveNobodyHearsLeavesTheNextOneToWhoeverHearsIt) {
   using EntityRef = std::shared_ptr<probe::Entity>;
+  using PosList = rt::HandlerList<const calvane::VectorPtr&>;
   struct Two {
     EntityRef a, b;  // b (when made) shares a's transform and is on its list after a
     calvane::TransformPtr t;
@@ -698,6 +699,45 @@ TEST_F(EntityHierarchy, AMoveNobodyHearsLeavesTheNextOneToWhoeverHearsIt) {
        [&](SceneTest& s, Two& e) {
          auto list = rt::get(*e.t, "_pos_handlers", rt::Access::Plain);
          ASSERT_TRUE(rt::set(*e.t, "_pos_handlers", list, rt::Access::Plain));
+         add_a(s, e);
+       },
+       {"|", "ca.attach", "ca.onadded", "ca.pos", "ca.pos"}},
+      {"the list copied into a new one, then a component",
+       nullptr,
+       [&](SceneTest& s, Two& e) {
+         e.t->_pos_handlers = std::make_shared<PosList>(*e.t->_pos_handlers);
+         add_a(s, e);
+       },
+       {"|", "ca.attach", "ca.onadded", "ca.pos", "ca.pos"}},
+      {"the list dropped, then a component",
+       nullptr,
+       [&](SceneTest& s, Two& e) {
+         e.t->_pos_handlers = nullptr;
+         add_a(s, e);
+       },
+       {"|", "ca.attach", "ca.onadded"}},
+      {"the list emptied, then a component",
+       nullptr,
+       [&](SceneTest& s, Two& e) {
+         e.t->_pos_handlers->clear();
+         add_a(s, e);
+       },
+       {"|", "ca.attach", "ca.onadded"}},
+      {"the entity's handler replaced by a listener",
+       nullptr,
+       [&](SceneTest& s, Two& e) {
+         e.t->_pos_handlers = std::make_shared<PosList>();
+         e.t->listen_pos([&s](const calvane::VectorPtr&) { s.log.push_back("other"); });
+         add_a(s, e);
+       },
+       {"|", "ca.attach", "ca.onadded", "other", "other"}},
+      {"a listener added, then taken off again",
+       nullptr,
+       [&](SceneTest& s, Two& e) {
+         const calvane::Transform::VectorHandler other(
+             [&s](const calvane::VectorPtr&) { s.log.push_back("other"); });
+         e.t->listen_pos(other);
+         e.t->unlisten_pos(other);
          add_a(s, e);
        },
        {"|", "ca.attach", "ca.onadded", "ca.pos", "ca.pos"}},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,4 +256,54 @@ TEST(Handler, QuietIsTheCallablesOwnAnswerKeptInPlace) {
   silent = true;
   list.add([](int) {});
   EXPECT_FALSE(list.quiet()) << "one that cannot say";
+}
+
+// An empty list, or one of one handler, answers `quiet` from what it kept. Every way the list can
+// change keeps the answer that of a walk over what it holds now.
+TEST(HandlerList, QuietFollowsEveryChangeOfTheList) {
+  struct InPlace {
+    const bool* silent;
+    bool quiet() const { return *silent; }
+    void operator()(int) const {}
+  };
+  using H = rt::Handler<int>;
+  using L = rt::HandlerList<int>;
+  bool silent = true;
+  const H says = H(InPlace{&silent});
+  const H cannot = H([](int) {});
+  const auto walk_says = [](const L& l) {
+    for (const H& h : l.items())
+      if (h && !h.quiet()) return false;
+    return true;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(L&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing added", [](L&) {}},
+      {"one that says", [&](L& l) { l.add(says); }},
+      {"one that cannot say", [&](L& l) { l.add(cannot); }},
+      {"an empty one", [&](L& l) { l.add(H()); }},
+      {"a second added", [&](L& l) { l.add(says), l.add(cannot); }},
+      {"back to one by removing", [&](L& l) { l.add(cannot), l.add(says), l.remove(cannot); }},
+      {"the only one removed", [&](L& l) { l.add(cannot), l.remove(cannot); }},
+      {"the only one replaced", [&](L& l) { l.add(says), l.remove(says), l.add(cannot); }},
+      {"one not held asked to go", [&](L& l) { l.add(says), l.remove(cannot); }},
+      {"cleared", [&](L& l) { l.add(cannot), l.clear(); }},
+      {"assigned a list of one", [&](L& l) { L o; o.add(says); l.add(cannot), l = o; }},
+      {"assigned a list of two", [&](L& l) { L o; o.add(says), o.add(cannot); l.add(says), l = o; }},
+      {"assigned an empty list", [&](L& l) { l.add(cannot), l = L(); }},
+  };
+  for (const Case& c : cases) {
+    L list;
+    c.change(list);
+    const L copy(list);
+    for (const bool s : {true, false}) {
+      silent = s;
+      EXPECT_EQ(list.quiet(), walk_says(list)) << c.name << (s ? ", silent" : ", acting");
+      EXPECT_EQ(copy.quiet(), walk_says(copy)) << c.name << " (copy)";
+    }
+  }
+  silent = true;
 }
