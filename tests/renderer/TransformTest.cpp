@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -1236,6 +1237,177 @@ TEST(Transform, AChildAtItsParentsPlaceSharingItsWorldMatrixGetsTheProduct) {
           const float f = static_cast<float>(at.want[k]), got = floats[k];
           EXPECT_EQ(std::memcmp(&got, &f, sizeof f), 0) << label << ", float " << k;
         }
+      }
+    }
+  }
+}
+
+namespace {
+// The scratch and local matrices as the stepwise composition leaves them, to the bit.
+void expect_local_side_by_the_rules(Transform& t, const std::string& label) {
+  const Vector& pos = *t.get_pos();
+  const Vector& o = *t.get_origin();
+  Matrix at_pos, rotation, undo, local;
+  at_pos.makeTranslation(pos.x, pos.y, pos.z);
+  rotation.makeRotationFromQuaternion(*t.get_rotation());
+  undo.makeTranslation(-o.x, -o.y, -o.z);
+  local.makeTranslation(o.x, o.y, o.z);
+  local.scale(*t.get_scale());
+  local.multiply(rotation);
+  local.setPosition(pos);
+  local.multiply(undo);
+  expect_same_bits(t._pos_matrix->elements, at_pos.elements, label + ", position matrix");
+  expect_same_bits(t._rotation_matrix->elements, rotation.elements, label + ", rotation matrix");
+  expect_same_bits(t._origin_undo_matrix->elements, undo.elements, label + ", origin matrix");
+  expect_same_bits(t.local->matrix->elements, local.elements, label + ", local matrix");
+}
+
+const double subnormal = std::numeric_limits<double>::denorm_min();
+
+// A change between two cleanings of a transform that stays plain or leaves it; several steps
+// follow one another, each cleaned and checked.
+struct LocalChange {
+  const char* name;
+  std::vector<std::function<void(Transform&)>> steps;
+};
+
+void by_name(rt::Object& o, const char* field, const rt::Value& v, rt::Access mode) {
+  ASSERT_TRUE(rt::set(o, field, v, mode)) << field;
+}
+
+const LocalChange local_changes[] = {
+    {"position by setter", {[](Transform& t) { t.set_pos(Vector::create(3, nz, 0)); }}},
+    {"position moved", {[](Transform& t) { t.get_pos()->set_xy(5, subnormal); }}},
+    {"position numbers stored",
+     {[](Transform& t) { t.get_pos()->x = nz; }, [](Transform& t) { t.get_pos()->z = INFINITY; },
+      [](Transform& t) { t.get_pos()->z = 0; }}},
+    {"position by name",
+     {[](Transform& t) { by_name(*t.get_pos(), "x", rt::Value(NAN), rt::Access::Plain); },
+      [](Transform& t) { by_name(*t.get_pos(), "x", rt::Value(2.0), rt::Access::Property); },
+      [](Transform& t) { by_name(t, "pos", rt::Value(Vector::create()), rt::Access::Plain); }}},
+    {"rotation by setter",
+     {[](Transform& t) { t.set_rotation(Quaternion::create(0, 0, 0.6, 0.8)); },
+      [](Transform& t) { t.set_rotation(Quaternion::create()); }}},
+    {"rotation set",
+     {[](Transform& t) { t.get_rotation()->set(0, 0, subnormal, 1); },
+      [](Transform& t) { t.get_rotation()->set_z(0); },
+      [](Transform& t) { t.get_rotation()->set_w(nz); }}},
+    {"rotation numbers stored",
+     {[](Transform& t) { t.get_rotation()->z = 0.6; }, [](Transform& t) { t.get_rotation()->z = 0; },
+      [](Transform& t) { t.get_rotation()->w = NAN; }, [](Transform& t) { t.get_rotation()->w = 1; },
+      [](Transform& t) { t.get_rotation()->x = nz; }}},
+    {"rotation by name",
+     {[](Transform& t) { by_name(*t.get_rotation(), "w", rt::Value(-1.0), rt::Access::Plain); },
+      [](Transform& t) { by_name(*t.get_rotation(), "w", rt::Value(1.0), rt::Access::Property); },
+      [](Transform& t) {
+        by_name(t, "rotation", rt::Value(Quaternion::create(0, 0, 1, 0)), rt::Access::Plain);
+      }}},
+    {"rotation replaced, then stored into",
+     {[](Transform& t) { t.local->rotation = Quaternion::create(); },
+      [](Transform& t) { t.local->rotation->y = INFINITY; },
+      [](Transform& t) { t.local->rotation = Quaternion::create(); },
+      [](Transform& t) { t.local->rotation->y = subnormal; }}},
+    {"scale",
+     {[](Transform& t) { t.get_scale()->set_xyz(2, 1, 1); },
+      [](Transform& t) { t.get_scale()->x = 1; }, [](Transform& t) { t.get_scale()->y = nz; },
+      [](Transform& t) { by_name(*t.get_scale(), "y", rt::Value(1.0), rt::Access::Plain); },
+      [](Transform& t) { t.set_scale(Vector::create(1, 1, INFINITY)); },
+      [](Transform& t) { t.local->scale = Vector::create(1, 1, 1); },
+      [](Transform& t) { t.local->scale->z = -1; }}},
+    {"origin",
+     {[](Transform& t) { t.set_origin(Vector::create(1, 2, 0)); },
+      [](Transform& t) { t.origin->set_xyz(0, 0, 0); }, [](Transform& t) { t.origin->x = nz; },
+      [](Transform& t) { t.origin->x = 0; },
+      [](Transform& t) { by_name(*t.origin, "y", rt::Value(subnormal), rt::Access::Plain); },
+      [](Transform& t) { by_name(t, "origin", rt::Value(Vector::create()), rt::Access::Plain); },
+      [](Transform& t) { t.origin->z = NAN; }, [](Transform& t) { t.origin = Vector::create(); },
+      [](Transform& t) { t.origin->y = 3; }}},
+    {"local record replaced",
+     {[](Transform& t) {
+        auto l = Spatial::create();
+        l->rotation->set(0, 0, 0.6, 0.8);
+        t.set_local(l);
+      },
+      [](Transform& t) { t.local = Spatial::create(); },
+      [](Transform& t) { t.local->scale->x = 4; },
+      [](Transform& t) { by_name(t, "local", rt::Value(Spatial::create()), rt::Access::Plain); }}},
+    {"parent replaced",
+     {[](Transform& t) {
+        auto p = Transform::create();
+        p->get_rotation()->set(0, 0, 0.6, 0.8);
+        t.set_parent(p);
+        t.get_world();  // cleaned while its new parent lives
+      },
+      [](Transform& t) { t.set_parent(nullptr); }}},
+    {"position and local matrices written",
+     {[](Transform& t) { t._pos_matrix->elements[0] = 9; },
+      [](Transform& t) { t.local->matrix->elements[5] = nz; },
+      [](Transform& t) { t.local->matrix->set_M44(NAN); },
+      [](Transform& t) { t.local->matrix->fromArray({1, 2}); },
+      [](Transform& t) {
+        for (double& e : t._pos_matrix->elements) e = 0;
+      },
+      [](Transform& t) { t.local->matrix->elements = t._pos_matrix->elements; }}},
+    {"scratch and local matrices replaced",
+     {[](Transform& t) {
+        auto m = Matrix::create();
+        m->elements[0] = 5;
+        by_name(t, "_pos_matrix", rt::Value(m), rt::Access::Plain);
+      },
+      [](Transform& t) {
+        auto m = Matrix::create();
+        m->elements[1] = 5;
+        by_name(t, "_rotation_matrix", rt::Value(m), rt::Access::Plain);
+      },
+      [](Transform& t) {
+        auto m = Matrix::create();
+        m->elements[13] = 5;
+        by_name(t, "_origin_undo_matrix", rt::Value(m), rt::Access::Plain);
+      },
+      [](Transform& t) { by_name(*t.local, "matrix", rt::Value(Matrix::create()), rt::Access::Plain); },
+      [](Transform& t) { t._pos_matrix = t.local->matrix; },
+      [](Transform& t) { t._pos_matrix = Matrix::create(); }}},
+    {"matrices read by name",
+     {[](Transform& t) {
+        auto m = rt::get(t, "_pos_matrix", rt::Access::Plain).object_as<Matrix>();
+        ASSERT_TRUE(m);
+        m->elements[12] = 1;
+        rt::get(*t.local, "matrix", rt::Access::Plain).object_as<Matrix>()->set_M41(8);
+      }}},
+};
+}  // namespace
+
+// Whatever a cleaning may keep from the one before (what it found of the local side, what it
+// wrote into its matrices), it leaves the numbers the full path leaves, whatever changed in
+// between, on a child at its parent's place and on its root parent. Stores that call no
+// listener do not dirty the transform: it is dirtied after each step, as anything else might.
+TEST(Transform, EveryChangeBetweenTwoCleaningsLeavesTheFullPathsNumbers) {
+  for (const LocalChange& change : local_changes) {
+    for (const bool on_child : {true, false}) {
+      auto parent = named("p"), child = named("c");
+      child->set_parent(parent);
+      parent->get_pos()->set_xy(30, 40);
+      for (double x : {31.0, 32.0}) {  // two cleanings: the second finds the first's work
+        parent->get_pos()->set_x(x);
+        child->get_world();
+      }
+      Transform& t = on_child ? *child : *parent;
+      int step = 0;
+      for (const auto& apply : change.steps) {
+        const std::string label = std::string(change.name) + (on_child ? ", child" : ", root") +
+                                  ", step " + std::to_string(++step);
+        apply(t);
+        t.set_dirty(true);
+        parent->get_pos()->set_x(parent->get_pos()->x + 1);
+        expect_world_by_the_rules(*child, label);
+        expect_world_by_the_rules(*parent, label + " (the parent)");
+        expect_local_side_by_the_rules(t, label);
+        // and once more with nothing changed but the parent's place (a record put in place
+        // directly is not hooked to the transform: its moves do not dirty it)
+        parent->get_pos()->set_x(parent->get_pos()->x + 1);
+        t.set_dirty(true);
+        expect_world_by_the_rules(*child, label + ", again");
+        expect_local_side_by_the_rules(t, label + ", again");
       }
     }
   }
