@@ -54,7 +54,10 @@ Streams batch(Geometry& g) {
 // What a batch must write, read afresh from the parts: the world matrix applied to the position
 // in double, the drawn coordinates and the colour converted to float, cleared parts as zeros.
 Streams expected(Geometry& g) {
-  const auto& e = g.transform->get_world()->matrix->elements;
+  // read as the matrix reads itself: a short list is 0 past its end
+  const calvane::Matrix& m = *g.transform->get_world()->matrix;
+  double e[16];
+  for (size_t i = 0; i < 16; ++i) e[i] = m.at(i);
   Streams s;
   for (const VertexPtr& v : g.vertices.list()) {
     double x = 0, y = 0, z = 0, w = 0;
@@ -521,6 +524,156 @@ TEST_F(PackedStoreTest, AskingAheadThroughAParentFindsTheParentAsItIsNow) {
     const auto& m = g.transform->world->matrix->elements;
     EXPECT_EQ(m[12], e.x);
     EXPECT_EQ(m[13], e.y);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A batch finds the world matrix through the geometry's transform and its world record as they
+// are at that batch, whatever replaced or changed a link since the last one: each case batches a
+// still geometry (into lists that keep what it left, as a walk's do), changes a link, and
+// batches again, and both batches after the change write what the parts and matrix now give.
+TEST_F(PackedStoreTest, ABatchFindsTheWorldMatrixAsItIsNow) {
+  using calvane::Matrix;
+  using calvane::MatrixPtr;
+  using calvane::Spatial;
+  using calvane::Transform;
+  using calvane::TransformPtr;
+  auto translation = [](double x, double y) {
+    MatrixPtr m = Matrix::create();
+    m->makeTranslation(x, y, 0);
+    return m;
+  };
+  auto elements = [](std::vector<double> list) {
+    rt::Array a;
+    for (double n : list) a.push_back(rt::Value(n));
+    return rt::Value::array(std::move(a));
+  };
+  std::vector<TransformPtr> keep;
+  struct Case {
+    const char* name;
+    std::function<void(Geometry&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Geometry&) {}},
+      {"the transform replaced", [&](Geometry& g) {
+         auto t = Transform::create();
+         t->get_pos()->set_xy(-3, 8);
+         g.transform = t;
+       }},
+      {"the transform freed and another made in its place", [&](Geometry& g) {
+         // The same size of object, freed just before: the allocator may well hand out the
+         // same memory for the transform, its world record and its matrix.
+         g.transform = nullptr;
+         auto t = Transform::create();
+         t->get_pos()->set_xy(40, -2);
+         g.transform = t;
+       }},
+      {"the world record replaced", [&](Geometry& g) {
+         auto w = Spatial::create();
+         w->matrix = translation(6, 7);
+         g.transform->world = w;
+       }},
+      {"the world record shared with another transform", [&](Geometry& g) {
+         auto other = Transform::create();
+         other->get_pos()->set_xy(12, 13);
+         other->get_world();
+         keep.push_back(other);
+         g.transform->world = other->world;
+       }},
+      {"the world record replaced by name", [&](Geometry& g) {
+         auto w = Spatial::create();
+         w->matrix = translation(-6, 70);
+         rt::set(*g.transform, "world", rt::Value(w), rt::Access::Plain);
+       }},
+      {"the world matrix replaced", [&](Geometry& g) {
+         g.transform->world->matrix = translation(2, 3);
+       }},
+      {"the world matrix freed and another made in its place", [&](Geometry& g) {
+         g.transform->world->matrix = nullptr;
+         g.transform->world->matrix = translation(21, 31);
+       }},
+      {"the world matrix replaced by name", [&](Geometry& g) {
+         rt::set(*g.transform->world, "matrix", rt::Value(translation(9, 1)), rt::Access::Plain);
+       }},
+      {"the world matrix set", [&](Geometry& g) {
+         g.transform->world->set_matrix(translation(4, 44));
+       }},
+      {"the matrix's numbers written by name", [&](Geometry& g) {
+         rt::set(*g.transform->world->matrix, "M41", rt::Value(77.0));
+       }},
+      {"the matrix's list grown past sixteen by name", [&](Geometry& g) {
+         std::vector<double> list(20, 0.0);
+         for (int i : {0, 5, 10, 15}) list[i] = 2;
+         list[12] = 5;
+         list[13] = -5;
+         rt::set(*g.transform->world->matrix, "elements", elements(list));
+       }},
+      {"the matrix's list shrunk below sixteen by name", [&](Geometry& g) {
+         rt::set(*g.transform->world->matrix, "elements", elements({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+       }},
+      {"the matrix's list grown and shrunk back", [&](Geometry& g) {
+         auto& e = g.transform->world->matrix->elements;
+         e.resize(32, 1.0);
+         e.resize(16);
+         e[12] = 15;
+       }},
+      {"the transform moved", [&](Geometry& g) { g.transform->get_pos()->set_xy(-1, -1); }},
+      {"the transform placed under a parent", [&](Geometry& g) {
+         auto p = Transform::create();
+         p->get_pos()->set_xy(100, 200);
+         keep.push_back(p);
+         g.transform->set_parent(p);
+       }},
+      {"the transform's parent replaced", [&](Geometry& g) {
+         auto p = Transform::create();
+         p->get_pos()->set_xy(100, 200);
+         auto q = Transform::create();
+         q->get_pos()->set_xy(-50, 0);
+         keep.push_back(p);
+         keep.push_back(q);
+         g.transform->set_parent(p);
+         batch(g);
+         g.transform->set_parent(q);
+       }},
+  };
+  // Each case's geometry batched, then changed; the walk then asks ahead over all of them
+  // (through links that may name freed memory) before each is batched again.
+  struct Entry {
+    GeometryPtr g;
+    Float32Array P, T, C;
+    Geometry::Written written;
+  };
+  std::vector<Entry> entries;
+  std::vector<GeometryPtr> walk;
+  for (const Case& c : cases) {
+    auto g = quad();
+    const int32_t floats = static_cast<int32_t>(4 * g->vertices.size());
+    entries.push_back({g, Float32Array(floats), Float32Array(floats), Float32Array(floats), {}});
+    walk.push_back(g);
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Entry& e = entries[i];
+    e.g->batch_over(0, e.P, e.T, e.C, e.written);
+    batch(*e.g);
+    cases[i].change(*e.g);
+  }
+  for (size_t at = 0; at < walk.size(); ++at) calvane::geometry::prefetch_batch(walk, at);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    Entry& e = entries[i];
+    const Streams want = expected(*e.g);
+    e.g->batch_over(0, e.P, e.T, e.C, e.written);
+    Streams over;
+    for (size_t k = 0; k < 4 * e.g->vertices.size(); ++k) {
+      over.pos.push_back(e.P[k]);
+      over.uv.push_back(e.T[k]);
+      over.color.push_back(e.C[k]);
+    }
+    EXPECT_EQ(over, want);
+    EXPECT_EQ(batch(*e.g), want);
   }
 }
 
