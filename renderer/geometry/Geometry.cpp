@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #if defined(__SSE2__)
@@ -63,7 +64,9 @@ namespace {
 // lie back to back and the memory system streams them. From the general heap, made at the
 // first batch, they lay between the mark lists the parts made at the same time, a few kilobytes
 // apart, and each geometry's first read of its store waited on memory. A piece given back is
-// kept for the next one of its size; pieces larger than `MaxUnits` (long texts) go to the heap.
+// kept for the next one of its size, lowest address first (geometries freed in walk order and
+// made again then take them in walk order, not reversed); pieces larger than `MaxUnits` (long
+// texts) go to the heap.
 // (The geometry's mark stays with the geometry: made beside it, it shares the memory the walk
 // reads anyway; marks from a pool of their own measured slower.)
 template <size_t Unit, size_t MaxUnits>
