@@ -269,9 +269,11 @@ void Batcher::batch(bool persist_immediate) {
   struct EndOfWalk {
     Batcher& b;
     ~EndOfWalk() {
-      // A packing cut short by an error leaves floats the entries do not describe.
-      if (b._packing) b.forget_packed();
+      // A packing or a drawing as it packs cut short by an error leaves floats the entries do
+      // not describe.
+      if (b._packing || b._rest_floats >= 0) b.forget_packed();
       b._packing = false;
+      b._rest_floats = -1;
       b._streams_uploaded = false;
       b._packed_floats = 0;
       b._range_first = 0;
@@ -301,9 +303,14 @@ void Batcher::batch(bool persist_immediate) {
       take_packed(g, n);
       // A range joined by a geometry packed now is sent whole from the lists' start.
       _pending_sent = false;
-      if (packed < 0)
-        g.batch(vert_floats - 4 * n, tcoord_floats - 4 * n, color_floats - 4 * n, normal_floats,
-                vertlist, tcoordlist, colorlist, normallist);
+      if (packed < 0) {
+        // As the packing pass packs, but with nothing known of what lies there: coordinates and
+        // colours found in place (the geometry drawn there last frame had the same) stay.
+        _rest_floats = std::max(_rest_floats, vert_floats);
+        Geometry::Written unknown;
+        lists_written(vert_floats - 4 * n, vert_floats,
+                      g.batch_over(vert_floats - 4 * n, vertlist, tcoordlist, colorlist, unknown));
+      }
       if (is_strip(type))
         submit_current_vertex_list(type);
       else
@@ -353,12 +360,17 @@ void Batcher::batch(bool persist_immediate) {
   }
 
   if (rest < walk.size()) {
-    forget_packed();
+    // What follows writes the lists from their start up to `_rest_floats`; the packed part's
+    // entries above that still describe their floats and are kept.
+    _rest_floats = 0;
     // The pending range moves to the lists' start, where drawing as it packs expects it.
-    if (vert_floats > 0 && _range_first > 0)
+    if (vert_floats > 0 && _range_first > 0) {
+      _rest_floats = vert_floats;
+      lists_written(0, vert_floats);
       for (Float32Array* list : {&vertlist, &tcoordlist, &colorlist})
         std::memmove(list->data(), list->data() + sizeof(float) * 4 * _range_first,
                      sizeof(float) * static_cast<size_t>(vert_floats));
+    }
     // Drawn before anything joins it (a state change, a range outgrowing max_verts), the
     // pending range is taken from the slot it went to with the rest of the packed part: at ten
     // thousand sprites that range is the whole first part, sent a second time otherwise.
@@ -375,6 +387,10 @@ void Batcher::batch(bool persist_immediate) {
   }
   // What is pending was gathered under the state in force: draw it with that state.
   if (vert_floats > 0) submit_current_vertex_list(state->geom_state->primitive_type);
+  if (_rest_floats >= 0) {
+    forget_written_below(_rest_floats);
+    _rest_floats = -1;
+  }
 
   state->deactivate(*this);
   state = nullptr;
@@ -399,6 +415,14 @@ void Batcher::forget_packed() {
   // During the packing (a transform's handlers run there) the entry being filled stays put.
   for (Geometry::Written& w : _written) w.store = 0;
   lists_written(0, std::numeric_limits<int32_t>::max());
+}
+
+void Batcher::forget_written_below(int32_t end) {
+  // Entries lie in float order, back to back: those from `end` on were not written over.
+  for (Geometry::Written& w : _written) {
+    if (w.store != 0 && w.index >= end) break;
+    w.store = 0;
+  }
 }
 
 void Batcher::lists_written(int32_t first, int32_t end, unsigned lists) {
@@ -481,8 +505,9 @@ void Batcher::submit_current_vertex_list(int32_t type) {
     // The ring moves on as it would have for the range sent again.
     buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
   } else {
-    // Outside a walk the lists' first floats are the vertices: they go up on their own.
-    send_streams(buffer_index, vert_floats, false);
+    // Outside a walk the lists' first floats are the vertices: they go up on their own. A walk
+    // drawing as it packs knows what it wrote there, so only what the slot lacks goes up.
+    send_streams(buffer_index, vert_floats, _rest_floats >= 0);
     buffer_index = (buffer_index + 1) % std::max(buffer_count, 1);
   }
   GL_FFI::drawArrays(type, first, utils::Rendering::get_elements_for_type(type, vert_floats));
@@ -553,8 +578,22 @@ void Batcher::send_streams(int32_t slot, int32_t floats, bool walk) {
           Float32Array(s.list.view()->buffer, 4 * send_first, send_end - send_first));
   }
   if (grow) _slot_floats[slot] = vertlist.length();
-  // Beyond this walk's floats the slot is taken as unknown; outside a walk, wholly so.
-  if (holds) *holds = SlotHolds{walk ? floats : 0, {}, {}, buffers};
+  // The slot now holds the lists' first `floats`; past them what it knew stays known (the walk
+  // after an outgrowing one finds its packed part there). Outside a walk it is taken as unknown.
+  if (holds) {
+    if (!walk) {
+      *holds = SlotHolds{0, {}, {}, buffers};
+    } else if (known) {
+      holds->valid = std::max(holds->valid, floats);
+      for (size_t i = 0; i < 3; ++i) {
+        holds->stale_first[i] = std::max(holds->stale_first[i], floats);
+        if (holds->stale_first[i] >= holds->stale_end[i])
+          holds->stale_first[i] = holds->stale_end[i] = 0;
+      }
+    } else {
+      *holds = SlotHolds{floats, {}, {}, buffers};
+    }
+  }
   _streams_pointed = true;
 }
 

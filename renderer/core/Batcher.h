@@ -158,6 +158,8 @@ class Batcher final : public rt::Object {
   // After a walk outgrew the lists: the pending range left from the packed part is still in
   // the walk's slot from vertex `_range_first`, until a geometry joins it.
   bool _pending_sent = false;
+  // While a walk draws as it packs: the floats it wrote from the lists' start (-1 otherwise).
+  int32_t _rest_floats = -1;
   // Floats each ring slot's GL buffers can hold, and the slot this walk's streams went to.
   std::vector<int32_t> _slot_floats;
   int32_t _walk_slot = 0;
@@ -193,6 +195,8 @@ class Batcher final : public rt::Object {
   std::array<int32_t, 3> _changed_end{};
 
   void check_written_lists();
+  // Forgets the entries of floats below `end`, which something other than their batch wrote.
+  void forget_written_below(int32_t end);
   // Every slot takes in the lists' changes since the last call.
   void slots_take_changes();
   // Floats [first, end) of the lists named by `lists` (Geometry's list bits) may have changed

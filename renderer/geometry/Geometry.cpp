@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #if defined(__SSE2__)
@@ -63,7 +64,9 @@ namespace {
 // lie back to back and the memory system streams them. From the general heap, made at the
 // first batch, they lay between the mark lists the parts made at the same time, a few kilobytes
 // apart, and each geometry's first read of its store waited on memory. A piece given back is
-// kept for the next one of its size; pieces larger than `MaxUnits` (long texts) go to the heap.
+// kept for the next one of its size, lowest address first (geometries freed in walk order and
+// made again then take them in walk order, not reversed); pieces larger than `MaxUnits` (long
+// texts) go to the heap.
 // (The geometry's mark stays with the geometry: made beside it, it shares the memory the walk
 // reads anyway; marks from a pool of their own measured slower.)
 template <size_t Unit, size_t MaxUnits>
@@ -85,6 +88,7 @@ class Pool {
     std::vector<char*>& spare = _spare[units];
     char* p;
     if (!spare.empty()) {
+      std::pop_heap(spare.begin(), spare.end(), std::greater<>());
       p = spare.back();
       spare.pop_back();
     } else {
@@ -114,6 +118,7 @@ class Pool {
     std::lock_guard<std::mutex> hold(_lock);
     OSTREVEL_POOL_POISON(p, units * Unit);
     _spare[units].push_back(static_cast<char*>(p));
+    std::push_heap(_spare[units].begin(), _spare[units].end(), std::greater<>());
   }
 
  private:
@@ -339,6 +344,17 @@ inline bool same_matrix_bits(const double* a, const double* b) {
 
 namespace {
 std::atomic<uint64_t> store_serials{0};
+
+// Whether `to` and `co` hold the store's coordinates and colours, bit for bit.
+bool holds_rest(std::span<const Geometry::PackedVertex> store, const float* to, const float* co) {
+  for (const Geometry::PackedVertex& v : store) {
+    if (std::memcmp(to, v.uv, sizeof v.uv) != 0 || std::memcmp(co, v.rgba, sizeof v.rgba) != 0)
+      return false;
+    to += 4;
+    co += 4;
+  }
+  return true;
+}
 
 // Where the world matrix puts a packed vertex, in double, as every batch writes it.
 inline void place(const double* m, const Geometry::PackedVertex& v, double& x, double& y,
@@ -575,7 +591,10 @@ unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, F
   // Marked unknown first: a range error part way leaves floats nobody recorded.
   written.store = 0;
   unsigned lists = all_lists;
-  if (placed) {
+  // Not known to be in place, the coordinates and colours may be there all the same (the
+  // geometry before at that float had the same, as sprites of one picture do): then they stay,
+  // and the lists' change is the positions alone.
+  if (placed || (po && to && co && holds_rest(store, to, co))) {
 #ifdef OSTREVEL_PACK_CHECK
     check_left(store, m, nullptr, to, co);
 #endif

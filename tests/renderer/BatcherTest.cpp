@@ -907,6 +907,17 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
        [](RestContext& c) {
          for (size_t k = 1; k < c.geometry.size(); ++k) c.batcher.add(c.geometry[k]);
        }},
+      {"a colour changed in the first geometry",
+       [](RestContext& c) { c.geometry.front()->vertices[1]->color->set(0.5, 0.25, 0.125, 1); }},
+      {"a coordinate changed in the first geometry",
+       [](RestContext& c) { c.geometry.front()->vertices[2]->uv->uv0->u = 0.375; }},
+      {"the first geometry moves alone",
+       [](RestContext& c) {
+         c.moving = false;
+         c.geometry.front()->transform->get_pos()->set_xy(-3, 4);
+       }},
+      {"the first geometry shrinks, shifting the packed part",
+       [](RestContext& c) { c.geometry.front()->remove(c.geometry.front()->vertices[0]); }},
       {"the lists read by name and written over",
        [](RestContext& c) {
          for (const char* name : {"vertlist", "tcoordlist", "colorlist"}) {
@@ -937,11 +948,17 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
   struct Layout {
     std::vector<std::pair<int, const char*>> geometry;  // vertices, texture
     int joined;  // vertices of the pending range a geometry drawn as it packs joins
+    // Every geometry with the same coordinates and colours (vertex i alike in all), as sprites
+    // of one picture: what is drawn as it packs finds them in place over the packed part's.
+    bool alike = false;
   };
   const std::vector<Layout> layouts = {
       {{{30, "a"}, {30, "a"}, {30, "a"}}, 0},
       {{{40, "a"}, {40, "a"}, {40, "b"}}, 0},
-      {{{20, "a"}, {30, "b"}, {20, "b"}, {10, "c"}, {40, "c"}, {30, "c"}, {5, "d"}}, 30}};
+      {{{20, "a"}, {30, "b"}, {20, "b"}, {10, "c"}, {40, "c"}, {30, "c"}, {5, "d"}}, 30},
+      {{{30, "a"}, {30, "a"}, {30, "a"}}, 0, true},
+      {{{20, "a"}, {30, "a"}, {20, "a"}, {10, "a"}, {40, "a"}, {30, "a"}, {5, "a"}}, 0, true},
+      {{{20, "a"}, {30, "b"}, {20, "b"}, {10, "c"}, {40, "c"}, {30, "c"}, {5, "d"}}, 30, true}};
   for (size_t run = 0; run < cases.size() * layouts.size(); ++run) {
     const RestCase& rc = cases[run / layouts.size()];
     const Layout& layout = layouts[run % layouts.size()];
@@ -956,11 +973,12 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
       auto options = rt::Record::make({{"depth", depth}});
       options->set("texture", rt::Value(textures[t]));
       auto g = shape(4, count, nullptr, options);
+      const double own = layout.alike ? 0 : depth;
       for (int i = 0; i < count; ++i) {
         const auto& v = g->vertices[i];
         v->pos->set_xy(i, depth);
-        v->color = calvane::Color::create(0.01 * i, 0.1 * depth, 1, 1);
-        v->uv->uv0 = calvane::geometry::TextureCoord::create(0.02 * i, depth);
+        v->color = calvane::Color::create(0.01 * i, 0.1 * own, 1, 1);
+        v->uv->uv0 = calvane::geometry::TextureCoord::create(0.02 * i, own);
       }
       return g;
     };
@@ -981,10 +999,11 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
       batcher->draw();
     };
     next_frame();
-    // Every vertex goes up once a frame, the pending range again only with what joins it.
+    // Every vertex goes up once a frame, the pending range again only with what joins it
+    // (geometries alike find some of their floats already sent).
     int32_t sent = 0;
     for (const auto& call : gl.named("zerv_gl_buffer_sub_data")) sent += call.args[4].as_int();
-    EXPECT_EQ(sent, 48 * (vertices + layout.joined));
+    if (!layout.alike) EXPECT_EQ(sent, 48 * (vertices + layout.joined));
 
     rc.change(context);
     for (int after = 0; after < 3; ++after) {
@@ -997,9 +1016,18 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
       const std::array<int32_t, 5> counts = {batcher->draw_calls, batcher->vert_count,
                                              batcher->visible_count, batcher->dynamic_batched_count,
                                              (batcher->buffer_index - ring_before + 2) % 2};
+      // The lists as the walk left them, the part drawn as it packs at their start included;
+      // the fresh batcher starts from them, so what neither walk writes compares equal.
+      const std::array<std::vector<float>, 3> lists = {list_floats(batcher->vertlist, 4 * small),
+                                                       list_floats(batcher->tcoordlist, 4 * small),
+                                                       list_floats(batcher->colorlist, 4 * small)};
 
       auto fresh = renderer->create_batcher(rt::Record::make({{"no_add", true}}));
       shrink(*fresh);
+      for (size_t i = 0; i < 3; ++i) {
+        auto* list = std::array{&fresh->vertlist, &fresh->tcoordlist, &fresh->colorlist}[i];
+        std::memcpy(list->data(), lists[i].data(), sizeof(float) * lists[i].size());
+      }
       auto held = batcher->geometry->iterator();
       for (const GeometryPtr& g : held) fresh->add(g);
       model.draws.clear();
@@ -1010,6 +1038,9 @@ TEST_F(BatcherFlush, AWalkPastTheListsShowsWhatAFreshBatcherShows) {
       EXPECT_EQ(counts,
                 (std::array<int32_t, 5>{fresh->draw_calls, fresh->vert_count, fresh->visible_count,
                                         fresh->dynamic_batched_count, fresh->buffer_index}));
+      EXPECT_TRUE(lists[0] == list_floats(fresh->vertlist, 4 * small)) << "positions differ";
+      EXPECT_TRUE(lists[1] == list_floats(fresh->tcoordlist, 4 * small)) << "coordinates differ";
+      EXPECT_TRUE(lists[2] == list_floats(fresh->colorlist, 4 * small)) << "colours differ";
       for (const GeometryPtr& g : held) fresh->remove(g);
     }
   }
