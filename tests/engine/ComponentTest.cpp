@@ -1,5 +1,6 @@
 // Components and the component list.
 #include <functional>
+#include <utility>
 
 #include "SceneFixture.h"
 #include "engine/scene/Components.h"
@@ -11,6 +12,24 @@
 using vesk::Entity;
 
 using ComponentList = SceneTest;
+
+namespace {
+// The components' own log entries of two update passes of `e` (the entity's hooks log with a
+// dot), the log emptied first.
+std::pair<probe::Log, probe::Log> two_update_passes(SceneTest& t, vesk::Entity& e) {
+  auto updates = [&t] {
+    probe::Log out;
+    for (const auto& entry : t.take())
+      if (entry.find('.') == std::string::npos) out.push_back(entry);
+    return out;
+  };
+  t.take();
+  e._update(0.1);
+  probe::Log first = updates();
+  e._update(0.1);
+  return {first, updates()};
+}
+}  // namespace
 
 TEST(Component, NameFromOptionsOrAFreshId) {
   struct Case {
@@ -230,18 +249,9 @@ TEST_F(ComponentList, UpdatePassesFollowChangesMadeDuringThem) {
     e->_init();
     e->_reset();
     b->act = [&] { c.during_b(e); };
-    // The components' own entries: the entity's hooks are logged with a dot.
-    auto updates = [this] {
-      probe::Log out;
-      for (const auto& entry : take())
-        if (entry.find('.') == std::string::npos) out.push_back(entry);
-      return out;
-    };
-    take();
-    e->_update(0.1);
-    EXPECT_EQ(updates(), c.pass) << c.what;
-    e->_update(0.1);
-    EXPECT_EQ(updates(), c.next) << c.what << ", the next pass";
+    auto [pass, next] = two_update_passes(*this, *e);
+    EXPECT_EQ(pass, c.pass) << c.what;
+    EXPECT_EQ(next, c.next) << c.what << ", the next pass";
   }
 }
 
@@ -333,16 +343,8 @@ TEST_F(ComponentList, TheUpdatePassRunsEveryComponentWithAnUpdateOfItsOwn) {
     e->_init();
     e->_reset();
     b->act = [&] { c.during_b(e); };
-    auto updates = [this] {
-      probe::Log out;
-      for (const auto& entry : take())
-        if (entry.find('.') == std::string::npos) out.push_back(entry);
-      return out;
-    };
-    take();
-    e->_update(0.1);
-    EXPECT_EQ(updates(), c.pass);
-    e->_update(0.1);
-    EXPECT_EQ(updates(), c.next) << "the next pass";
+    auto [pass, next] = two_update_passes(*this, *e);
+    EXPECT_EQ(pass, c.pass);
+    EXPECT_EQ(next, c.next) << "the next pass";
   }
 }
