@@ -6,6 +6,7 @@
 // and removing.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/ID.h"
@@ -79,6 +80,19 @@ class Component : public ID, public InputHooks {
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& type_table();
+
+ private:
+  // True when the component's class is known to keep this class's empty `update` (set by
+  // `Entity::add`, which sees the class): the update pass neither calls it nor holds the
+  // component for it.
+  friend class Entity;
+  bool _plain_update = false;
 };
+
+// Whether a component of class T runs this class's own `update`: no class between T and
+// Component declares one (a name found elsewhere, or found twice, counts as its own).
+template <class T>
+constexpr bool keeps_component_update =
+    requires { requires std::is_same_v<decltype(&T::update), void (Component::*)(double)>; };
 
 }  // namespace vesk

@@ -47,24 +47,26 @@ void ComponentList::replace_all() {
   _placed_in = map.get();
 }
 
-ComponentPtr ComponentList::at(const ComponentMap& map, size_t i) {
+const ComponentPtr* ComponentList::place(const ComponentMap& map, size_t i) {
   // Only this very class keeps places: a list of another kind may look up as it likes.
-  if (typeid(map) == typeid(ComponentList)) {
-    const auto& list = static_cast<const ComponentList&>(map);
-    if (list.places_hold()) {
+  if (typeid(map) != typeid(ComponentList)) return nullptr;
+  const auto& list = static_cast<const ComponentList&>(map);
+  if (!list.places_hold()) return nullptr;
 #ifndef NDEBUG
-      auto it = list.map->find(list._keys[i]);
-      if (it == list.map->end() || &it->second != list._places[i]) {
-        std::fprintf(stderr,
-                     "component list: the place kept for \"%s\" is not its entry (the map "
-                     "was changed other than through set and remove)\n",
-                     list._keys[i].c_str());
-        std::abort();
-      }
-#endif
-      return *list._places[i];
-    }
+  auto it = list.map->find(list._keys[i]);
+  if (it == list.map->end() || &it->second != list._places[i]) {
+    std::fprintf(stderr,
+                 "component list: the place kept for \"%s\" is not its entry (the map "
+                 "was changed other than through set and remove)\n",
+                 list._keys[i].c_str());
+    std::abort();
   }
+#endif
+  return list._places[i];
+}
+
+ComponentPtr ComponentList::at(const ComponentMap& map, size_t i) {
+  if (const ComponentPtr* p = place(map, i)) return *p;
   return map.get(map._keys[i]);
 }
 

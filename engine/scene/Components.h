@@ -30,6 +30,9 @@ class ComponentList : public ComponentMap {
 
   // What `map.get(map._keys[i])` gives, for any component map and `i` below its key count.
   static ComponentPtr at(const ComponentMap& map, size_t i);
+  // Where that component lies in the list, when the list keeps places (null otherwise: ask
+  // `at`). Valid until the list changes.
+  static const ComponentPtr* place(const ComponentMap& map, size_t i);
 
  private:
   void tell_owner() const;

@@ -144,7 +144,7 @@ std::shared_ptr<components::ComponentMap> Entity::get_components() const {
   return _components ? _components->components : nullptr;
 }
 
-template <typename Step>
+template <bool skip_plain, typename Step>
 void Entity::each_component(const Step& step, bool even_destroyed) {
   if (_no_components) {
 #ifndef NDEBUG
@@ -155,10 +155,22 @@ void Entity::each_component(const Step& step, bool even_destroyed) {
   if (!_components) return;
   const auto& current = _components->components;
   if (!current || current->_keys.empty()) return;
-  auto map = current;  // a step may replace the list
+  const components::ComponentMap* map = current.get();
+  // A step may replace the list, or drop the component it runs on: both are held from the first
+  // step on. Until then no code ran, so `current` is still the list walked.
+  std::shared_ptr<components::ComponentMap> held;
   for (size_t i = 0; i < map->_keys.size(); ++i) {
     if (destroyed && !even_destroyed) return;
-    if (ComponentPtr c = components::ComponentList::at(*map, i)) step(*c);
+    ComponentPtr c;
+    if (const ComponentPtr* p = components::ComponentList::place(*map, i)) {
+      if (!*p || (skip_plain && (*p)->_plain_update)) continue;
+      c = *p;
+    } else {
+      c = components::ComponentList::at(*map, i);
+      if (!c || (skip_plain && c->_plain_update)) continue;
+    }
+    if (!held) held = current;
+    step(*c);
   }
 }
 
@@ -231,7 +243,9 @@ void Entity::update_pass(double dt) {
     check_idle_bus();
 #endif
   }
-  each_component([dt](Component& c) { c.update(dt); });
+  // Most components keep Component's empty `update` (pointer targets, identifiers, drop rules):
+  // the walk passes them over without a call or a reference (two locked instructions apiece).
+  each_component<true>([dt](Component& c) { c.update(dt); });
   if (destroyed) return;
   each_child([dt](Entity& child) { child.update_held(dt); });
 }

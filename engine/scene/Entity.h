@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Emitter.h"
@@ -145,6 +146,17 @@ class Entity : public Objects, public InputHooks {
 
   // Components.
   virtual ComponentPtr add(const ComponentPtr& component);
+  // The same, with the component's class seen here: a component of exactly class T that keeps
+  // Component's empty `update` is marked so, and the update pass passes it over (no call, no
+  // reference taken). Any other (a T that is a base of the object's class, a component added
+  // by name or through a component) is updated as before.
+  template <class T>
+    requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>)
+  ComponentPtr add(const std::shared_ptr<T>& component) {
+    if (component && keeps_component_update<T> && typeid(*component) == typeid(T))
+      component->_plain_update = true;
+    return add(ComponentPtr(component));
+  }
   virtual bool remove(const std::string& name);
   virtual ComponentPtr get(const std::string& name, bool in_children = false);
   virtual std::vector<ComponentPtr> get_any(const std::string& name, bool in_children = false,
@@ -245,7 +257,9 @@ class Entity : public Objects, public InputHooks {
  private:
   // Calls `step` on each component in list order, re-reading the list's length at each step;
   // stops once the entity is destroyed unless `even_destroyed`.
-  template <typename Step>
+  // With `skip_plain`, passes over the components marked as keeping Component's empty
+  // `update` (the update pass), taking no reference to them.
+  template <bool skip_plain = false, typename Step>
   void each_component(const Step& step, bool even_destroyed = false);
   template <typename Step>
   void each_child(const Step& step);

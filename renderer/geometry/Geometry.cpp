@@ -625,6 +625,15 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   auto geometry = [&](size_t d) -> const Geometry* {
     return at + d < n ? list[at + d].get() : nullptr;
   };
+  // Of a geometry the walk does not batch (dropped, hidden, locked) it reads only the flags and,
+  // drawing, the state (asked for by the drawing pass): its transform and store are never
+  // cleaned nor packed, so they stay dirty and stale, and asking for them walked the parent
+  // chain and every vertex of each such geometry, frame after frame, through pointers read
+  // from lines asked for only a few steps before. The flags lie on a line asked for 12 ahead.
+  auto batched = [&](size_t d) -> const Geometry* {
+    const Geometry* g = geometry(d);
+    return g && !g->dropped && g->visible && !g->locked ? g : nullptr;
+  };
   // Every hop reads only a line asked for at a larger distance, so the walk itself never waits.
   // A clean transform's batch reads its world matrix alone; only a dirty one, which cleans,
   // reads its placements and the scratch matrices (on a mostly still screen asking for those
@@ -635,7 +644,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     // the walk's own tests (dropped, visible, locked) lie past the batch's fields
     ask(&g->locked);
   }
-  if (const Geometry* g = geometry(8)) {
+  if (const Geometry* g = batched(8)) {
     ask(g->_pack_mark.get());
     // The batch stores the last position into the numbers and reads the mark slot after them,
     // 24 to 64 bytes in: on two lines, or on the object's second, for most alignments.
@@ -650,7 +659,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   // world record and that record's numbers are asked for a hop at a time, each only once the
   // line it is found from was asked for. The first addresses come from the parent as its child
   // last saw it; nothing is read through it before live_parent_at says it is there.
-  if (const Geometry* g = geometry(7)) {
+  if (const Geometry* g = batched(7)) {
     if (const Transform* t = g->transform.get(); t && t->dirty) {
       if (const Transform* p = t->parent_seen_at()) {
         // the life count lies just before an object made together with it
@@ -663,17 +672,17 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       }
     }
   }
-  if (const Geometry* g = geometry(4)) {
+  if (const Geometry* g = batched(4)) {
     if (const Transform* t = g->transform.get(); t && t->dirty)
       if (const Transform* p = t->live_parent_at())
         if (const Spatial* w = p->world.get()) ask(&w->matrix);
   }
-  if (const Geometry* g = geometry(2)) {
+  if (const Geometry* g = batched(2)) {
     if (const Transform* t = g->transform.get(); t && t->dirty)
       if (const Transform* p = t->live_parent_at())
         if (const Spatial* w = p->world.get()) ask_numbers(w->matrix);
   }
-  if (const Geometry* g = geometry(5)) {
+  if (const Geometry* g = batched(5)) {
     if (g->packed_current()) {
       ask(g->_packed);
     } else {
@@ -702,7 +711,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       }
     }
   }
-  if (const Geometry* g = geometry(3)) {
+  if (const Geometry* g = batched(3)) {
     const bool stale = !g->packed_current();
     if (stale)
       for (const VertexPtr& v : g->vertices) ask(v.get());
@@ -727,7 +736,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       }
     }
   }
-  if (const Geometry* g = geometry(1)) {
+  if (const Geometry* g = batched(1)) {
     if (!g->packed_current()) {
       for (const VertexPtr& v : g->vertices) {
         ask(v->pos.get());

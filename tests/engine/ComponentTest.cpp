@@ -1,5 +1,6 @@
 // Components and the component list.
 #include <functional>
+#include <utility>
 
 #include "SceneFixture.h"
 #include "engine/scene/Components.h"
@@ -11,6 +12,24 @@
 using vesk::Entity;
 
 using ComponentList = SceneTest;
+
+namespace {
+// The components' own log entries of two update passes of `e` (the entity's hooks log with a
+// dot), the log emptied first.
+std::pair<probe::Log, probe::Log> two_update_passes(SceneTest& t, vesk::Entity& e) {
+  auto updates = [&t] {
+    probe::Log out;
+    for (const auto& entry : t.take())
+      if (entry.find('.') == std::string::npos) out.push_back(entry);
+    return out;
+  };
+  t.take();
+  e._update(0.1);
+  probe::Log first = updates();
+  e._update(0.1);
+  return {first, updates()};
+}
+}  // namespace
 
 TEST(Component, NameFromOptionsOrAFreshId) {
   struct Case {
@@ -230,17 +249,102 @@ TEST_F(ComponentList, UpdatePassesFollowChangesMadeDuringThem) {
     e->_init();
     e->_reset();
     b->act = [&] { c.during_b(e); };
-    // The components' own entries: the entity's hooks are logged with a dot.
-    auto updates = [this] {
-      probe::Log out;
-      for (const auto& entry : take())
-        if (entry.find('.') == std::string::npos) out.push_back(entry);
-      return out;
-    };
-    take();
-    e->_update(0.1);
-    EXPECT_EQ(updates(), c.pass) << c.what;
-    e->_update(0.1);
-    EXPECT_EQ(updates(), c.next) << c.what << ", the next pass";
+    auto [pass, next] = two_update_passes(*this, *e);
+    EXPECT_EQ(pass, c.pass) << c.what;
+    EXPECT_EQ(next, c.next) << c.what << ", the next pass";
+  }
+}
+
+// The update pass passes over components whose class keeps Component's empty `update` (known
+// when `Entity::add` sees the class). Every component with an update of its own still runs,
+// whichever way it was added: as its class, as a plain base of its class, as a component
+// pointer, through another component, into the list directly, or inherited from a class
+// with its own. Plain components around them change nothing of what the pass and the next
+// one run, also when the running one removes, replaces or swaps them out meanwhile.
+TEST_F(ComponentList, TheUpdatePassRunsEveryComponentWithAnUpdateOfItsOwn) {
+  struct Plain : vesk::Component {
+    explicit Plain(const std::string& name) : vesk::Component(rt::Record::make({{"name", name}})) {}
+  };
+  struct Acting : Plain {
+    Acting(const std::string& name, probe::Log* log) : Plain(name), log(log) {}
+    probe::Log* log;
+    std::function<void()> act;
+    void update(double) override {
+      log->push_back(name);
+      if (auto once = std::exchange(act, nullptr)) once();
+    }
+  };
+  struct Inheriting : Acting {
+    using Acting::Acting;
+  };
+  using EntityRef = std::shared_ptr<probe::Entity>;
+  auto acting = [this](const std::string& name) { return std::make_shared<Acting>(name, &log); };
+  auto plain = [](const std::string& name) { return std::make_shared<Plain>(name); };
+  struct Case {
+    const char* what;
+    // Adds the component named "b" (which acts during the first pass) between plain "a" and "c".
+    std::function<std::shared_ptr<Acting>(EntityRef&)> add_b;
+    std::function<void(EntityRef&)> during_b;
+    probe::Log pass, next;
+  } cases[] = {
+      {"added as its class", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       [](EntityRef&) {}, {"b"}, {"b"}},
+      {"added as a plain base of its class", [&](EntityRef& e) {
+         auto b = acting("b");
+         e->add(std::shared_ptr<Plain>(b));
+         return b;
+       }, [](EntityRef&) {}, {"b"}, {"b"}},
+      {"added as a component", [&](EntityRef& e) {
+         auto b = acting("b");
+         e->add(vesk::ComponentPtr(b));
+         return b;
+       }, [](EntityRef&) {}, {"b"}, {"b"}},
+      {"added through another component", [&](EntityRef& e) {
+         auto b = acting("b");
+         e->get("a")->add(b);
+         return b;
+       }, [](EntityRef&) {}, {"b"}, {"b"}},
+      {"set into the list", [&](EntityRef& e) {
+         auto b = acting("b");
+         e->get_components()->set("b", b);
+         return b;
+       }, [](EntityRef&) {}, {"b"}, {"b"}},
+      {"inheriting its update", [&](EntityRef& e) {
+         auto b = std::make_shared<Inheriting>("b", &log);
+         e->add(b);
+         return std::static_pointer_cast<Acting>(b);
+       }, [](EntityRef&) {}, {"b"}, {"b"}},
+      {"replacing plain c by an acting one", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       [&](EntityRef& e) { e->add(acting("c")); }, {"b", "c"}, {"b", "c"}},
+      {"removing plain a", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       [](EntityRef& e) { e->remove("a"); }, {"b"}, {"b"}},
+      {"adding an acting d", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       [&](EntityRef& e) { e->add(acting("d")); }, {"b", "d"}, {"b", "d"}},
+      {"replacing itself by a plain one", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       [&](EntityRef& e) { e->add(plain("b")); }, {"b"}, {}},
+      {"swapping in a list holding an acting x", [&](EntityRef& e) {
+         auto b = acting("b");
+         e->add(b);
+         return b;
+       }, [&](EntityRef& e) {
+         auto list = std::make_shared<vesk::components::ComponentMap>(nullptr);
+         list->set("x", acting("x"));
+         e->_components->components = list;
+       }, {"b"}, {"x"}},
+      {"destroying the entity", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       [](EntityRef& e) { e->destroy(); }, {"b"}, {}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = make(c.what);
+    e->add(plain("a"));
+    auto b = c.add_b(e);
+    e->add(plain("c"));
+    e->_init();
+    e->_reset();
+    b->act = [&] { c.during_b(e); };
+    auto [pass, next] = two_update_passes(*this, *e);
+    EXPECT_EQ(pass, c.pass);
+    EXPECT_EQ(next, c.next) << "the next pass";
   }
 }

@@ -617,6 +617,25 @@ TEST_F(BatcherFlush, AStillFrameIsNotWrittenAgainYetEveryChangeIsDrawnNextFrame)
       {"a geometry removed", [](Batcher& b, auto& g, auto&) { b.remove(g[1]); }},
       {"a geometry dropped", [](Batcher&, auto& g, auto&) { g[0]->drop(); }},
       {"a geometry hidden", [](Batcher&, auto& g, auto&) { g[1]->set_visible(false); }},
+      {"a hidden geometry moved and recoloured, then shown",
+       [](Batcher& b, auto& g, auto&) {
+         g[1]->set_visible(false);
+         b.draw();
+         g[1]->transform->get_pos()->set_xy(70, 5);
+         g[1]->vertices[0]->color->set(0.5, 0.5, 0.5, 1);
+         b.draw();
+         g[1]->set_visible(true);
+       }},
+      // Hidden while the walk looks ahead at it, shown by the cleaning of the first geometry.
+      {"a hidden geometry shown during the walk",
+       [](Batcher& b, auto& g, auto&) {
+         g[2]->set_visible(false);
+         b.draw();
+         g[2]->transform->get_pos()->set_xy(33, 3);
+         auto shown = g[2];
+         g[0]->transform->listen([shown](calvane::Transform&) { shown->set_visible(true); });
+         g[0]->transform->get_pos()->set_x(1);
+       }},
       {"a geometry reordered by depth", [](Batcher&, auto& g, auto&) { g[2]->set_depth(-1); }},
       {"a state changed", [](Batcher&, auto& g, auto&) { g[2]->set_primitive_type(0); }},
       {"a texture replaced",

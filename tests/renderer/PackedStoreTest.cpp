@@ -399,6 +399,27 @@ TEST_F(PackedStoreTest, AWalkAskingAheadChangesNothingItPasses) {
          g->transform->set_scale(Vector::create(2, 3, 1));
          return g;
        }},
+      // What the walk does not batch is not asked for past its flags; its batch, when it is
+      // shown or unlocked, still writes what its parts hold now.
+      {"hidden, moved and stored into since its last batch", [&] {
+         auto g = packed();
+         g->set_visible(false);
+         g->transform->get_pos()->set_xy(-4, 6);
+         g->vertices[0]->color->r = 0.125;
+         return g;
+       }},
+      {"hidden and never batched, under a parent", [&] {
+         auto g = quad();
+         g->transform->set_parent(parent->transform);
+         g->set_visible(false);
+         return g;
+       }},
+      {"locked, moved since its last batch", [&] {
+         auto g = packed();
+         g->set_locked(true);
+         g->transform->get_pos()->set_xy(8, -8);
+         return g;
+       }},
   };
   // Long enough that every entry is asked for at every distance the walk looks ahead.
   std::vector<GeometryPtr> walk;
