@@ -5,11 +5,9 @@
 
 #include "game/Main.h"
 #include "game/Program.h"
-#include "platform/native/HeapPolicy.h"
 #include "runtime/LoadError.h"
 
-int main(int, char** argv) {
-  zerv::native::restart_with_huge_page_heap(argv);
+int main() {
   try {
     Program::run([] { return std::make_shared<Main>(); });
   } catch (const std::exception& e) {

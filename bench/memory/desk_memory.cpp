@@ -26,7 +26,6 @@
 
 #include "bench/desk/DeskDriver.h"
 #include "game/assets/MemoryReport.h"
-#include "platform/native/HeapPolicy.h"
 
 namespace {
 
@@ -88,7 +87,6 @@ class DeskMemory : public DeskDriver {
 
 }  // namespace
 
-int main(int, char** argv) {
-  zerv::native::restart_with_huge_page_heap(argv);
+int main() {
   return deskbench::run("desk_memory", [] { return std::make_shared<DeskMemory>(); });
 }
