@@ -615,7 +615,6 @@ unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, F
 
 namespace {
 using prefetch::ask;
-using prefetch::ask_span;
 using prefetch::ask_whole;
 using prefetch::ask_numbers;
 }  // namespace
@@ -646,9 +645,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   }
   if (const Geometry* g = batched(8)) {
     ask(g->_pack_mark.get());
-    // The batch stores the last position into the numbers and reads the mark slot after them,
-    // 24 to 64 bytes in: on two lines, or on the object's second, for most alignments.
-    if (const VectorParts* f = g->_final_vert_position.get()) ask_span(&f->x, &f->pack_slot + 1);
+    ask(g->_final_vert_position.get());
     if (const Transform* t = g->transform.get()) {
       ask(t);
       ask(&t->dirty);

@@ -44,47 +44,15 @@ class Transform : public Identified {
   // when a handler drops the list (destroy) meanwhile; the walk then stops.
   std::shared_ptr<rt::HandlerList<Transform&>> _dirty_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _pos_handlers;
-  // Beside the flags a child's cleaning reads of its parent, and next to what a batch of a
-  // child reads to find it (the parent as last seen) and then reads (the world).
-  std::weak_ptr<Transform> parent;
-
- private:
-  // The parent as live_parent_at last saw it.
-  mutable Transform* _seen_parent_at = nullptr;
-  mutable std::weak_ptr<Transform> _seen_parent;
-
- public:
-  SpatialPtr world;
-  // What a cleaning reads next, in one run: the clean list it ends with, the placements, the
-  // scratch matrices and what it knows of them. The lists nobody reads in a frame come last.
   std::shared_ptr<rt::HandlerList<Transform&>> _clean_handlers;
+  // Beside the flags a child's cleaning reads of its parent.
+  std::weak_ptr<Transform> parent;
+  SpatialPtr world;
   SpatialPtr local;
   VectorPtr origin;
   MatrixPtr _origin_undo_matrix;
   MatrixPtr _pos_matrix;
   MatrixPtr _rotation_matrix;
-
- private:
-  // A matrix object known by identity; the weak link keeps its control block, so a later
-  // object is never taken for it.
-  struct KnownMatrix {
-    std::weak_ptr<const Matrix> owner;
-    const Matrix* at = nullptr;
-    bool is(const MatrixPtr& m) const {
-      return m && m.get() == at && !owner.owner_before(m) && !m.owner_before(owner);
-    }
-    void set(const MatrixPtr& m) {
-      owner = m;
-      at = m.get();
-    }
-  };
-  // The world matrix this transform made as a fresh copy (so its own float array is the
-  // identity), and the scratch matrices that hold what a plain placement gives them.
-  KnownMatrix _own_world;
-  KnownMatrix _plain_rotation;
-  KnownMatrix _plain_origin_undo;
-
- public:
   std::shared_ptr<rt::HandlerList<const QuaternionPtr&>> _rotation_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _scale_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _origin_handlers;
@@ -199,6 +167,20 @@ class Transform : public Identified {
   static const rt::TypeInfo& info();
 
  private:
+  // A matrix object known by identity; the weak link keeps its control block, so a later
+  // object is never taken for it.
+  struct KnownMatrix {
+    std::weak_ptr<const Matrix> owner;
+    const Matrix* at = nullptr;
+    bool is(const MatrixPtr& m) const {
+      return m && m.get() == at && !owner.owner_before(m) && !m.owner_before(owner);
+    }
+    void set(const MatrixPtr& m) {
+      owner = m;
+      at = m.get();
+    }
+  };
+
   TransformHandler parent_cleaned_handler();
   template <typename L, typename A>
   void local_changed(std::shared_ptr<L> Transform::*handlers, const A& arg);
@@ -209,8 +191,16 @@ class Transform : public Identified {
   void clean_under(Transform* p);
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;
+  // The world matrix this transform made as a fresh copy (so its own float array is the
+  // identity), and the scratch matrices that hold what a plain placement gives them.
+  KnownMatrix _own_world;
+  KnownMatrix _plain_rotation;
+  KnownMatrix _plain_origin_undo;
   // Takes the parent the link names as the one seen.
   void see_parent() const;
+  // The parent as live_parent_at last saw it.
+  mutable std::weak_ptr<Transform> _seen_parent;
+  mutable Transform* _seen_parent_at = nullptr;
 };
 
 }  // namespace calvane
