@@ -280,6 +280,12 @@ TEST_F(ComponentList, TheUpdatePassRunsEveryComponentWithAnUpdateOfItsOwn) {
   using EntityRef = std::shared_ptr<probe::Entity>;
   auto acting = [this](const std::string& name) { return std::make_shared<Acting>(name, &log); };
   auto plain = [](const std::string& name) { return std::make_shared<Plain>(name); };
+  auto as_its_class = [&](EntityRef& e) {
+    auto b = acting("b");
+    e->add(b);
+    return b;
+  };
+  auto nothing = [](EntityRef&) {};
   struct Case {
     const char* what;
     // Adds the component named "b" (which acts during the first pass) between plain "a" and "c".
@@ -287,51 +293,46 @@ TEST_F(ComponentList, TheUpdatePassRunsEveryComponentWithAnUpdateOfItsOwn) {
     std::function<void(EntityRef&)> during_b;
     probe::Log pass, next;
   } cases[] = {
-      {"added as its class", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
-       [](EntityRef&) {}, {"b"}, {"b"}},
+      {"added as its class", as_its_class, nothing, {"b"}, {"b"}},
       {"added as a plain base of its class", [&](EntityRef& e) {
          auto b = acting("b");
          e->add(std::shared_ptr<Plain>(b));
          return b;
-       }, [](EntityRef&) {}, {"b"}, {"b"}},
+       }, nothing, {"b"}, {"b"}},
       {"added as a component", [&](EntityRef& e) {
          auto b = acting("b");
          e->add(vesk::ComponentPtr(b));
          return b;
-       }, [](EntityRef&) {}, {"b"}, {"b"}},
+       }, nothing, {"b"}, {"b"}},
       {"added through another component", [&](EntityRef& e) {
          auto b = acting("b");
          e->get("a")->add(b);
          return b;
-       }, [](EntityRef&) {}, {"b"}, {"b"}},
+       }, nothing, {"b"}, {"b"}},
       {"set into the list", [&](EntityRef& e) {
          auto b = acting("b");
          e->get_components()->set("b", b);
          return b;
-       }, [](EntityRef&) {}, {"b"}, {"b"}},
+       }, nothing, {"b"}, {"b"}},
       {"inheriting its update", [&](EntityRef& e) {
          auto b = std::make_shared<Inheriting>("b", &log);
          e->add(b);
          return std::static_pointer_cast<Acting>(b);
-       }, [](EntityRef&) {}, {"b"}, {"b"}},
-      {"replacing plain c by an acting one", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+       }, nothing, {"b"}, {"b"}},
+      {"replacing plain c by an acting one", as_its_class,
        [&](EntityRef& e) { e->add(acting("c")); }, {"b", "c"}, {"b", "c"}},
-      {"removing plain a", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+      {"removing plain a", as_its_class,
        [](EntityRef& e) { e->remove("a"); }, {"b"}, {"b"}},
-      {"adding an acting d", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+      {"adding an acting d", as_its_class,
        [&](EntityRef& e) { e->add(acting("d")); }, {"b", "d"}, {"b", "d"}},
-      {"replacing itself by a plain one", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+      {"replacing itself by a plain one", as_its_class,
        [&](EntityRef& e) { e->add(plain("b")); }, {"b"}, {}},
-      {"swapping in a list holding an acting x", [&](EntityRef& e) {
-         auto b = acting("b");
-         e->add(b);
-         return b;
-       }, [&](EntityRef& e) {
+      {"swapping in a list holding an acting x", as_its_class, [&](EntityRef& e) {
          auto list = std::make_shared<vesk::components::ComponentMap>(nullptr);
          list->set("x", acting("x"));
          e->_components->components = list;
        }, {"b"}, {"x"}},
-      {"destroying the entity", [&](EntityRef& e) { auto b = acting("b"); e->add(b); return b; },
+      {"destroying the entity", as_its_class,
        [](EntityRef& e) { e->destroy(); }, {"b"}, {}},
   };
   for (auto& c : cases) {
