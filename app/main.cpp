@@ -5,9 +5,11 @@
 
 #include "game/Main.h"
 #include "game/Program.h"
+#include "platform/native/HeapPolicy.h"
 #include "runtime/LoadError.h"
 
-int main() {
+int main(int, char** argv) {
+  zerv::native::restart_with_huge_page_heap(argv);
   try {
     Program::run([] { return std::make_shared<Main>(); });
   } catch (const std::exception& e) {

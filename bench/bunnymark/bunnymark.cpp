@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/bunnymark/Bunnies.h"
+#include "platform/native/HeapPolicy.h"
 #include "renderer/core/Batcher.h"
 #include "renderer/geometry/Geometry.h"
 #include "renderer/math/Vector.h"
@@ -33,6 +34,7 @@ calvane::geometry::GeometryPtr make_quad(const calvane::TexturePtr& texture,
 }  // namespace
 
 int main(int argc, char** argv) {
+  zerv::native::restart_with_huge_page_heap(argv);
   std::vector<calvane::geometry::GeometryPtr> quads;
   std::vector<calvane::VectorPtr> positions;
   return bunnies::run(

@@ -8,9 +8,11 @@
 #include "engine/core/Vesk.h"
 #include "engine/scene/Scene.h"
 #include "engine/visuals/Sprite.h"
+#include "platform/native/HeapPolicy.h"
 #include "renderer/math/Vector.h"
 
 int main(int argc, char** argv) {
+  zerv::native::restart_with_huge_page_heap(argv);
   std::shared_ptr<vesk::Scene> scene;
   std::vector<vesk::SpritePtr> sprites;
   std::vector<calvane::VectorPtr> positions;

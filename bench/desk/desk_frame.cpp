@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "bench/desk/DeskDriver.h"
+#include "platform/native/HeapPolicy.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ class DeskFrame : public DeskDriver {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zerv::native::restart_with_huge_page_heap(argv);
   int measured = 1000;
   bool paced = false;
   for (int i = 1; i < argc; ++i) {

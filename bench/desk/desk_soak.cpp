@@ -17,9 +17,10 @@
 
 #include "bench/desk/DeskDriver.h"
 #include "engine/scene/Scene.h"
-#include "game/desk/Article.h"
 #include "engine/visuals/Sprite.h"
+#include "game/desk/Article.h"
 #include "game/desk/ArticleDeskFolder.h"
+#include "platform/native/HeapPolicy.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ class DeskSoak : public DeskDriver {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zerv::native::restart_with_huge_page_heap(argv);
   const int total = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int sample = argc > 2 ? std::atoi(argv[2]) : 250;
   if (total < 1 || sample < 1) {

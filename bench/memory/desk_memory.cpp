@@ -26,6 +26,7 @@
 
 #include "bench/desk/DeskDriver.h"
 #include "game/assets/MemoryReport.h"
+#include "platform/native/HeapPolicy.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ class DeskMemory : public DeskDriver {
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
+  zerv::native::restart_with_huge_page_heap(argv);
   return deskbench::run("desk_memory", [] { return std::make_shared<DeskMemory>(); });
 }
