@@ -15,6 +15,8 @@
 // through a copy on every move). Other owners' handlers keep a weak link, which pins the
 // owner's allocation, so their address cannot be reused while the handler exists.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -33,11 +35,34 @@ template <typename C, typename Call, typename Quiet, typename... Args>
 struct HeldByLife {
   C* owner;
   calvane::LifeToken::Watch life;
-  bool quiet() const { return !life.alive() || Quiet{}(*owner); }
+  bool quiet() const {
+    if constexpr (requires { Quiet::kept_as_hint; }) {
+#ifndef NDEBUG
+      Quiet::check(life, *owner);
+#endif
+      return life.gone_or_hinted();
+    } else {
+      return !life.alive() || Quiet{}(*owner);
+    }
+  }
   void operator()(Args... args) const {
     if (quiet()) return;
     // null while the owner's last reference is being dropped
     if (auto keep = owner->weak_from_this().lock()) Call{}(owner, std::forward<Args>(args)...);
+  }
+};
+
+// A question `Quiet(owner)` that the owner keeps as its life's hint (held_unless).
+template <auto Quiet, typename C>
+struct Hinted {
+  static constexpr bool kept_as_hint = true;
+  // Aborts when the hint of a living owner differs from the question's own answer.
+  static void check(const calvane::LifeToken::Watch& life, const C& owner) {
+    if (life.alive() && life.gone_or_hinted() != Quiet(owner)) {
+      std::fprintf(stderr, "held_unless: the owner's hint says %d, its own answer %d\n",
+                   int(life.gone_or_hinted()), int(Quiet(owner)));
+      std::abort();
+    }
   }
 };
 
@@ -74,13 +99,15 @@ rt::Handler<Args...> held(C* owner) {
 }
 
 // `held<Method>` (the same identity) for a method that does nothing while `Quiet(*owner)` is
-// true: such a call reads the owner's flags and returns, taking no reference. For owners with a
-// life token only.
+// true: such a call returns without taking a reference. The owner keeps that answer as the hint
+// of its `_handler_life` (set_hint after every change of what `Quiet` reads), so the call, and
+// whoever asks the handler ahead, read the owner's life word alone, not the owner: a move of an
+// entity nobody hears then reads nothing of the entity. Checked against `Quiet` itself in builds
+// with assertions.
 template <auto Method, auto Quiet, typename... Args, typename C>
 rt::Handler<Args...> held_unless(C* owner) {
   auto call = [](C* o, Args... args) { (o->*Method)(std::forward<Args>(args)...); };
-  auto quiet = [](const C& o) { return Quiet(o); };
-  return detail::held_by_life<Method, decltype(call), decltype(quiet), Args...>(owner);
+  return detail::held_by_life<Method, decltype(call), detail::Hinted<Quiet, C>, Args...>(owner);
 }
 
 }  // namespace vesk

@@ -73,8 +73,10 @@ ComponentPtr ComponentList::at(const ComponentMap& map, size_t i) {
 void ComponentList::tell_owner() const {
   // Only the list the entity walks speaks for it: a list taken away keeps its own keys.
   auto owner = _owner.lock();
-  if (owner && owner->_components && owner->_components->components.get() == this)
+  if (owner && owner->_components && owner->_components->components.get() == this) {
     owner->_no_components = _keys.empty();
+    owner->hint_moves_unheard();
+  }
 }
 
 Components::Components(Entity* owner)

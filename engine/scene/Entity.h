@@ -78,6 +78,7 @@ class Entity : public Objects, public InputHooks {
     auto e = std::make_shared<T>(std::forward<A>(args)...);
     e->_own_pos_hook = !std::is_same_v<decltype(&T::set_pos_from_transform),
                                        void (Entity::*)(const calvane::VectorPtr&)>;
+    e->hint_moves_unheard();
     // A class that reads its activity its own way is updated through its own `_update` too.
     e->_own_update = !std::is_same_v<decltype(&T::_update), void (Entity::*)(double)> ||
                      !std::is_same_v<decltype(&T::get_active), bool (Entity::*)() const>;
@@ -275,6 +276,9 @@ class Entity : public Objects, public InputHooks {
   static bool moves_unheard(const Entity& e) {
     return e._no_components && !e._own_pos_hook;
   }
+  // Keeps moves_unheard as the hint of the handler life, for the position handler to read
+  // (held_unless): called after every change of the two flags it reads.
+  void hint_moves_unheard() { _handler_life.set_hint(moves_unheard(*this)); }
   // Processes the bus unless it is found idle, and then keeps that answer (`knows_bus_idle`).
   void process_bus();
 #ifndef NDEBUG

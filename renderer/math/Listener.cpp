@@ -60,9 +60,20 @@ LifeToken::LifeToken() {
 
 LifeToken::~LifeToken() {
   Slots& s = slots();
-  s.at(_slot).fetch_add(1, std::memory_order_release);
+  // The next generation, even again: the hint ends with the owner. Only the owner writes its
+  // slot's word while it lives, so reading and storing it is not a race.
+  std::atomic<uint32_t>& word = s.at(_slot);
+  word.store((word.load(std::memory_order_relaxed) | kHintBit) + 1, std::memory_order_release);
   std::lock_guard<std::mutex> hold(s.lock);
   s.free.push_back(_slot);
+}
+
+void LifeToken::set_hint(bool on) {
+  slots().at(_slot).store(_generation | (on ? kHintBit : 0), std::memory_order_release);
+}
+
+bool LifeToken::hint() const {
+  return (slots().at(_slot).load(std::memory_order_acquire) & kHintBit) != 0;
 }
 
 }  // namespace calvane

@@ -40,14 +40,26 @@ extern std::atomic<std::atomic<uint32_t>*> life_chunks[kLifeMaxChunks];
 // vector.
 class LifeToken {
  public:
+  // A slot's word is its generation (always even) plus the owner's hint in the lowest bit.
+  static constexpr uint32_t kHintBit = 1;
+
   struct Watch {
     uint32_t slot = 0;
     uint32_t generation = 0;
     // Asked on every step of a change's notification: read in place, with no call.
-    bool alive() const {
+    bool alive() const { return (word() & ~kHintBit) == generation; }
+    // Whether the owner is gone or, still there, has its hint raised: one read of the word
+    // `alive` reads, so a question the owner keeps as its hint costs no read of the owner.
+    bool gone_or_hinted() const {
+      const uint32_t w = word();
+      return (w & ~kHintBit) != generation || (w & kHintBit) != 0;
+    }
+
+   private:
+    uint32_t word() const {
       return detail::life_chunks[slot >> detail::kLifeChunkBits]
-                 .load(std::memory_order_acquire)[slot & (detail::kLifeChunkSize - 1)]
-                 .load(std::memory_order_acquire) == generation;
+          .load(std::memory_order_acquire)[slot & (detail::kLifeChunkSize - 1)]
+          .load(std::memory_order_acquire);
     }
   };
 
@@ -58,6 +70,10 @@ class LifeToken {
   LifeToken& operator=(const LifeToken&) { return *this; }
 
   Watch watch() const { return {_slot, _generation}; }
+  // One bit the owner keeps beside its life for its handlers to read (Watch::gone_or_hinted),
+  // cleared when the token ends. Set only by the owner, on the owner's thread.
+  void set_hint(bool on);
+  bool hint() const;
 
  private:
   uint32_t _slot;

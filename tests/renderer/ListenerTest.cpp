@@ -60,3 +60,34 @@ TEST(Listener, AnOwnerAtAFreedOwnersAddressIsAnotherOwner) {
   EXPECT_EQ(second->calls, 1);
   second->~Owner();
 }
+
+// The hint an owner keeps beside its life: it leaves the life as it is, reads as "quiet" for a
+// living owner only while raised, and ends with the owner: whoever takes over the slot starts
+// without it, and a handler of the ended owner reads it as gone.
+TEST(Listener, TheOwnersHintEndsWithItsLife) {
+  auto first = std::make_unique<Owner>();
+  const calvane::LifeToken::Watch w = first->life.watch();
+  EXPECT_FALSE(first->life.hint());
+  EXPECT_FALSE(w.gone_or_hinted());
+  first->life.set_hint(true);
+  EXPECT_TRUE(first->life.hint());
+  EXPECT_TRUE(w.alive());
+  EXPECT_TRUE(w.gone_or_hinted());
+  first->life.set_hint(false);
+  EXPECT_TRUE(w.alive());
+  EXPECT_FALSE(w.gone_or_hinted());
+  first->life.set_hint(true);
+  first.reset();
+  EXPECT_FALSE(w.alive());
+  EXPECT_TRUE(w.gone_or_hinted());
+  // The freed slot is the next one taken.
+  Owner second;
+  const calvane::LifeToken::Watch w2 = second.life.watch();
+  ASSERT_EQ(w2.slot, w.slot);
+  EXPECT_NE(w2.generation, w.generation);
+  EXPECT_FALSE(second.life.hint());
+  EXPECT_TRUE(w2.alive());
+  EXPECT_FALSE(w2.gone_or_hinted());
+  EXPECT_FALSE(w.alive());
+  EXPECT_TRUE(w.gone_or_hinted());
+}
