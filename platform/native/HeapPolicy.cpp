@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/auxv.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -45,8 +46,10 @@ constexpr bool kHeapReplaced = false;
 constexpr const char* kTunables = "GLIBC_TUNABLES";
 constexpr const char* kHugeTlb = "glibc.malloc.hugetlb";
 constexpr const char* kHugeTlbOn = "glibc.malloc.hugetlb=1";
-// Set to the process id for the restart: the restarted program (same id) knows itself by it,
-// so a tunable lost on the way (a secure start drops it) can never make it restart again.
+// Set to "<process id>:<name>" for the restart: the restarted program (same id) knows itself
+// by it, so a tunable lost on the way (a secure start drops it) can never make it restart
+// again. The name is the one the process had (its comm): started on /proc/self/exe, the
+// restarted program would otherwise be named "exe" to ps, pgrep and killall.
 constexpr const char* kRestartMark = "OSTREVEL_HUGE_HEAP_RESTART";
 
 // A small file of /proc or /sys, whole; empty when it cannot be read.
@@ -113,8 +116,12 @@ void restart_with_huge_page_heap(char** argv) {
   if (kHeapReplaced) return;
   const std::string pid = std::to_string(getpid());
   const char* tunables = std::getenv(kTunables);
+  const std::string own_mark = pid + ":";
   if (const char* mark = std::getenv(kRestartMark)) {
-    if (pid == mark) return forget_restart(tunables);
+    if (std::strncmp(mark, own_mark.c_str(), own_mark.size()) == 0) {
+      if (mark[own_mark.size()] != '\0') prctl(PR_SET_NAME, mark + own_mark.size(), 0, 0, 0);
+      return forget_restart(tunables);
+    }
     unsetenv(kRestartMark);  // another process's, handed down by mistake
   }
   const char* on = std::getenv(kHugeHeapSwitch);
@@ -133,7 +140,10 @@ void restart_with_huge_page_heap(char** argv) {
     had ? setenv(kTunables, before.c_str(), 1) : unsetenv(kTunables);
   };
   const std::string with = before.empty() ? kHugeTlbOn : before + ":" + kHugeTlbOn;
-  if (setenv(kTunables, with.c_str(), 1) != 0 || setenv(kRestartMark, pid.c_str(), 1) != 0)
+  std::string name = read_small("/proc/self/comm");
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  if (setenv(kTunables, with.c_str(), 1) != 0 ||
+      setenv(kRestartMark, (own_mark + name).c_str(), 1) != 0)
     return undo();
   std::fflush(nullptr);
   execv("/proc/self/exe", argv);

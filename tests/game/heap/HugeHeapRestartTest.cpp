@@ -28,7 +28,7 @@ struct Report {
   int starts = 0;
   bool huge_heap = false;
   int fresh_byte = -1;
-  std::string tunables, mark;
+  std::string tunables, mark, name;
   std::vector<std::string> args;
   int status = -1;
 };
@@ -70,6 +70,7 @@ Report run_probe(const std::vector<std::string>& env, const std::vector<std::str
     if (key == "fresh_byte") r.fresh_byte = std::atoi(value.c_str());
     if (key == "tunables") r.tunables = value;
     if (key == "mark") r.mark = value;
+    if (key == "name") r.name = value;
     if (key == "arg") r.args.push_back(value.substr(1, value.size() - 2));
   }
   std::printf("%s", text.c_str());
@@ -118,19 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
              {"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1"}, 1, true,
              "glibc.malloc.check=0:glibc.malloc.hugetlb=1"},
         // A mark handed down from another process is not this one's restart.
-        Case{"OtherProcessesMarkIgnored", {"OSTREVEL_HUGE_HEAP_RESTART=1"}, 2, true,
+        Case{"OtherProcessesMarkIgnored", {"OSTREVEL_HUGE_HEAP_RESTART=1:init"}, 2, true,
              "(unset)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The restarted program gets the arguments it was started with, the program's name included,
-// empty ones and spaces kept.
-TEST_F(HugeHeapRestart, TheRestartKeepsTheArguments) {
+// empty ones and spaces kept, and keeps the name the system knows it by (not "exe").
+TEST_F(HugeHeapRestart, TheRestartKeepsTheArgumentsAndTheName) {
   const std::vector<std::string> args = {"two words", "", "--frames=3", "é"};
   const Report r = run_probe({}, args);
   EXPECT_EQ(r.starts, 2);
   std::vector<std::string> expected = {OSTREVEL_HUGE_HEAP_PROBE};
   expected.insert(expected.end(), args.begin(), args.end());
   EXPECT_EQ(r.args, expected);
+  const std::string path = OSTREVEL_HUGE_HEAP_PROBE;
+  EXPECT_EQ(r.name, path.substr(path.rfind('/') + 1).substr(0, 15));
 }
 
 // The tunables the program had still act on the restarted heap: with a perturbation byte set,

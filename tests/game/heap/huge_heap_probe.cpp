@@ -1,5 +1,6 @@
 // A program as ours start: it restarts itself onto the huge-page heap first thing, then grows
-// the heap and reports what it runs with, one "key value" line each. "start" is written before
+// the heap and reports what it runs with (and its name, as ps shows it), one "key value" line
+// each. "start" is written before
 // the restart, unbuffered, so each start of the program shows as one line. The argument
 // "lose-tunables" drops the tunables before the restart is asked for, as a start that loses
 // them on the way would (a secure start does).
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
   const char* tunables = std::getenv("GLIBC_TUNABLES");
   std::printf("tunables %s\n", tunables ? tunables : "(unset)");
   for (int i = 0; i < argc; ++i) std::printf("arg [%s]\n", argv[i]);
+  std::ifstream comm("/proc/self/comm");
+  std::string name;
+  std::getline(comm, name);
+  std::printf("name %s\n", name.c_str());
   const char* mark = std::getenv("OSTREVEL_HUGE_HEAP_RESTART");
   std::printf("mark %s\n", mark ? mark : "(unset)");
   for (unsigned char* b : blocks) std::free(b);
