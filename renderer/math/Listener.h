@@ -56,7 +56,7 @@ class LifeToken {
     }
 
    private:
-    uint32_t word() const {
+    [[gnu::always_inline]] uint32_t word() const {
       return detail::life_chunks[slot >> detail::kLifeChunkBits]
           .load(std::memory_order_acquire)[slot & (detail::kLifeChunkSize - 1)]
           .load(std::memory_order_acquire);
