@@ -114,9 +114,8 @@ void forget_restart(const char* tunables) {
 void restart_with_huge_page_heap(char** argv) {
 #if defined(__GLIBC__)
   if (kHeapReplaced) return;
-  const std::string pid = std::to_string(getpid());
   const char* tunables = std::getenv(kTunables);
-  const std::string own_mark = pid + ":";
+  const std::string own_mark = std::to_string(getpid()) + ":";
   if (const char* mark = std::getenv(kRestartMark)) {
     if (std::strncmp(mark, own_mark.c_str(), own_mark.size()) == 0) {
       if (mark[own_mark.size()] != '\0') prctl(PR_SET_NAME, mark + own_mark.size(), 0, 0, 0);
