@@ -478,6 +478,14 @@ template <bool Copy>
 }
 }  // namespace
 
+// In line in every batch, right after the vertices it was taken from.
+[[gnu::always_inline]] inline void Geometry::set_final_position(const double (&last)[4]) {
+  _final_vert_position->x = last[0];
+  _final_vert_position->y = last[1];
+  _final_vert_position->z = last[2];
+  _final_vert_position->w = last[3];
+}
+
 void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, float* po,
                               float* to, float* co, double (&last)[4]) {
   if (to)
@@ -486,44 +494,46 @@ void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, 
     write_floats<false>(v, n, m, po, nullptr, nullptr, last);
 }
 
-void Geometry::write_packed(std::span<const PackedVertex> store, const double* m, int32_t pi,
-                            int32_t ti, int32_t ci, Float32Array& P, Float32Array& T,
-                            Float32Array& C, double (&last)[4]) {
+// A write that would leave a list goes through the checked element path, which raises the
+// range error after the vertices before it are written, as a plain walk would.
+void Geometry::write_checked(std::span<const PackedVertex> store, const double* m, int32_t pi,
+                             int32_t ti, int32_t ci, Float32Array& P, Float32Array& T,
+                             Float32Array& C, double (&last)[4]) {
+  double x2 = 0, y2 = 0, z2 = 0, w = 0;
+  auto put = [](Float32Array& list, int32_t& index, const float* f) {
+    for (int k = 0; k < 4; ++k) list[index + k] = f[k];
+    index += 4;
+  };
+  for (const PackedVertex& v : store) {
+    place(m, v, x2, y2, z2, w);
+    const float pos[4] = {static_cast<float>(x2), static_cast<float>(y2), static_cast<float>(z2),
+                          static_cast<float>(w)};
+    put(P, pi, pos);
+    put(T, ti, v.uv);
+    put(C, ci, v.rgba);
+  }
+  last[0] = x2;
+  last[1] = y2;
+  last[2] = z2;
+  last[3] = w;
+}
+
+// In line: for a geometry's few vertices, the calls (nine arguments, some on the stack) cost
+// about as much as writing them.
+[[gnu::always_inline]] inline void Geometry::write_packed(std::span<const PackedVertex> store,
+                                                          const double* m, int32_t pi,
+                                                          int32_t ti, int32_t ci,
+                                                          Float32Array& P, Float32Array& T,
+                                                          Float32Array& C, double (&last)[4]) {
   const int64_t n = static_cast<int64_t>(store.size());
   float* po = floats_at(P, pi, 4 * n);
   float* to = floats_at(T, ti, 4 * n);
   float* co = floats_at(C, ci, 4 * n);
-  if (po && to && co) [[likely]] {
-    write_vertices(store.data(), store.size(), m, po, to, co, last);
-  } else {
-    // A write that would leave a list goes through the checked element path, which raises the
-    // range error after the vertices before it are written, as a plain walk would.
-    double x2 = 0, y2 = 0, z2 = 0, w = 0;
-    auto put = [](Float32Array& list, int32_t& index, const float* f) {
-      for (int k = 0; k < 4; ++k) list[index + k] = f[k];
-      index += 4;
-    };
-    for (const PackedVertex& v : store) {
-      place(m, v, x2, y2, z2, w);
-      const float pos[4] = {static_cast<float>(x2), static_cast<float>(y2),
-                            static_cast<float>(z2), static_cast<float>(w)};
-      put(P, pi, pos);
-      put(T, ti, v.uv);
-      put(C, ci, v.rgba);
-    }
-    last[0] = x2;
-    last[1] = y2;
-    last[2] = z2;
-    last[3] = w;
-  }
+  if (po && to && co) [[likely]]
+    write_floats<true>(store.data(), store.size(), m, po, to, co, last);
+  else
+    write_checked(store, m, pi, ti, ci, P, T, C, last);
   set_final_position(last);
-}
-
-void Geometry::set_final_position(const double (&last)[4]) {
-  _final_vert_position->x = last[0];
-  _final_vert_position->y = last[1];
-  _final_vert_position->z = last[2];
-  _final_vert_position->w = last[3];
 }
 
 void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& P,

@@ -234,6 +234,10 @@ class Geometry : public rt::Object {
   void write_packed(std::span<const PackedVertex> store, const double* m, int32_t pi,
                     int32_t ti, int32_t ci, Float32Array& P, Float32Array& T, Float32Array& C,
                     double (&last)[4]);
+  // write_packed's way for lists too short: element by element, raising the lists' range error.
+  void write_checked(std::span<const PackedVertex> store, const double* m, int32_t pi,
+                     int32_t ti, int32_t ci, Float32Array& P, Float32Array& T, Float32Array& C,
+                     double (&last)[4]);
 };
 
 // Asks the memory system early for what batching the geometry `ahead` places further on in a

@@ -85,8 +85,9 @@ class MatrixElements {
     return true;
   }
 
-  double _inline[kInline];
+  // The count first: checked before every use of the numbers, it shares their first line.
   uint32_t _size = 0;
+  double _inline[kInline];
   std::vector<double> _heap;
 };
 

@@ -28,7 +28,7 @@ inline void ask_whole(const T* obj) {
   ask_span(obj, sizeof(T));
 }
 
-// A matrix's numbers and the count after them, found from the matrix's address alone: reading
+// A matrix's numbers and the count before them, found from the matrix's address alone: reading
 // the count to find the numbers would wait on the very line being asked for.
 inline void ask_numbers(const Matrix* m) {
   if (m) ask_span(&m->elements, sizeof m->elements);
