@@ -12,29 +12,30 @@ namespace calvane {
 
 // `euler` starts at zero whatever the components: it is refreshed by the first change.
 Quaternion::Quaternion(double nx, double ny, double nz, double nw)
-    : x(nx), y(ny), z(nz), w(nw), euler(Vector::create()) {}
+    : QuaternionParts(nx, ny, nz, nw), euler(Vector::create()) {}
 
 // ---- the setter rule ----
 
-double Quaternion::set_one(double Quaternion::*c, Listener Quaternion::*l, double v) {
-  this->*c = v;
+template <class C>
+double Quaternion::set_one(C& c, const Listener& l, double v) {
+  c = v;
   if (_construct) return v;
   if (euler && !ignore_euler) update_euler();
-  if (this->*l && !ignore_listeners) tell(this->*l, this->*c);
-  return this->*c;
+  if (l && !ignore_listeners) tell(l, c);
+  return c;
 }
 
 double Quaternion::set_x(double v) {
-  return set_one(&Quaternion::x, &Quaternion::listen_x, v);
+  return set_one(x, listen_x, v);
 }
 double Quaternion::set_y(double v) {
-  return set_one(&Quaternion::y, &Quaternion::listen_y, v);
+  return set_one(y, listen_y, v);
 }
 double Quaternion::set_z(double v) {
-  return set_one(&Quaternion::z, &Quaternion::listen_z, v);
+  return set_one(z, listen_z, v);
 }
 double Quaternion::set_w(double v) {
-  return set_one(&Quaternion::w, &Quaternion::listen_w, v);
+  return set_one(w, listen_w, v);
 }
 
 void Quaternion::update_euler() {
@@ -309,20 +310,28 @@ const Vector& vec(const Args& a, size_t i, const char* op) {
 }
 
 void add_components(Builder& b) {
+  channel_field(b, "x", &Quaternion::x);
+  channel_field(b, "y", &Quaternion::y);
+  channel_field(b, "z", &Quaternion::z);
+  channel_field(b, "w", &Quaternion::w);
   using Setter = double (Quaternion::*)(double);
+  using Read = double (*)(const Quaternion&);
   struct Row {
     const char* name;
-    double Quaternion::*field;
+    Read read;
     Setter setter;
     Listener Quaternion::*listener;
   };
-  for (const Row& r : {Row{"x", &Quaternion::x, &Quaternion::set_x, &Quaternion::listen_x},
-                       Row{"y", &Quaternion::y, &Quaternion::set_y, &Quaternion::listen_y},
-                       Row{"z", &Quaternion::z, &Quaternion::set_z, &Quaternion::listen_z},
-                       Row{"w", &Quaternion::w, &Quaternion::set_w, &Quaternion::listen_w}}) {
-    b.field(r.name, r.field);
+  for (const Row& r : {Row{"x", [](const Quaternion& q) -> double { return q.x; },
+                           &Quaternion::set_x, &Quaternion::listen_x},
+                       Row{"y", [](const Quaternion& q) -> double { return q.y; },
+                           &Quaternion::set_y, &Quaternion::listen_y},
+                       Row{"z", [](const Quaternion& q) -> double { return q.z; },
+                           &Quaternion::set_z, &Quaternion::listen_z},
+                       Row{"w", [](const Quaternion& q) -> double { return q.w; },
+                           &Quaternion::set_w, &Quaternion::listen_w}}) {
     b.property(
-        r.name, Get<Quaternion>([r](Quaternion& q) { return Value(q.*r.field); }),
+        r.name, Get<Quaternion>([r](Quaternion& q) { return Value(r.read(q)); }),
         Put<Quaternion>([r](Quaternion& q, const Value& v) { (q.*r.setter)(v.to_number()); }));
     b.method(std::string("set_") + r.name,
              [r](Quaternion& q, const Args& a) { return Value((q.*r.setter)(num(a, 0))); });

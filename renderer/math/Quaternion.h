@@ -8,22 +8,32 @@
 // setters with the refresh switched off, refresh once, then tell each changed component's
 // listener a second time. Per-component operations (add, addQuaternions, multiplyScalar) refresh
 // and notify after each store.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "renderer/math/Forward.h"
 #include "renderer/math/Listener.h"
+#include "renderer/math/PackMark.h"
 #include "runtime/Object.h"
 
 namespace calvane {
 
-class Quaternion : public rt::Object {
+// A quaternion's numbers and the marks of whoever wants to know that they were written.
+struct QuaternionParts {
+  Channel<QuaternionParts, 0> x;
+  Channel<QuaternionParts, 1> y;
+  Channel<QuaternionParts, 2> z;
+  Channel<QuaternionParts, 3> w{1};
+  PackSlot pack_slot;
+
+  QuaternionParts(double x, double y, double z, double w) : x(x), y(y), z(z), w(w) {}
+};
+
+class Quaternion : public rt::Object, public QuaternionParts {
  public:
-  double x = 0;
-  double y = 0;
-  double z = 0;
-  double w = 1;
   VectorPtr euler;
   bool ignore_listeners = false;
   Listener listen_x;
@@ -92,8 +102,13 @@ class Quaternion : public rt::Object {
   enum Parts { X = 1, Y = 2, Z = 4, W = 8 };
   // The bulk rule over the components named in `parts`.
   void bulk(double nx, double ny, double nz, double nw, int parts);
-  double set_one(double Quaternion::*c, Listener Quaternion::*l, double v);
+  template <class C>
+  double set_one(C& c, const Listener& l, double v);
   void tell_changed(int parts);
 };
+
+static_assert(std::is_standard_layout_v<QuaternionParts> && offsetof(QuaternionParts, y) == 8 &&
+              offsetof(QuaternionParts, z) == 16 && offsetof(QuaternionParts, w) == 24 &&
+              offsetof(QuaternionParts, pack_slot) == 32);
 
 }  // namespace calvane

@@ -699,3 +699,147 @@ TEST_F(PackedStoreTest, ABatchFindsTheWorldMatrixAsItIsNow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A quaternion's numbers are channels like a vector's: every store into them marks what is
+// registered in its slot, however it is made, and reading them marks nothing.
+struct QuaternionCase {
+  std::string name;
+  std::function<void(Quaternion&)> use;
+};
+
+std::vector<QuaternionCase> quaternion_stores() {
+  auto other = [] { return Quaternion::create(0.5, -0.5, 0.5, 0.5); };
+  auto rotation = [] {
+    auto m = calvane::Matrix::create();
+    m->makeRotationZ(0.75);
+    return m;
+  };
+  std::vector<QuaternionCase> cases = {
+      {"set_x", [](Quaternion& q) { q.set_x(0.4); }},
+      {"set_y with a listener",
+       [](Quaternion& q) {
+         q.listen_y = calvane::Listener([](double) {});
+         q.set_y(0.4);
+       }},
+      {"set_z without the euler refresh",
+       [](Quaternion& q) {
+         q.ignore_euler = true;
+         q.set_z(0.4);
+       }},
+      {"set_w while constructing",
+       [](Quaternion& q) {
+         q._construct = true;
+         q.set_w(0.4);
+       }},
+      {"set", [](Quaternion& q) { q.set(1, 2, 3, 4); }},
+      {"set_xyzw", [](Quaternion& q) { q.set_xyzw(1, 2, 3, 4); }},
+      {"set_xyz", [](Quaternion& q) { q.set_xyz(1, 2, 3); }},
+      {"copy", [=](Quaternion& q) { q.copy(*other()); }},
+      {"fromArray", [](Quaternion& q) { q.fromArray({0.25}); }},
+      {"setFromEuler", [](Quaternion& q) { q.setFromEuler(*Vector::create(0.1, 0.2, 0.3), 2); }},
+      {"setFromAxisAngle",
+       [](Quaternion& q) { q.setFromAxisAngle(*Vector::create(0, 0, 1), 1.5); }},
+      {"setFromRotationMatrix", [=](Quaternion& q) { q.setFromRotationMatrix(*rotation()); }},
+      {"conjugate", [](Quaternion& q) { q.conjugate(); }},
+      {"inverse", [](Quaternion& q) { q.inverse(); }},
+      {"normalize", [](Quaternion& q) { q.normalize(); }},
+      {"multiply", [=](Quaternion& q) { q.multiply(*other()); }},
+      {"multiplyQuaternions",
+       [=](Quaternion& q) {
+         q.multiplyQuaternions(*other(), *Quaternion::create(0, 0, 0.6, 0.8));
+       }},
+      {"add", [=](Quaternion& q) { q.add(*other()); }},
+      {"addQuaternions", [=](Quaternion& q) { q.addQuaternions(*other(), *other()); }},
+      {"multiplyScalar", [](Quaternion& q) { q.multiplyScalar(2); }},
+      {"slerp", [=](Quaternion& q) { q.slerp(*other(), 0.5); }},
+      {"field =", [](Quaternion& q) { q.x = 0.75; }},
+      {"field *= on w", [](Quaternion& q) { q.w *= 0.5; }},
+      {"field ++", [](Quaternion& q) { ++q.z; }},
+      {"field from another's", [=](Quaternion& q) { q.y = other()->y; }},
+      {"method by name", [](Quaternion& q) { rt::call(q, "multiplyScalar", {rt::Value(3.0)}); }},
+  };
+  for (const char* n : {"x", "y", "z", "w"}) {
+    cases.push_back({std::string(n) + " by name (field)",
+                     [n](Quaternion& q) { rt::set(q, n, rt::Value(0.125), rt::Access::Plain); }});
+    cases.push_back({std::string(n) + " by name (property)", [n](Quaternion& q) {
+                       rt::set(q, n, rt::Value(0.125), rt::Access::Property);
+                     }});
+  }
+  return cases;
+}
+
+std::vector<QuaternionCase> quaternion_reads() {
+  auto other = [] { return Quaternion::create(0.5, -0.5, 0.5, 0.5); };
+  std::vector<QuaternionCase> cases = {
+      {"lengthSq, length, dot, equals",
+       [=](Quaternion& q) {
+         const Quaternion& c = q;
+         EXPECT_GT(c.lengthSq() + c.length() + c.dot(*other()), 0);
+         EXPECT_TRUE(c.equals(c));
+       }},
+      {"toArray, clone, toeuler, toString",
+       [](Quaternion& q) {
+         const Quaternion& c = q;
+         EXPECT_EQ(c.toArray().size(), 4u);
+         EXPECT_TRUE(c.clone()->equals(c));
+         EXPECT_TRUE(c.toeuler());
+         EXPECT_FALSE(c.toString().empty());
+       }},
+      {"the statics, reading it as an operand",
+       [=](Quaternion& q) {
+         Quaternion::Add(q, q);
+         Quaternion::Multiply(q, *other());
+         Quaternion::MultiplyScalar(q, 2);
+         Quaternion::Slerp(q, *other(), Quaternion::create(), 0.5);
+         Quaternion::Dot(q, q);
+       }},
+      {"another quaternion's operations, reading it",
+       [=](Quaternion& q) {
+         other()->copy(q);
+         other()->multiplyQuaternions(q, q);
+         other()->slerp(q, 0.25);
+       }},
+      {"a vector rotated by it",
+       [](Quaternion& q) { Vector::create(1, 2, 3)->applyQuaternion(q); }},
+      {"a vector's euler angles from it",
+       [](Quaternion& q) { Vector::create()->setEulerFromQuaternion(q); }},
+      {"the euler refresh", [](Quaternion& q) { q.update_euler(); }},
+      {"listeners set",
+       [](Quaternion& q) { Quaternion::Listen(q, calvane::Listener([](double) {})); }},
+      {"field read into a double",
+       [](Quaternion& q) {
+         double sum = q.x + q.y * 2;
+         EXPECT_NE(sum, 0);
+       }},
+  };
+  for (const char* n : {"x", "y", "z", "w"}) {
+    cases.push_back({std::string(n) + " read by name", [n](Quaternion& q) {
+                       EXPECT_EQ(rt::get(q, n, rt::Access::Plain).to_number(),
+                                 rt::get(q, n, rt::Access::Property).to_number());
+                     }});
+  }
+  return cases;
+}
+
+TEST(QuaternionPackSlotTest, EveryStoreIntoItsNumbersMarksAndNoReadDoes) {
+  for (bool stores : {true, false}) {
+    for (const QuaternionCase& c : stores ? quaternion_stores() : quaternion_reads()) {
+      SCOPED_TRACE(c.name);
+      auto q = Quaternion::create(0.1, 0.2, 0.3, 0.9);
+      auto mark = std::make_shared<calvane::PackMark>();
+      q->pack_slot.add(mark);
+      mark->stale = false;
+      const std::vector<double> before = q->toArray();
+      c.use(*q);
+      EXPECT_EQ(mark->stale, stores);
+      if (stores)
+        EXPECT_NE(q->toArray(), before) << "the case stores nothing new";
+      else
+        EXPECT_EQ(q->toArray(), before);
+    }
+  }
+}
+
+}  // namespace
