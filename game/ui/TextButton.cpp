@@ -29,7 +29,7 @@ void TextButton::updateBounds() {
 
 void TextButton::measure(bool scalePosition) {
   worldOf(transform);
-  auto position = worldOf(text->transform)->pos;
+  calvane::VectorPtr position = worldOf(text->transform)->pos;
   const std::string label = text->get_text();
   double width = 0, height = 0;
   if (auto font = text->get_font(); font && font->info) {

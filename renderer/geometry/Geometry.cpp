@@ -31,8 +31,8 @@
 #include "renderer/core/Texture.h"
 #include "renderer/math/ByName.h"
 #include "renderer/math/Color.h"
-#include "renderer/math/Prefetch.h"
 #include "renderer/math/Matrix.h"
+#include "renderer/math/Prefetch.h"
 #include "renderer/math/Quaternion.h"
 #include "renderer/math/Rectangle.h"
 #include "renderer/math/Vector.h"
@@ -625,8 +625,8 @@ unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, F
 
 namespace {
 using prefetch::ask;
-using prefetch::ask_whole;
 using prefetch::ask_numbers;
+using prefetch::ask_whole;
 }  // namespace
 
 void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
@@ -699,7 +699,14 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     if (const Transform* t = g->transform.get()) {
       // the record's matrix link lies past its first line
       if (const Spatial* w = t->world.get()) ask(&w->matrix);
-      if (t->dirty) {
+      if (t->dirty && t->_local_quiet) {
+        // A quiet child copies its parent's world into its own and reads nothing of its local
+        // side: its links to the parent and the world (beside the clean list), and the parent
+        // as last seen (its last line).
+        ask(&t->parent);
+        ask(&t->world);
+        ask(reinterpret_cast<const char*>(t) + sizeof(Transform) - 1);
+      } else if (t->dirty) {
         // A cleaning reads the transform through to its last fields (its handler lists and
         // what it knows of the matrices it made), most of a dozen lines.
         ask_whole(t);
@@ -724,7 +731,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       for (const VertexPtr& v : g->vertices) ask(v.get());
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* w = t->world.get()) ask(w->matrix.get());
-      if (t->dirty) {
+      if (t->dirty && !t->_local_quiet) {
         if (const Spatial* l = t->local.get()) {
           for (const Vector* v : {l->pos.get(), l->scale.get()}) {
             if (!v) continue;
@@ -755,7 +762,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* w = t->world.get()) ask_numbers(w->matrix);
-      if (t->dirty)
+      if (t->dirty && !t->_local_quiet)
         if (const Spatial* l = t->local.get()) ask_numbers(l->matrix);
     }
   }

@@ -3,11 +3,15 @@
 // sixteen live inside the matrix object. A transform's cleaning reads and writes five matrices'
 // numbers for every moved sprite; held in a separate heap block, each was one more dependent
 // load from memory. A list longer than sixteen (a write by name may make one) moves to the heap.
+// Every access that may write (the non-const ones) marks `pack_slot` first, so whoever watches
+// a matrix's numbers (a transform taking its local matrix as it left it) cannot miss a store.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <vector>
+
+#include "renderer/math/PackMark.h"
 
 namespace calvane {
 
@@ -30,7 +34,10 @@ class MatrixElements {
 
   size_t size() const { return _size; }
   bool empty() const { return _size == 0; }
-  double* data() { return _size <= kInline ? _inline : _heap.data(); }
+  double* data() {
+    pack_slot.mark();
+    return _size <= kInline ? _inline : _heap.data();
+  }
   const double* data() const { return _size <= kInline ? _inline : _heap.data(); }
   double& operator[](size_t i) { return data()[i]; }
   double operator[](size_t i) const { return data()[i]; }
@@ -41,6 +48,7 @@ class MatrixElements {
 
   // Grows with `value` or shrinks, as std::vector::resize does.
   void resize(size_t n, double value = 0.0) {
+    pack_slot.mark();
     if (n <= kInline) {
       if (_size > kInline) std::memcpy(_inline, _heap.data(), n * sizeof(double));
       for (size_t i = _size; i < n; ++i) _inline[i] = value;
@@ -69,6 +77,7 @@ class MatrixElements {
 
  private:
   void assign(const double* from, size_t n) {
+    pack_slot.mark();
     if (n <= kInline) {
       // An empty list's data may be null, which memmove must not be given even for no bytes.
       if (n != 0) std::memmove(_inline, from, n * sizeof(double));
@@ -85,6 +94,11 @@ class MatrixElements {
     return true;
   }
 
+ public:
+  // Marked before every store; beside the count, which every use reads first.
+  PackSlot pack_slot;
+
+ private:
   // The count first: checked before every use of the numbers, it shares their first line.
   uint32_t _size = 0;
   double _inline[kInline];

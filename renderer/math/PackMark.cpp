@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "renderer/math/Listener.h"
+
 namespace calvane {
 
 void PackMarks::mark() {
@@ -14,6 +16,22 @@ void PackMarks::mark() {
     ++kept;
   }
   _marks.resize(kept);
+  if (_flags.empty()) return;
+  std::erase_if(_flags, [](const QuietFlag& f) {
+    if (!LifeToken::Watch{f.life_slot, f.life_generation}.alive()) return true;
+    *f.flag = false;
+    return false;
+  });
+}
+
+void PackMarks::add(const QuietFlag& f) {
+  for (const QuietFlag& q : _flags)
+    if (q.flag == f.flag && q.life_slot == f.life_slot && q.life_generation == f.life_generation)
+      return;
+  std::erase_if(_flags, [](const QuietFlag& q) {
+    return !LifeToken::Watch{q.life_slot, q.life_generation}.alive();
+  });
+  _flags.push_back(f);
 }
 
 void PackMarks::add(const PackMarkPtr& m) {
@@ -26,6 +44,11 @@ void PackMarks::add(const PackMarkPtr& m) {
 void PackSlot::add(const PackMarkPtr& m) {
   if (!_marks) _marks = new PackMarks;
   _marks->add(m);
+}
+
+void PackSlot::add(const QuietFlag& f) {
+  if (!_marks) _marks = new PackMarks;
+  _marks->add(f);
 }
 
 }  // namespace calvane

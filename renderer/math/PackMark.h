@@ -29,24 +29,43 @@ struct PackMark {
 };
 using PackMarkPtr = std::shared_ptr<PackMark>;
 
+// An owner's flag that stays raised while the parts it watches are not written: a transform
+// whose local side it can then take as it left it. Kept by the owner's life (the slot and
+// generation of its LifeToken), so a flag in a freed owner is never written.
+struct QuietFlag {
+  bool* flag;
+  uint32_t life_slot;
+  uint32_t life_generation;
+};
+
 class PackMarks {
  public:
-  // Sets every live mark stale and forgets the dead ones.
+  // Sets every live mark stale, lowers every live flag, and forgets the dead ones.
   void mark();
   // Registers `m` once; cheap when `m` is the one registered last (every glyph of a text shares
   // one colour).
   void add(const PackMarkPtr& m);
+  void add(const QuietFlag& f);
   size_t size() const { return _marks.size(); }
+  size_t flags() const { return _flags.size(); }
 
  private:
   std::vector<PackMarkPtr> _marks;
+  std::vector<QuietFlag> _flags;
 };
 
 // The slot a part keeps: empty until a geometry packs the part.
 class PackSlot {
  public:
   PackSlot() = default;
-  ~PackSlot() { delete _marks; }
+  // A part that goes away is a change to whoever watched it: an object made later at its
+  // address is another part.
+  ~PackSlot() {
+    if (_marks) {
+      _marks->mark();
+      delete _marks;
+    }
+  }
   PackSlot(const PackSlot&) = delete;
   PackSlot& operator=(const PackSlot&) = delete;
 
@@ -55,8 +74,15 @@ class PackSlot {
       _marks->mark();
   }
   void add(const PackMarkPtr& m);
-  // The marks registered (tests and checks only).
+  void add(const QuietFlag& f);
+  // Registers the flag of the owner whose life `w` names (a LifeToken::Watch).
+  template <class LifeWatch>
+  void watch(bool* flag, const LifeWatch& w) {
+    add(QuietFlag{flag, w.slot, w.generation});
+  }
+  // The marks and flags registered (tests and checks only).
   size_t size() const { return _marks ? _marks->size() : 0; }
+  size_t flags() const { return _marks ? _marks->flags() : 0; }
 
  private:
   // A plain pointer keeps the parts standard-layout (their channels find the slot by offset).
@@ -110,25 +136,30 @@ class Channel {
   double _v;
 };
 
-// A reference from a packed part to another (a vertex's position, colour and coordinate set,
-// a set's drawn coordinates): used as the shared pointer it holds; replacing it marks.
-template <class T, class Parts, size_t I>
-class PartRef {
+// A reference used as the shared pointer it holds, whose every assignment stores, then calls
+// `Touch::touch` with its own address: the owner it lies in learns that it names another object.
+// It costs no pointer: the touch finds the owner at the reference's fixed place in it.
+template <class T, class Touch>
+class MarkedRef {
  public:
   using element_type = T;
-  explicit PartRef(std::shared_ptr<T> p = nullptr) : _p(std::move(p)) {}
-  PartRef(const PartRef&) = delete;
+  explicit MarkedRef(std::shared_ptr<T> p = nullptr) : _p(std::move(p)) {}
+  MarkedRef(const MarkedRef&) = delete;
 
-  PartRef& operator=(std::shared_ptr<T> p) {
+  MarkedRef& operator=(std::shared_ptr<T> p) {
     _p = std::move(p);
-    touch();
+    Touch::touch(this);
     return *this;
   }
-  PartRef& operator=(std::nullptr_t) { return *this = std::shared_ptr<T>(); }
-  PartRef& operator=(const PartRef& o) { return *this = o._p; }
+  MarkedRef& operator=(std::nullptr_t) { return *this = std::shared_ptr<T>(); }
+  MarkedRef& operator=(const MarkedRef& o) { return *this = o._p; }
   template <class U>
-  PartRef& operator=(const std::shared_ptr<U>& p) {
+  MarkedRef& operator=(const std::shared_ptr<U>& p) {
     return *this = std::shared_ptr<T>(p);
+  }
+  template <class U, class V>
+  MarkedRef& operator=(const MarkedRef<U, V>& o) {
+    return *this = std::shared_ptr<T>(o.ptr());
   }
 
   operator const std::shared_ptr<T>&() const { return _p; }
@@ -139,18 +170,30 @@ class PartRef {
   explicit operator bool() const { return static_cast<bool>(_p); }
   long use_count() const { return _p.use_count(); }
 
-  friend bool operator==(const PartRef& a, std::nullptr_t) { return !a._p; }
-  friend bool operator==(const PartRef& a, const PartRef& b) { return a._p == b._p; }
+  friend bool operator==(const MarkedRef& a, std::nullptr_t) { return !a._p; }
+  friend bool operator==(const MarkedRef& a, const MarkedRef& b) { return a._p == b._p; }
   template <class U>
-  friend bool operator==(const PartRef& a, const std::shared_ptr<U>& b) {
+  friend bool operator==(const MarkedRef& a, const std::shared_ptr<U>& b) {
     return a._p == b;
   }
 
  private:
-  void touch() {
-    pack_detail::owner_of<Parts, sizeof(std::shared_ptr<T>), I>(this).pack_slot.mark();
-  }
   std::shared_ptr<T> _p;
 };
+
+namespace pack_detail {
+// The touch of reference number I of `Parts`: marks the part's slot.
+template <class Parts, size_t I>
+struct PartTouch {
+  static void touch(void* ref) {
+    owner_of<Parts, sizeof(std::shared_ptr<void>), I>(static_cast<char*>(ref)).pack_slot.mark();
+  }
+};
+}  // namespace pack_detail
+
+// A reference from a packed part to another (a vertex's position, colour and coordinate set,
+// a set's drawn coordinates): used as the shared pointer it holds; replacing it marks.
+template <class T, class Parts, size_t I>
+using PartRef = MarkedRef<T, pack_detail::PartTouch<Parts, I>>;
 
 }  // namespace calvane

@@ -1,5 +1,7 @@
 #include "renderer/spatial/Spatial.h"
 
+#include <cstddef>
+
 #include <cstring>
 
 #include "renderer/math/ByName.h"
@@ -29,6 +31,25 @@ void call_back(const Spatial& s, const H& callback, const A& arg) {
   callback.call_copy(arg);
 }
 }  // namespace
+
+namespace spatial_detail {
+// A reference finds its record at its own fixed place in it. The record is not standard-layout
+// (it has virtual functions), so offsetof is the compiler's to support; with no virtual base,
+// the compilers we build with place a member at one offset in every object.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <int I>
+void LinkTouch<I>::touch(void* ref) {
+  static constexpr size_t offsets[] = {offsetof(Spatial, pos), offsetof(Spatial, rotation),
+                                       offsetof(Spatial, scale), offsetof(Spatial, matrix)};
+  reinterpret_cast<Spatial*>(static_cast<char*>(ref) - offsets[I])->link_slot.mark();
+}
+#pragma GCC diagnostic pop
+template struct LinkTouch<0>;
+template struct LinkTouch<1>;
+template struct LinkTouch<2>;
+template struct LinkTouch<3>;
+}  // namespace spatial_detail
 
 Spatial::Spatial() {
   _setup = true;
@@ -214,24 +235,33 @@ void add_callback(Builder& b, const char* name, rt::Handler<A> Spatial::*field) 
       [field](Spatial& s, const Value& f) { s.*field = handler_from_value<A>(f); });
 }
 
+// A part's field by name: a plain store, as a member's own writer makes it (which marks).
+template <typename T, typename Touch>
+void add_link(Builder& b, const char* name, MarkedRef<T, Touch> Spatial::*field) {
+  using Convert = rt::Convert<std::shared_ptr<T>>;
+  b.field(
+      name, [field](Spatial& s) { return Convert::to((s.*field).ptr()); },
+      [field](Spatial& s, const Value& v) { s.*field = Convert::from(v); });
+}
+
 rt::TypeInfo build_info() {
   Builder b("calvane.Spatial");
-  b.factory([](const Args&) { return Spatial::create(); })
-      .field("pos", &Spatial::pos)
-      .field("rotation", &Spatial::rotation)
-      .field("scale", &Spatial::scale)
-      .field("matrix", &Spatial::matrix)
-      .field("floats", Get<Spatial>([](Spatial& s) { return float_value(s.floats()); }),
-             Put<Spatial>([](Spatial& s, const Value& v) { s.set_floats(float_handle(v)); }))
+  b.factory([](const Args&) { return Spatial::create(); });
+  add_link(b, "pos", &Spatial::pos);
+  add_link(b, "rotation", &Spatial::rotation);
+  add_link(b, "scale", &Spatial::scale);
+  add_link(b, "matrix", &Spatial::matrix);
+  b.field("floats", Get<Spatial>([](Spatial& s) { return float_value(s.floats()); }),
+          Put<Spatial>([](Spatial& s, const Value& v) { s.set_floats(float_handle(v)); }))
       .field("ignore_listeners", &Spatial::ignore_listeners)
       .field("auto_decompose", &Spatial::auto_decompose)
       .field("_setup", &Spatial::_setup)
-      .property("pos", Get<Spatial>([](Spatial& s) { return Value(s.pos); }),
+      .property("pos", Get<Spatial>([](Spatial& s) { return Value(s.pos.ptr()); }),
                 Put<Spatial>([](Spatial& s, const Value& v) { s.set_pos(object<Vector>(v)); }))
       .property(
-          "rotation", Get<Spatial>([](Spatial& s) { return Value(s.rotation); }),
+          "rotation", Get<Spatial>([](Spatial& s) { return Value(s.rotation.ptr()); }),
           Put<Spatial>([](Spatial& s, const Value& v) { s.set_rotation(object<Quaternion>(v)); }))
-      .property("scale", Get<Spatial>([](Spatial& s) { return Value(s.scale); }),
+      .property("scale", Get<Spatial>([](Spatial& s) { return Value(s.scale.ptr()); }),
                 Put<Spatial>([](Spatial& s, const Value& v) { s.set_scale(object<Vector>(v)); }))
       .property("matrix", &Spatial::get_matrix, &Spatial::set_matrix);
   add_callback(b, "pos_changed", &Spatial::pos_changed);

@@ -10,10 +10,20 @@
 #include "platform/api/buffers/Float32Array.h"
 #include "renderer/math/Forward.h"
 #include "renderer/math/Listener.h"
+#include "renderer/math/PackMark.h"
 #include "runtime/Handler.h"
 #include "runtime/Object.h"
 
 namespace calvane {
+
+namespace spatial_detail {
+// What a record's reference to one of its parts (pos 0, rotation 1, scale 2, matrix 3) does
+// when it is made to name another object: marks the record's `link_slot`.
+template <int I>
+struct LinkTouch {
+  static void touch(void* ref);
+};
+}  // namespace spatial_detail
 
 using VectorCallback = rt::Handler<const VectorPtr&>;
 using QuaternionCallback = rt::Handler<const QuaternionPtr&>;
@@ -31,10 +41,11 @@ class Spatial : public rt::Object {
 
  public:
   VectorCallback pos_changed;
-  VectorPtr pos;
-  QuaternionPtr rotation;
-  VectorPtr scale;
-  MatrixPtr matrix;
+  // Used as the shared pointers they hold; storing into one marks `link_slot`.
+  MarkedRef<Vector, spatial_detail::LinkTouch<0>> pos;
+  MarkedRef<Quaternion, spatial_detail::LinkTouch<1>> rotation;
+  MarkedRef<Vector, spatial_detail::LinkTouch<2>> scale;
+  MarkedRef<Matrix, spatial_detail::LinkTouch<3>> matrix;
   bool auto_decompose = false;
 
  private:
@@ -46,6 +57,9 @@ class Spatial : public rt::Object {
  public:
   QuaternionCallback rotation_changed;
   VectorCallback scale_changed;
+  // Marked whenever pos, rotation, scale or matrix is made to name another object: whoever
+  // watches the record's parts learns it.
+  PackSlot link_slot;
 
   Spatial();
   static SpatialPtr create() { return std::make_shared<Spatial>(); }

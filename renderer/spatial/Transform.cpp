@@ -2,7 +2,10 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "renderer/math/ByName.h"
@@ -56,6 +59,28 @@ bool remove_from(const std::shared_ptr<L>& list, const H& h) {
   return list ? list->remove(h) : false;
 }
 }  // namespace
+
+namespace transform_detail {
+// A reference finds its transform at its own fixed place in it. The transform is not
+// standard-layout (it has virtual functions), so offsetof is the compiler's to support; with no
+// virtual base, the compilers we build with place a member at one offset in every object.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+template <int I>
+void LinkTouch<I>::touch(void* ref) {
+  static constexpr size_t offsets[] = {offsetof(Transform, local), offsetof(Transform, origin),
+                                       offsetof(Transform, _origin_undo_matrix),
+                                       offsetof(Transform, _pos_matrix),
+                                       offsetof(Transform, _rotation_matrix)};
+  reinterpret_cast<Transform*>(static_cast<char*>(ref) - offsets[I])->_local_quiet = false;
+}
+#pragma GCC diagnostic pop
+template struct LinkTouch<0>;
+template struct LinkTouch<1>;
+template struct LinkTouch<2>;
+template struct LinkTouch<3>;
+template struct LinkTouch<4>;
+}  // namespace transform_detail
 
 Transform::Transform() : Identified("transform") {
   _setup = true;
@@ -360,50 +385,61 @@ void Transform::clean() {
 // `p` is live_parent_at's answer, asked with no code of others run since: the cleaning below
 // runs none before it reads the parent either, so the answer still holds there.
 void Transform::clean_under(Transform* p) {
+  // A quiet local side under a parent is the identity, as the cleaning that found it left it.
+  const bool quiet = _local_quiet && p;
+  if (quiet) {
+#ifndef NDEBUG
+    check_quiet_local();
+#endif
+    if (!p->dirty && p->parent.expired() && clean_quiet_under(*p)) return;
+  }
   const Spatial* l = local.get();
-  if (!l || !l->pos || !l->rotation || !l->scale || !l->matrix || !world || !origin ||
-      !_pos_matrix || !_rotation_matrix || !_origin_undo_matrix) [[unlikely]]
+  if (!quiet && (!l || !l->pos || !l->rotation || !l->scale || !l->matrix || !world || !origin ||
+                 !_pos_matrix || !_rotation_matrix || !_origin_undo_matrix)) [[unlikely]]
     check_cleanable();  // throws, naming the first missing part
   // Held while code of others can run inside the cleaning (the parent's cleaning, the world's
   // callbacks), which may drop the last owner of this transform; the handlers at the end hold
   // it themselves.
   std::shared_ptr<rt::Object> keep;
   _cleaning = true;
+  // Decided here: the parent's cleaning below may run code that replaces the position.
+  bool is_plain = quiet, identity = quiet;
   try {
-    const Vector& pos = *l->pos;
-    const Quaternion& rotation = *l->rotation;
     Matrix& m = *l->matrix;
-    // A plain placement's local matrix is the position's translation, written into both the
-    // position scratch matrix and the local matrix.
-    const bool is_plain = plain_placement(pos, rotation, *l->scale, *origin);
-    // Decided here: the parent's cleaning below may run code that replaces the position.
-    const bool identity = is_plain && positive_zeros(pos.x, pos.y, pos.z);
-    if (is_plain) {
-      const double x = pos.x, y = pos.y, z = pos.z;
-      put_translation(*_pos_matrix, x, y, z);
-      // The scratch matrices are only ever written here; they are left alone while they hold
-      // what a plain placement puts in them.
-      if (!_plain_rotation.is(_rotation_matrix)) {
+    if (!quiet) {
+      const Vector& pos = *l->pos;
+      const Quaternion& rotation = *l->rotation;
+      // A plain placement's local matrix is the position's translation, written into both the
+      // position scratch matrix and the local matrix.
+      is_plain = plain_placement(pos, rotation, *l->scale, *origin);
+      identity = is_plain && positive_zeros(pos.x, pos.y, pos.z);
+      if (is_plain) {
+        const double x = pos.x, y = pos.y, z = pos.z;
+        put_translation(*_pos_matrix, x, y, z);
+        // The scratch matrices are only ever written here; they are left alone while they hold
+        // what a plain placement puts in them.
+        if (!_plain_rotation.is(_rotation_matrix)) {
+          _rotation_matrix->makeRotationFromQuaternion(rotation);
+          _plain_rotation.set(_rotation_matrix);
+        }
+        if (!_plain_origin_undo.is(_origin_undo_matrix)) {
+          _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
+          _plain_origin_undo.set(_origin_undo_matrix);
+        }
+        put_translation(m, x, y, z);
+      } else {
+        _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
+        _plain_rotation = {};
+        _plain_origin_undo = {};
         _rotation_matrix->makeRotationFromQuaternion(rotation);
-        _plain_rotation.set(_rotation_matrix);
-      }
-      if (!_plain_origin_undo.is(_origin_undo_matrix)) {
         _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
-        _plain_origin_undo.set(_origin_undo_matrix);
+        // L = T(pos) x S x R x T(-origin), composed in the local matrix object itself
+        m.makeTranslation(origin->x, origin->y, origin->z);
+        m.scale(*local->scale);
+        m.multiply(*_rotation_matrix);
+        m.setPosition(pos);
+        m.multiply(*_origin_undo_matrix);
       }
-      put_translation(m, x, y, z);
-    } else {
-      _pos_matrix->makeTranslation(pos.x, pos.y, pos.z);
-      _plain_rotation = {};
-      _plain_origin_undo = {};
-      _rotation_matrix->makeRotationFromQuaternion(rotation);
-      _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
-      // L = T(pos) x S x R x T(-origin), composed in the local matrix object itself
-      m.makeTranslation(origin->x, origin->y, origin->z);
-      m.scale(*local->scale);
-      m.multiply(*_rotation_matrix);
-      m.setPosition(pos);
-      m.multiply(*_origin_undo_matrix);
     }
     if (p) {
       // A clean parent without a parent of its own (an entity's transform under which its
@@ -459,8 +495,84 @@ void Transform::clean_under(Transform* p) {
   }
   dirty = false;
   _cleaning = false;
+  // Taken as quiet only when nobody's code ran in between, so nothing was written unseen, and
+  // the local matrix is not also the world one (which the product has just overwritten).
+  if (identity && p && !keep && world && world->matrix != local->matrix)
+    note_quiet_local();
+  else
+    _quiet_cleanings = 0, _local_quiet = false;
   notify_clean(*this);
 }
+
+void Transform::note_quiet_local() {
+  if (_local_quiet) return;  // nothing written since it was taken as quiet
+  if (_quiet_cleanings < 2 && ++_quiet_cleanings < 2) return;
+  // Registered again each time the flag was lowered: the parts may be other objects now (a part
+  // registered twice is told once).
+  const LifeToken::Watch w = _life.watch();
+  Spatial& l = *local;
+  l.link_slot.watch(&_local_quiet, w);
+  l.pos->pack_slot.watch(&_local_quiet, w);
+  l.rotation->pack_slot.watch(&_local_quiet, w);
+  l.scale->pack_slot.watch(&_local_quiet, w);
+  origin->pack_slot.watch(&_local_quiet, w);
+  l.matrix->elements.pack_slot.watch(&_local_quiet, w);
+  _pos_matrix->elements.pack_slot.watch(&_local_quiet, w);
+  _local_quiet = true;
+#ifndef NDEBUG
+  _quiet_seen = {local.get(),
+                 {l.pos.get(), l.rotation.get(), l.scale.get(), l.matrix.get(), origin.get(),
+                  _pos_matrix.get(), _rotation_matrix.get()}};
+#endif
+}
+
+bool Transform::clean_quiet_under(const Transform& p) {
+  Spatial* own = world.get();
+  const Spatial* parent_world = p.world.get();
+  if (!own || !own->matrix || !parent_world || !parent_world->matrix || own->auto_decompose)
+    return false;
+  Matrix& w = *own->matrix;
+  const Matrix& pm = *parent_world->matrix;
+  // P x I is P to the bit unless P holds a -0 or a non-finite number; then the full cleaning
+  // writes the product over the copy.
+  if (w.elements.size() != 16 || pm.elements.size() < 16 ||
+      !copy_product_with_identity(pm.elements.data(), w.elements.data()))
+    return false;
+  own->defer_floats(w.elements.data());
+  dirty = false;
+  notify_clean(*this);
+  return true;
+}
+
+#ifndef NDEBUG
+// A store that marked nothing would leave a cleaning trusting a local side that changed: every
+// trusted cleaning in a checked build compares it with what was seen when it was taken as quiet.
+void Transform::check_quiet_local() const {
+  const Spatial* l = local.get();
+  const bool same_parts =
+      l && l == _quiet_seen.local && l->pos.get() == _quiet_seen.parts[0] &&
+      l->rotation.get() == _quiet_seen.parts[1] && l->scale.get() == _quiet_seen.parts[2] &&
+      l->matrix.get() == _quiet_seen.parts[3] && origin.get() == _quiet_seen.parts[4] &&
+      _pos_matrix.get() == _quiet_seen.parts[5] && _rotation_matrix.get() == _quiet_seen.parts[6];
+  auto is_identity = [](const Matrix& m) {
+    if (m.elements.size() != 16) return false;
+    for (int i = 0; i < 16; ++i)
+      if (bits(m.elements[i]) != bits(i % 5 == 0 ? 1.0 : 0.0)) return false;
+    return true;
+  };
+  const bool same_numbers =
+      same_parts && plain_placement(*l->pos, *l->rotation, *l->scale, *origin) &&
+      positive_zeros(l->pos->x, l->pos->y, l->pos->z) && is_identity(*l->matrix) &&
+      is_identity(*_pos_matrix) && _plain_rotation.is(_rotation_matrix) &&
+      _plain_origin_undo.is(_origin_undo_matrix);
+  if (same_numbers) return;
+  std::fprintf(stderr,
+               "%s: its local side changed without a mark since the cleaning that took it as "
+               "quiet (a store into its parts or a replaced part that lowered no flag)\n",
+               toString().c_str());
+  std::abort();
+}
+#endif
 
 void Transform::clean_check() {
   Transform* p = live_parent_at();
@@ -607,6 +719,15 @@ void add_local_part(Builder& b, const char* name,
   });
 }
 
+// A part of the local side by name: a plain store, as a member's own writer makes it.
+template <typename T, typename Touch>
+void add_part(Builder& b, const char* name, MarkedRef<T, Touch> Transform::*field) {
+  using Convert = rt::Convert<std::shared_ptr<T>>;
+  b.field(
+      name, [field](Transform& t) { return Convert::to((t.*field).ptr()); },
+      [field](Transform& t, const Value& v) { t.*field = Convert::from(v); });
+}
+
 void add_fields(Builder& b) {
   b.field(
        "parent", [](Transform& t) { return Value(t.get_parent()); },
@@ -618,26 +739,24 @@ void add_fields(Builder& b) {
        })
       .property(
           "parent", Get<Transform>([](Transform& t) { return Value(t.get_parent()); }),
-          Put<Transform>([](Transform& t, const Value& v) { t.set_parent(object<Transform>(v)); }))
-      .field("local", &Transform::local)
-      .property(
-          "local", Get<Transform>([](Transform& t) { return Value(t.get_local()); }),
-          Put<Transform>([](Transform& t, const Value& v) { t.set_local(object<Spatial>(v)); }))
+          Put<Transform>([](Transform& t, const Value& v) { t.set_parent(object<Transform>(v)); }));
+  add_part(b, "local", &Transform::local);
+  b.property("local", Get<Transform>([](Transform& t) { return Value(t.get_local()); }),
+             Put<Transform>([](Transform& t, const Value& v) { t.set_local(object<Spatial>(v)); }))
       .field("world", &Transform::world)
       .property(
           "world", Get<Transform>([](Transform& t) { return Value(t.get_world()); }),
-          Put<Transform>([](Transform& t, const Value& v) { t.set_world(object<Spatial>(v)); }))
-      .field("origin", &Transform::origin)
-      .property(
-          "origin", Get<Transform>([](Transform& t) { return Value(t.get_origin()); }),
-          Put<Transform>([](Transform& t, const Value& v) { t.set_origin(object<Vector>(v)); }))
+          Put<Transform>([](Transform& t, const Value& v) { t.set_world(object<Spatial>(v)); }));
+  add_part(b, "origin", &Transform::origin);
+  b.property("origin", Get<Transform>([](Transform& t) { return Value(t.get_origin()); }),
+             Put<Transform>([](Transform& t, const Value& v) { t.set_origin(object<Vector>(v)); }))
       .field("dirty", &Transform::dirty)
       .property("dirty", Get<Transform>([](Transform& t) { return Value(t.dirty); }),
-                Put<Transform>([](Transform& t, const Value& v) { t.set_dirty(v.to_flag()); }))
-      .field("_origin_undo_matrix", &Transform::_origin_undo_matrix)
-      .field("_pos_matrix", &Transform::_pos_matrix)
-      .field("_rotation_matrix", &Transform::_rotation_matrix)
-      .field("_setup", &Transform::_setup)
+                Put<Transform>([](Transform& t, const Value& v) { t.set_dirty(v.to_flag()); }));
+  add_part(b, "_origin_undo_matrix", &Transform::_origin_undo_matrix);
+  add_part(b, "_pos_matrix", &Transform::_pos_matrix);
+  add_part(b, "_rotation_matrix", &Transform::_rotation_matrix);
+  b.field("_setup", &Transform::_setup)
       .field("_cleaning", &Transform::_cleaning)
       .field("_destroying", &Transform::_destroying);
   add_local_part<Vector>(b, "pos", &Transform::get_pos, &Transform::set_pos);

@@ -16,10 +16,21 @@
 
 #include "renderer/math/Forward.h"
 #include "renderer/math/Listener.h"
+#include "renderer/math/PackMark.h"
 #include "renderer/spatial/Identified.h"
 #include "runtime/Handler.h"
 
 namespace calvane {
+
+namespace transform_detail {
+// What a transform's reference to a part of its local side (local 0, origin 1, and the scratch
+// matrices 2 to 4) does when it is made to name another object: the next cleaning reads the
+// local side again.
+template <int I>
+struct LinkTouch {
+  static void touch(void* ref);
+};
+}  // namespace transform_detail
 
 class Transform : public Identified {
  public:
@@ -35,6 +46,13 @@ class Transform : public Identified {
   bool _destroying = false;
   bool _setup = false;
   bool _cleaning = false;
+  // Raised by a cleaning that found the local side at the parent's own place (plain, at +0) in
+  // the second cleaning running; lowered by any store into what it read (the local record's
+  // links, the position, rotation, scale and origin numbers, the position and local matrices'
+  // numbers: they mark it) and by a new local record, origin or scratch matrix. While raised,
+  // a cleaning takes the local side as it left it. In the padding before the life token.
+  bool _local_quiet = false;
+  uint8_t _quiet_cleanings = 0;
 
  private:
   LifeToken _life;
@@ -48,11 +66,12 @@ class Transform : public Identified {
   // Beside the flags a child's cleaning reads of its parent.
   std::weak_ptr<Transform> parent;
   SpatialPtr world;
-  SpatialPtr local;
-  VectorPtr origin;
-  MatrixPtr _origin_undo_matrix;
-  MatrixPtr _pos_matrix;
-  MatrixPtr _rotation_matrix;
+  // Used as the shared pointers they hold; storing into one lowers `_local_quiet`.
+  MarkedRef<Spatial, transform_detail::LinkTouch<0>> local;
+  MarkedRef<Vector, transform_detail::LinkTouch<1>> origin;
+  MarkedRef<Matrix, transform_detail::LinkTouch<2>> _origin_undo_matrix;
+  MarkedRef<Matrix, transform_detail::LinkTouch<3>> _pos_matrix;
+  MarkedRef<Matrix, transform_detail::LinkTouch<4>> _rotation_matrix;
   std::shared_ptr<rt::HandlerList<const QuaternionPtr&>> _rotation_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _scale_handlers;
   std::shared_ptr<rt::HandlerList<const VectorPtr&>> _origin_handlers;
@@ -88,7 +107,6 @@ class Transform : public Identified {
   void on_local_rotation_change(const QuaternionPtr& q);
   void on_local_scale_change(const VectorPtr& v);
   void on_parent_cleaned(Transform& parent);
-
   const SpatialPtr& get_local() const { return local; }
   const SpatialPtr& set_local(SpatialPtr l);
   // Cleans first (unless destroying), then returns `world`.
@@ -106,6 +124,7 @@ class Transform : public Identified {
   }
   void clean_check();
   void clean();
+
   const VectorPtr& get_origin() const { return origin; }
   const VectorPtr& set_origin(VectorPtr o);
   const SpatialPtr& set_world(SpatialPtr w);
@@ -189,6 +208,19 @@ class Transform : public Identified {
   bool renew_world_in_place(const double local_e[16]);
   // The cleaning once `dirty` is known, under the parent live_parent_at gave.
   void clean_under(Transform* p);
+  // The cleaning of a child whose local side is quiet, under a clean root parent: its world is
+  // the parent's, copied when that gives the product to the bit. False when it did nothing.
+  bool clean_quiet_under(const Transform& p);
+  // After a cleaning that found the local side at the parent's place and ran nobody's code.
+  void note_quiet_local();
+#ifndef NDEBUG
+  // What the local side held when it was taken as quiet; checked whenever it is trusted.
+  struct QuietSnapshot {
+    const void* local = nullptr;
+    const void* parts[7] = {};
+  } _quiet_seen;
+  void check_quiet_local() const;
+#endif
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;
   // The world matrix this transform made as a fresh copy (so its own float array is the

@@ -125,7 +125,7 @@ TEST(Spatial, DecomposeOrderForceAndMirror) {
   calls.hook(s);
   s.decompose(false);
   EXPECT_TRUE(calls.names.empty());
-  auto old_pos = s.pos;
+  calvane::VectorPtr old_pos = s.pos;
   auto m = Matrix::create();
   m->makeScale(-2, 3, 4).setPosition(Vector(1, 2, 3));
   s.set_matrix(m);

@@ -417,7 +417,7 @@ TEST(Transform, OriginLocalAndWorldSetters) {
   v->set_x(5);
   EXPECT_TRUE(log.entries.empty()) << "the origin is not listened to";
 
-  auto former = t.local;
+  calvane::SpatialPtr former = t.local;
   t.get_world();
   log.entries.clear();
   t.set_local(Spatial::create());
@@ -507,7 +507,7 @@ TEST(Transform, ChildFollowsParentAndMatrixObjects) {
   expected.multiplyMatrices(*parent->get_world()->matrix, *child->local->matrix);
   EXPECT_EQ(child->get_world()->matrix->elements, expected.elements);
 
-  auto root_matrix = parent->world->matrix, child_matrix = child->world->matrix;
+  calvane::MatrixPtr root_matrix = parent->world->matrix, child_matrix = child->world->matrix;
   auto local_floats = parent->local->floats().view();
   auto child_floats = child->world->floats();
   parent->get_pos()->set_x(200);
@@ -588,7 +588,7 @@ TEST(Transform, RootWorldRenewalKeepsWhatOthersHold) {
     EXPECT_EQ(w.matrix->constructed_floats()[0], 1) << "a fresh copy's own float array is the identity";
     EXPECT_EQ(w.matrix->constructed_floats()[12], 0);
   }
-  auto held_matrix = t->world->matrix;
+  calvane::MatrixPtr held_matrix = t->world->matrix;
   auto held_floats = t->world->floats();
   const auto before = held_matrix->elements;
   t->get_pos()->set_x(13);
@@ -743,7 +743,7 @@ TEST(Transform, ThreeLevelsReachOneLevelPerRead) {
 
 TEST(Transform, AutoDecomposeFollowsTheWorld) {
   Transform t;
-  auto initial = t.world->pos;
+  VectorPtr initial = t.world->pos;
   t.get_pos()->set_x(5);
   t.get_world();
   EXPECT_EQ(t.world->pos, initial);
@@ -1216,8 +1216,10 @@ TEST(Transform, AChildAtItsParentsPlaceSharingItsWorldMatrixGetsTheProduct) {
   const double values[] = {2.5, -0.0, std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
   const std::pair<const char*, calvane::MatrixPtr (*)(ChildAtParentsPlace&)> shared[] = {
-      {"the parent's world", [](ChildAtParentsPlace& at) { return at.parent->world->matrix; }},
-      {"its own local matrix", [](ChildAtParentsPlace& at) { return at.child->local->matrix; }},
+      {"the parent's world",
+       [](ChildAtParentsPlace& at) { return at.parent->world->matrix.ptr(); }},
+      {"its own local matrix",
+       [](ChildAtParentsPlace& at) { return at.child->local->matrix.ptr(); }},
   };
   for (const auto& [whose, matrix_of] : shared) {
     for (double value : values) {
@@ -1391,6 +1393,8 @@ TEST(Transform, EveryChangeBetweenTwoCleaningsLeavesTheFullPathsNumbers) {
         parent->get_pos()->set_x(x);
         child->get_world();
       }
+      // the child is now taken as it was left, so every change below must be seen by it
+      ASSERT_TRUE(child->_local_quiet) << change.name;
       Transform& t = on_child ? *child : *parent;
       int step = 0;
       for (const auto& apply : change.steps) {
@@ -1408,7 +1412,47 @@ TEST(Transform, EveryChangeBetweenTwoCleaningsLeavesTheFullPathsNumbers) {
         t.set_dirty(true);
         expect_world_by_the_rules(*child, label + ", again");
         expect_local_side_by_the_rules(t, label + ", again");
+        // and cleaned on its own while its parent is dirty: the parent's cleaning runs inside
+        parent->get_pos()->set_x(parent->get_pos()->x + 1);
+        parent->set_dirty(true);
+        child->set_dirty(true);
+        child->clean();
+        expect_world_by_the_rules(*child, label + ", under a dirty parent");
+        expect_local_side_by_the_rules(t, label + ", under a dirty parent");
       }
     }
   }
+}
+
+// A child taken as quiet leaves its flag in the parts it watches; the parts outlive it (held
+// elsewhere) and are written after it is gone, and a part goes before the child: neither reaches
+// freed memory (the sanitizer build would stop here), and the survivor reads its parts again.
+TEST(Transform, PartsWatchedByAQuietChildOutliveItOrGoBeforeIt) {
+  auto parent = Transform::create();
+  auto child = Transform::create();
+  child->set_parent(parent);
+  for (double x : {1.0, 2.0, 3.0}) {
+    parent->get_pos()->set_x(x);
+    child->get_world();
+  }
+  ASSERT_TRUE(child->_local_quiet);
+  const VectorPtr pos = child->get_pos();
+  const calvane::MatrixPtr local_matrix = child->local->matrix;
+  const calvane::SpatialPtr record = child->local;
+  child.reset();
+  pos->set_x(4);
+  local_matrix->elements[0] = 2;
+  record->set_scale(Vector::create(2, 2, 2));
+
+  auto other = Transform::create();
+  other->set_parent(parent);
+  for (double x : {5.0, 6.0}) {
+    parent->get_pos()->set_x(x);
+    other->get_world();
+  }
+  ASSERT_TRUE(other->_local_quiet);
+  other->origin = Vector::create(1, 0, 0);  // the former origin goes, marking as it goes
+  EXPECT_FALSE(other->_local_quiet);
+  parent->get_pos()->set_x(7);
+  expect_world_by_the_rules(*other, "a new origin");
 }
