@@ -310,26 +310,30 @@ const Vector& vec(const Args& a, size_t i, const char* op) {
 }
 
 void add_components(Builder& b) {
-  channel_field(b, "x", &Quaternion::x);
-  channel_field(b, "y", &Quaternion::y);
-  channel_field(b, "z", &Quaternion::z);
-  channel_field(b, "w", &Quaternion::w);
   using Setter = double (Quaternion::*)(double);
   using Read = double (*)(const Quaternion&);
+  using Store = void (*)(Quaternion&, double);
+  // Each number's field (a plain store into its channel, which marks), property, setter and
+  // listener, one number after another.
   struct Row {
     const char* name;
     Read read;
+    Store store;
     Setter setter;
     Listener Quaternion::*listener;
   };
-  for (const Row& r : {Row{"x", [](const Quaternion& q) -> double { return q.x; },
-                           &Quaternion::set_x, &Quaternion::listen_x},
-                       Row{"y", [](const Quaternion& q) -> double { return q.y; },
-                           &Quaternion::set_y, &Quaternion::listen_y},
-                       Row{"z", [](const Quaternion& q) -> double { return q.z; },
-                           &Quaternion::set_z, &Quaternion::listen_z},
-                       Row{"w", [](const Quaternion& q) -> double { return q.w; },
-                           &Quaternion::set_w, &Quaternion::listen_w}}) {
+  for (const Row& r :
+       {Row{"x", [](const Quaternion& q) -> double { return q.x; },
+            [](Quaternion& q, double v) { q.x = v; }, &Quaternion::set_x, &Quaternion::listen_x},
+        Row{"y", [](const Quaternion& q) -> double { return q.y; },
+            [](Quaternion& q, double v) { q.y = v; }, &Quaternion::set_y, &Quaternion::listen_y},
+        Row{"z", [](const Quaternion& q) -> double { return q.z; },
+            [](Quaternion& q, double v) { q.z = v; }, &Quaternion::set_z, &Quaternion::listen_z},
+        Row{"w", [](const Quaternion& q) -> double { return q.w; },
+            [](Quaternion& q, double v) { q.w = v; }, &Quaternion::set_w, &Quaternion::listen_w}}) {
+    b.field(
+        r.name, [r](Quaternion& q) { return Value(r.read(q)); },
+        [r](Quaternion& q, const Value& v) { r.store(q, v.to_number()); });
     b.property(
         r.name, Get<Quaternion>([r](Quaternion& q) { return Value(r.read(q)); }),
         Put<Quaternion>([r](Quaternion& q, const Value& v) { (q.*r.setter)(v.to_number()); }));
