@@ -76,7 +76,7 @@ void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
       // the world record's matrix link and the float numbers a cleaning leaves there
       if (const calvane::Spatial* w = t->world.get())
         ask_span(&w->matrix, &w->rotation_changed);
-      ask(t->origin.get());
+      if (!t->_rest_quiet) ask(t->origin.get());
       ask(t->_pos_matrix.get());
       ask(t->_clean_handlers.get());
     }
@@ -87,11 +87,15 @@ void prefetch_update(const std::vector<EntityPtr>& walk, size_t at) {
       if (const calvane::Spatial* l = t->local.get()) {
         // the numbers a cleaning compares (24 bytes in, often on the object's second line)
         if (const auto& v = l->pos) ask_span(v.get(), sizeof(calvane::VectorParts) + 24);
-        if (const auto& q = l->rotation) ask_span(q.get(), sizeof(calvane::Quaternion));
-        if (const auto& v = l->scale) ask_span(v.get(), sizeof(calvane::VectorParts) + 24);
+        // a quiet rest is not read again
+        if (!t->_rest_quiet) {
+          if (const auto& q = l->rotation) ask_span(q.get(), sizeof(calvane::Quaternion));
+          if (const auto& v = l->scale) ask_span(v.get(), sizeof(calvane::VectorParts) + 24);
+        }
         ask(l->matrix.get());
       }
-      if (const auto& o = t->origin) ask_span(o.get(), sizeof(calvane::VectorParts) + 24);
+      if (!t->_rest_quiet)
+        if (const auto& o = t->origin) ask_span(o.get(), sizeof(calvane::VectorParts) + 24);
       if (const calvane::Spatial* w = t->world.get()) {
         // from the count of its holders (a root's cleaning asks whether it is the only one),
         // which lies just before an object made together with it

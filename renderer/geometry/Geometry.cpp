@@ -715,7 +715,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
           ask(&l->pos);
           ask(&l->matrix);
         }
-        if (const Vector* o = t->origin.get()) {
+        if (const Vector* o = t->origin.get(); o && !t->_rest_quiet) {
           ask(&o->x);
           ask(&o->z);
         }
@@ -733,12 +733,13 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       if (const Spatial* w = t->world.get()) ask(w->matrix.get());
       if (t->dirty && !t->_local_quiet) {
         if (const Spatial* l = t->local.get()) {
-          for (const Vector* v : {l->pos.get(), l->scale.get()}) {
+          // a quiet rest is not read again
+          for (const Vector* v : {l->pos.get(), t->_rest_quiet ? nullptr : l->scale.get()}) {
             if (!v) continue;
             ask(&v->x);
             ask(&v->z);
           }
-          if (const Quaternion* q = l->rotation.get()) {
+          if (const Quaternion* q = l->rotation.get(); q && !t->_rest_quiet) {
             ask(&q->x);
             ask(&q->w);
           }

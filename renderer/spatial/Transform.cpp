@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "renderer/math/ByName.h"
 #include "renderer/math/Error.h"
@@ -72,7 +73,9 @@ void LinkTouch<I>::touch(void* ref) {
                                        offsetof(Transform, _origin_undo_matrix),
                                        offsetof(Transform, _pos_matrix),
                                        offsetof(Transform, _rotation_matrix)};
-  reinterpret_cast<Transform*>(static_cast<char*>(ref) - offsets[I])->_local_quiet = false;
+  Transform* t = reinterpret_cast<Transform*>(static_cast<char*>(ref) - offsets[I]);
+  t->_local_quiet = false;
+  t->_rest_quiet = false;
 }
 #pragma GCC diagnostic pop
 template struct LinkTouch<0>;
@@ -275,11 +278,15 @@ bool positive_zeros(double x, double y, double z) { return (bits(x) | bits(y) | 
 // written directly, and the rotation and origin matrices hold the identity and the
 // translation to (-0, -0, -0) whatever the position.
 // Asked as one sum of bits: 1 too has one pattern only.
+bool finite_position(const Vector& pos) {
+  return std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z);
+}
+
 bool plain_placement(const Vector& pos, const Quaternion& q, const Vector& s, const Vector& o) {
   constexpr uint64_t one = 0x3ff0000000000000u;
   const uint64_t off = bits(q.x) | bits(q.y) | bits(q.z) | (bits(q.w) ^ one) | (bits(s.x) ^ one) |
                        (bits(s.y) ^ one) | (bits(s.z) ^ one) | bits(o.x) | bits(o.y) | bits(o.z);
-  return off == 0 && std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z);
+  return off == 0 && finite_position(pos);
 }
 
 // The translation to (x, y, z), element for element as makeTranslation stores it, written
@@ -402,6 +409,11 @@ void Transform::clean_under(Transform* p) {
   // it themselves.
   std::shared_ptr<rt::Object> keep;
   _cleaning = true;
+  // A quiet rest (or a quiet local side) is plain but for the position.
+  const bool rest = quiet || _rest_quiet;
+#ifndef NDEBUG
+  if (rest && !quiet) check_quiet_rest();
+#endif
   // Decided here: the parent's cleaning below may run code that replaces the position.
   bool is_plain = quiet, identity = quiet;
   try {
@@ -411,18 +423,18 @@ void Transform::clean_under(Transform* p) {
       const Quaternion& rotation = *l->rotation;
       // A plain placement's local matrix is the position's translation, written into both the
       // position scratch matrix and the local matrix.
-      is_plain = plain_placement(pos, rotation, *l->scale, *origin);
+      is_plain = rest ? finite_position(pos) : plain_placement(pos, rotation, *l->scale, *origin);
       identity = is_plain && positive_zeros(pos.x, pos.y, pos.z);
       if (is_plain) {
         const double x = pos.x, y = pos.y, z = pos.z;
         put_translation(*_pos_matrix, x, y, z);
         // The scratch matrices are only ever written here; they are left alone while they hold
-        // what a plain placement puts in them.
-        if (!_plain_rotation.is(_rotation_matrix)) {
+        // what a plain placement puts in them (a quiet rest has kept them).
+        if (!rest && !_plain_rotation.is(_rotation_matrix)) {
           _rotation_matrix->makeRotationFromQuaternion(rotation);
           _plain_rotation.set(_rotation_matrix);
         }
-        if (!_plain_origin_undo.is(_origin_undo_matrix)) {
+        if (!rest && !_plain_origin_undo.is(_origin_undo_matrix)) {
           _origin_undo_matrix->makeTranslation(-origin->x, -origin->y, -origin->z);
           _plain_origin_undo.set(_origin_undo_matrix);
         }
@@ -501,28 +513,53 @@ void Transform::clean_under(Transform* p) {
     note_quiet_local();
   else
     _quiet_cleanings = 0, _local_quiet = false;
+  if (is_plain && !keep)
+    note_quiet_rest();
+  else
+    _rest_cleanings = 0, _rest_quiet = false;
   notify_clean(*this);
 }
 
+namespace {
+// Whether a quiet flag may be raised now: not while it is up (nothing was written since), and only
+// in the second of the cleanings running that found the same (`count`, kept at 2 from there).
+bool second_quiet_cleaning(bool flag, uint8_t& count) {
+  if (flag) return false;
+  return count >= 2 || ++count >= 2;
+}
+
+// Registers `flag` in every slot and raises it. Registered again each time it was lowered: the
+// parts may be other objects now (a slot told twice of one flag keeps it once).
+void raise_watched(bool& flag, const LifeToken::Watch& life,
+                   std::initializer_list<PackSlot*> slots) {
+  for (PackSlot* slot : slots) slot->watch(&flag, life);
+  flag = true;
+}
+}  // namespace
+
 void Transform::note_quiet_local() {
-  if (_local_quiet) return;  // nothing written since it was taken as quiet
-  if (_quiet_cleanings < 2 && ++_quiet_cleanings < 2) return;
-  // Registered again each time the flag was lowered: the parts may be other objects now (a part
-  // registered twice is told once).
-  const LifeToken::Watch w = _life.watch();
+  if (!second_quiet_cleaning(_local_quiet, _quiet_cleanings)) return;
   Spatial& l = *local;
-  l.link_slot.watch(&_local_quiet, w);
-  l.pos->pack_slot.watch(&_local_quiet, w);
-  l.rotation->pack_slot.watch(&_local_quiet, w);
-  l.scale->pack_slot.watch(&_local_quiet, w);
-  origin->pack_slot.watch(&_local_quiet, w);
-  l.matrix->elements.pack_slot.watch(&_local_quiet, w);
-  _pos_matrix->elements.pack_slot.watch(&_local_quiet, w);
-  _local_quiet = true;
+  raise_watched(_local_quiet, _life.watch(),
+                {&l.link_slot, &l.pos->pack_slot, &l.rotation->pack_slot, &l.scale->pack_slot,
+                 &origin->pack_slot, &l.matrix->elements.pack_slot,
+                 &_pos_matrix->elements.pack_slot});
 #ifndef NDEBUG
   _quiet_seen = {local.get(),
                  {l.pos.get(), l.rotation.get(), l.scale.get(), l.matrix.get(), origin.get(),
                   _pos_matrix.get(), _rotation_matrix.get()}};
+#endif
+}
+
+void Transform::note_quiet_rest() {
+  if (!second_quiet_cleaning(_rest_quiet, _rest_cleanings)) return;
+  Spatial& l = *local;
+  raise_watched(_rest_quiet, _life.watch(),
+                {&l.link_slot, &l.rotation->pack_slot, &l.scale->pack_slot, &origin->pack_slot});
+#ifndef NDEBUG
+  _rest_seen = {local.get(),
+                {l.rotation.get(), l.scale.get(), origin.get(), _rotation_matrix.get(),
+                 _origin_undo_matrix.get()}};
 #endif
 }
 
@@ -569,6 +606,24 @@ void Transform::check_quiet_local() const {
   std::fprintf(stderr,
                "%s: its local side changed without a mark since the cleaning that took it as "
                "quiet (a store into its parts or a replaced part that lowered no flag)\n",
+               toString().c_str());
+  std::abort();
+}
+
+// The same for a quiet rest: the rotation, scale and origin as they were seen, still plain.
+void Transform::check_quiet_rest() const {
+  const Spatial* l = local.get();
+  const bool same =
+      l && l == _rest_seen.local && l->rotation.get() == _rest_seen.parts[0] &&
+      l->scale.get() == _rest_seen.parts[1] && origin.get() == _rest_seen.parts[2] &&
+      _rotation_matrix.get() == _rest_seen.parts[3] &&
+      _origin_undo_matrix.get() == _rest_seen.parts[4] && l->pos &&
+      plain_placement(Vector(), *l->rotation, *l->scale, *origin) &&
+      _plain_rotation.is(_rotation_matrix) && _plain_origin_undo.is(_origin_undo_matrix);
+  if (same) return;
+  std::fprintf(stderr,
+               "%s: its rotation, scale or origin changed without a mark since the cleaning that "
+               "took them as quiet (a store into them or a replaced part that lowered no flag)\n",
                toString().c_str());
   std::abort();
 }

@@ -53,6 +53,11 @@ class Transform : public Identified {
   // a cleaning takes the local side as it left it. In the padding before the life token.
   bool _local_quiet = false;
   uint8_t _quiet_cleanings = 0;
+  // The same for the rotation, scale and origin alone, raised by a cleaning that found them
+  // plain (no rotation, scale 1, origin +0) in the second plain cleaning running: a moved
+  // transform's cleaning then reads its position alone.
+  bool _rest_quiet = false;
+  uint8_t _rest_cleanings = 0;
 
  private:
   LifeToken _life;
@@ -66,7 +71,8 @@ class Transform : public Identified {
   // Beside the flags a child's cleaning reads of its parent.
   std::weak_ptr<Transform> parent;
   SpatialPtr world;
-  // Used as the shared pointers they hold; storing into one lowers `_local_quiet`.
+  // Used as the shared pointers they hold; storing into one lowers `_local_quiet` and
+  // `_rest_quiet`.
   MarkedRef<Spatial, transform_detail::LinkTouch<0>> local;
   MarkedRef<Vector, transform_detail::LinkTouch<1>> origin;
   MarkedRef<Matrix, transform_detail::LinkTouch<2>> _origin_undo_matrix;
@@ -213,13 +219,16 @@ class Transform : public Identified {
   bool clean_quiet_under(const Transform& p);
   // After a cleaning that found the local side at the parent's place and ran nobody's code.
   void note_quiet_local();
+  // After a cleaning that found the placement plain and ran nobody's code.
+  void note_quiet_rest();
 #ifndef NDEBUG
   // What the local side held when it was taken as quiet; checked whenever it is trusted.
   struct QuietSnapshot {
     const void* local = nullptr;
     const void* parts[7] = {};
-  } _quiet_seen;
+  } _quiet_seen, _rest_seen;
   void check_quiet_local() const;
+  void check_quiet_rest() const;
 #endif
   // Refuses a cleaning that would read a missing part, before anything changes.
   void check_cleanable() const;

@@ -1393,8 +1393,10 @@ TEST(Transform, EveryChangeBetweenTwoCleaningsLeavesTheFullPathsNumbers) {
         parent->get_pos()->set_x(x);
         child->get_world();
       }
-      // the child is now taken as it was left, so every change below must be seen by it
+      // the child is now taken as it was left, and the parent's rotation, scale and origin, so
+      // every change below must be seen by them
       ASSERT_TRUE(child->_local_quiet) << change.name;
+      ASSERT_TRUE(parent->_rest_quiet) << change.name;
       Transform& t = on_child ? *child : *parent;
       int step = 0;
       for (const auto& apply : change.steps) {
