@@ -92,9 +92,15 @@ class PackSlot {
 namespace pack_detail {
 // The part holding member number I of `Parts`, each member `Stride` bytes from the last and
 // the first at the part's start.
+// The object holding `member` at `offset` bytes from its start.
+template <class Owner>
+Owner& owner_at(void* member, size_t offset) {
+  return *reinterpret_cast<Owner*>(static_cast<char*>(member) - offset);
+}
+
 template <class Parts, size_t Stride, size_t I, class Member>
 Parts& owner_of(Member* member) {
-  return *reinterpret_cast<Parts*>(reinterpret_cast<char*>(member) - I * Stride);
+  return owner_at<Parts>(member, I * Stride);
 }
 }  // namespace pack_detail
 
@@ -186,7 +192,7 @@ namespace pack_detail {
 template <class Parts, size_t I>
 struct PartTouch {
   static void touch(void* ref) {
-    owner_of<Parts, sizeof(std::shared_ptr<void>), I>(static_cast<char*>(ref)).pack_slot.mark();
+    owner_of<Parts, sizeof(std::shared_ptr<void>), I>(ref).pack_slot.mark();
   }
 };
 }  // namespace pack_detail

@@ -42,7 +42,7 @@ template <int I>
 void LinkTouch<I>::touch(void* ref) {
   static constexpr size_t offsets[] = {offsetof(Spatial, pos), offsetof(Spatial, rotation),
                                        offsetof(Spatial, scale), offsetof(Spatial, matrix)};
-  reinterpret_cast<Spatial*>(static_cast<char*>(ref) - offsets[I])->link_slot.mark();
+  pack_detail::owner_at<Spatial>(ref, offsets[I]).link_slot.mark();
 }
 #pragma GCC diagnostic pop
 template struct LinkTouch<0>;

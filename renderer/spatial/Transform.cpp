@@ -73,9 +73,9 @@ void LinkTouch<I>::touch(void* ref) {
                                        offsetof(Transform, _origin_undo_matrix),
                                        offsetof(Transform, _pos_matrix),
                                        offsetof(Transform, _rotation_matrix)};
-  Transform* t = reinterpret_cast<Transform*>(static_cast<char*>(ref) - offsets[I]);
-  t->_local_quiet = false;
-  t->_rest_quiet = false;
+  Transform& t = pack_detail::owner_at<Transform>(ref, offsets[I]);
+  t._local_quiet = false;
+  t._rest_quiet = false;
 }
 #pragma GCC diagnostic pop
 template struct LinkTouch<0>;
@@ -582,6 +582,16 @@ bool Transform::clean_quiet_under(const Transform& p) {
 }
 
 #ifndef NDEBUG
+namespace {
+[[noreturn]] void stop_unmarked(const Transform& t, const char* what) {
+  std::fprintf(stderr,
+               "%s: %s changed without a mark since the cleaning that took it as quiet (a store "
+               "or a replaced part that lowered no flag)\n",
+               t.toString().c_str(), what);
+  std::abort();
+}
+}  // namespace
+
 // A store that marked nothing would leave a cleaning trusting a local side that changed: every
 // trusted cleaning in a checked build compares it with what was seen when it was taken as quiet.
 void Transform::check_quiet_local() const {
@@ -602,12 +612,7 @@ void Transform::check_quiet_local() const {
       positive_zeros(l->pos->x, l->pos->y, l->pos->z) && is_identity(*l->matrix) &&
       is_identity(*_pos_matrix) && _plain_rotation.is(_rotation_matrix) &&
       _plain_origin_undo.is(_origin_undo_matrix);
-  if (same_numbers) return;
-  std::fprintf(stderr,
-               "%s: its local side changed without a mark since the cleaning that took it as "
-               "quiet (a store into its parts or a replaced part that lowered no flag)\n",
-               toString().c_str());
-  std::abort();
+  if (!same_numbers) stop_unmarked(*this, "its local side");
 }
 
 // The same for a quiet rest: the rotation, scale and origin as they were seen, still plain.
@@ -620,12 +625,7 @@ void Transform::check_quiet_rest() const {
       _origin_undo_matrix.get() == _rest_seen.parts[4] && l->pos &&
       plain_placement(Vector(), *l->rotation, *l->scale, *origin) &&
       _plain_rotation.is(_rotation_matrix) && _plain_origin_undo.is(_origin_undo_matrix);
-  if (same) return;
-  std::fprintf(stderr,
-               "%s: its rotation, scale or origin changed without a mark since the cleaning that "
-               "took them as quiet (a store into them or a replaced part that lowered no flag)\n",
-               toString().c_str());
-  std::abort();
+  if (!same) stop_unmarked(*this, "its rotation, scale or origin");
 }
 #endif
 
