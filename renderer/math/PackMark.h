@@ -90,14 +90,14 @@ class PackSlot {
 };
 
 namespace pack_detail {
-// The part holding member number I of `Parts`, each member `Stride` bytes from the last and
-// the first at the part's start.
 // The object holding `member` at `offset` bytes from its start.
 template <class Owner>
 Owner& owner_at(void* member, size_t offset) {
   return *reinterpret_cast<Owner*>(static_cast<char*>(member) - offset);
 }
 
+// The part holding member number I of `Parts`, each member `Stride` bytes from the last and
+// the first at the part's start.
 template <class Parts, size_t Stride, size_t I, class Member>
 Parts& owner_of(Member* member) {
   return owner_at<Parts>(member, I * Stride);
