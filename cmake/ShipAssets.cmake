@@ -20,10 +20,17 @@ file(CONFIGURE OUTPUT ${OSTREVEL_MANIFEST} CONTENT "${OSTREVEL_MANIFEST_TEXT}" @
 function(ostrevel_ship_assets target)
   # The packed asset file (tools/pack) is made before the program can start.
   add_dependencies(${target} asset_pack)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/assets
-            $<TARGET_FILE_DIR:${target}>/assets
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OSTREVEL_MANIFEST}
-            $<TARGET_FILE_DIR:${target}>/manifest
-    VERBATIM)
+  # One link and one manifest per folder, made by one step that every program of the folder waits
+  # for: programs of one folder link in parallel, and two links made at once in one place fail.
+  string(MAKE_C_IDENTIFIER "${CMAKE_CURRENT_BINARY_DIR}" folder_id)
+  set(shipper ship_assets_${folder_id})
+  if(NOT TARGET ${shipper})
+    add_custom_target(${shipper}
+      COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/assets
+              ${CMAKE_CURRENT_BINARY_DIR}/assets
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${OSTREVEL_MANIFEST}
+              ${CMAKE_CURRENT_BINARY_DIR}/manifest
+      VERBATIM)
+  endif()
+  add_dependencies(${target} ${shipper})
 endfunction()

@@ -190,8 +190,16 @@ void Scene::disconnect_core() {
 }
 
 bool Scene::is_member(const Entity* entity) const {
-  return std::any_of(_members.begin(), _members.end(),
-                     [entity](const EntityPtr& m) { return m.get() == entity; });
+  return _member_names.count(entity) != 0;
+}
+
+void Scene::hold_name(const std::string& name_) {
+  ++_name_holders[name_];
+}
+
+void Scene::drop_name(const std::string& name_) {
+  auto it = _name_holders.find(name_);
+  if (it != _name_holders.end() && --it->second == 0) _name_holders.erase(it);
 }
 
 void Scene::handle_duplicate_warning(const std::string& name_) {
@@ -210,7 +218,16 @@ void Scene::add(const EntityPtr& entity) {
   if (entity->get_scene().get() != this)
     entity->set_scene(std::static_pointer_cast<Scene>(shared_from_this()));
   entities[entity->get_name()] = entity;
-  if (!is_member(entity.get())) {
+  auto member = _member_names.find(entity.get());
+  if (member != _member_names.end() && member->second != entity->get_name()) {
+    // Back under the name it has now, after its name field was changed without the setter.
+    drop_name(member->second);
+    member->second = entity->get_name();
+    hold_name(member->second);
+  }
+  if (member == _member_names.end()) {
+    _member_names.emplace(entity.get(), entity->get_name());
+    hold_name(entity->get_name());
     keep_walks();
     _members.push_back(entity);
     if (inited) _delayed_init_entities.push_back(entity);
@@ -229,7 +246,12 @@ bool Scene::remove(const EntityPtr& entity) {
   auto held_entity = entity;
   entity->set_scene(nullptr);
   keep_walks();
-  std::erase(_members, entity);
+  auto at = std::find(_members.begin(), _members.end(), entity);
+  if (at != _members.end()) _members.erase(at);
+  if (auto member = _member_names.find(entity.get()); member != _member_names.end()) {
+    drop_name(member->second);
+    _member_names.erase(member);
+  }
   entity_count = static_cast<int32_t>(_members.size());
   auto it = entities.find(entity->get_name());
   if (it != entities.end() && it->second == entity)
@@ -241,22 +263,30 @@ bool Scene::remove(const EntityPtr& entity) {
 
 void Scene::_rename(const Entity* entity, const std::string& old_name,
                     const std::string& new_name) {
+  auto member = _member_names.find(entity);
+  if (member != _member_names.end()) {
+    drop_name(member->second);
+    member->second = new_name;
+    hold_name(new_name);
+  }
   auto it = entities.find(old_name);
   if (it != entities.end() && it->second.get() == entity) {
     entities.erase(it);
     // Another member with the old name becomes the one that name finds.
-    for (auto m = _members.rbegin(); m != _members.rend(); ++m) {
-      if (m->get() != entity && (*m)->get_name() == old_name) {
-        entities[old_name] = *m;
-        break;
+    if (_name_holders.count(old_name)) {
+      for (auto m = _members.rbegin(); m != _members.rend(); ++m) {
+        if (m->get() != entity && (*m)->get_name() == old_name) {
+          entities[old_name] = *m;
+          break;
+        }
       }
     }
   }
-  if (new_name.empty() || !is_member(entity)) return;
+  if (new_name.empty() || member == _member_names.end()) return;
   auto taken = entities.find(new_name);
   if (taken != entities.end() && taken->second.get() != entity) handle_duplicate_warning(new_name);
-  for (const auto& m : _members)
-    if (m.get() == entity) entities[new_name] = m;
+  entities[new_name] =
+      std::static_pointer_cast<Entity>(const_cast<Entity*>(entity)->shared_from_this());
   _has_changed = true;
 }
 

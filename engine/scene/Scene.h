@@ -115,6 +115,13 @@ class Scene : public Objects {
   void keep_walks();
   std::vector<Walk*> _walks;
   bool _connected = false;
+  // The name each member was put in `entities` under, and how many members stand under each
+  // name: a member that leaves or is renamed looks for another holder of its name among the
+  // members only when one stands under it, instead of reading every member's name each time.
+  std::unordered_map<const Entity*, std::string> _member_names;
+  std::unordered_map<std::string, uint32_t> _name_holders;
+  void hold_name(const std::string& name);
+  void drop_name(const std::string& name);
 };
 
 }  // namespace vesk

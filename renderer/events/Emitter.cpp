@@ -1,11 +1,76 @@
 #include "renderer/events/Emitter.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "renderer/events/MethodHandler.h"
 #include "runtime/Reflect.h"
 
 namespace vesk {
+
+namespace {
+
+// A handler's identity on one id: what `same_as` compares, and the id.
+struct BoundKey {
+  int event;
+  const void* owner;
+  uintptr_t key;
+  uint64_t life;
+  bool operator==(const BoundKey&) const = default;
+};
+
+BoundKey bound_key(int event, const EmitHandler& h) {
+  return {event, h.owner(), h.key(), h.life()};
+}
+
+struct BoundKeyHash {
+  size_t operator()(const BoundKey& k) const {
+    uint64_t x = reinterpret_cast<uintptr_t>(k.owner) * 0x9E3779B97F4A7C15ull;
+    x ^= (k.key + 0x632BE59BD9B4E019ull + (x << 6) + (x >> 2));
+    x ^= (k.life + static_cast<uint64_t>(static_cast<uint32_t>(k.event)) * 0xD6E8FEB86659FD93ull +
+          (x << 6) + (x >> 2));
+    return static_cast<size_t>(x ^ (x >> 29));
+  }
+};
+
+}  // namespace
+
+struct Emitter::Index {
+  // The connection records of each handler (one, unless the lists were changed by hand).
+  std::unordered_multimap<BoundKey, std::list<EmitterConnection>::iterator, BoundKeyHash> records;
+  // How many times each handler stands in its id's list.
+  std::unordered_map<BoundKey, uint32_t, BoundKeyHash> bound;
+
+  void unbind(const BoundKey& k) {
+    auto it = bound.find(k);
+    if (it != bound.end() && --it->second == 0) bound.erase(it);
+  }
+};
+
+Emitter::Emitter() = default;
+Emitter::~Emitter() = default;
+
+bool Emitter::bound(int event, const std::vector<EmitHandler>& list,
+                    const EmitHandler& handler) const {
+  if (_index) return _index->bound.count(bound_key(event, handler)) != 0;
+  return std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.same_as(handler); });
+}
+
+void Emitter::record_connection(int event, const EmitHandler& handler, const rt::Value& pos) {
+  connected.push_front({handler, event, pos});
+  ++_connected_count;
+  if (_index) {
+    _index->records.emplace(bound_key(event, handler), connected.begin());
+    ++_index->bound[bound_key(event, handler)];
+    return;
+  }
+  if (_connected_count < kIndexFrom) return;
+  _index = std::make_unique<Index>();
+  for (auto it = connected.begin(); it != connected.end(); ++it)
+    _index->records.emplace(bound_key(it->event, it->handler), it);
+  for (const auto& [id, list] : bindings)
+    for (const auto& h : list) ++_index->bound[bound_key(id, h)];
+}
 
 void Emitter::on(int event, const EmitHandler& handler, const rt::Value& pos) {
   _check();
@@ -14,11 +79,10 @@ void Emitter::on(int event, const EmitHandler& handler, const rt::Value& pos) {
     bindings.emplace(event, std::vector<EmitHandler>{handler});
   } else {
     auto& list = it->second;
-    if (std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.same_as(handler); }))
-      return;
+    if (bound(event, list, handler)) return;
     list.push_back(handler);
   }
-  connected.push_front({handler, event, pos});
+  record_connection(event, handler, pos);
 }
 
 void Emitter::emit(int event, const rt::Value& data, const rt::Value& pos) {
@@ -54,9 +118,18 @@ bool Emitter::off(int event, const EmitHandler& handler, const rt::Value& pos) {
   _check();
   if (!bindings.count(event)) return false;
   _to_remove.push_front({event, handler});
-  std::erase_if(connected, [&](const EmitterConnection& c) {
-    return c.event == event && c.handler.same_as(handler);
-  });
+  if (_index) {
+    auto [first, last] = _index->records.equal_range(bound_key(event, handler));
+    for (auto r = first; r != last; ++r) {
+      connected.erase(r->second);
+      --_connected_count;
+    }
+    _index->records.erase(first, last);
+  } else {
+    _connected_count -= std::erase_if(connected, [&](const EmitterConnection& c) {
+      return c.event == event && c.handler.same_as(handler);
+    });
+  }
   return true;
 }
 
@@ -71,16 +144,21 @@ void Emitter::_check() {
   if (_checking) return;
   _checking = true;
   if (!_to_remove.empty()) {
-    for (const auto& removal : _to_remove) {
+    // Taken out first: a handler let go here may reach this emitter again.
+    auto removals = std::move(_to_remove);
+    _to_remove.clear();
+    for (const auto& removal : removals) {
       auto it = bindings.find(removal.event);
       if (it == bindings.end()) continue;
+      if (_index && !_index->bound.count(bound_key(removal.event, removal.handler))) continue;
       auto& list = it->second;
       auto pos = std::find_if(list.begin(), list.end(),
                               [&](const auto& h) { return h.same_as(removal.handler); });
-      if (pos != list.end()) list.erase(pos);
+      if (pos == list.end()) continue;
+      if (_index) _index->unbind(bound_key(removal.event, removal.handler));
+      list.erase(pos);
       if (list.empty()) bindings.erase(it);
     }
-    _to_remove.clear();
   }
   _checking = false;
 }

@@ -2,8 +2,11 @@
 // Integer-id events. Delivery is synchronous, in connection order; removals are deferred to
 // the emitter's next bookkeeping step (_check) so a handler may disconnect itself or others
 // while an emission runs.
-#include <deque>
+#include <cstdint>
+#include <forward_list>
+#include <list>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "runtime/Handler.h"
@@ -22,8 +25,8 @@ struct EmitterConnection {
 
 class Emitter : public rt::Object {
  public:
-  Emitter() = default;
-  ~Emitter() override = default;
+  Emitter();
+  ~Emitter() override;
 
   virtual void emit(int event, const rt::Value& data = rt::Value(), const rt::Value& pos = {});
   virtual void on(int event, const EmitHandler& handler, const rt::Value& pos = {});
@@ -40,15 +43,28 @@ class Emitter : public rt::Object {
   static const rt::TypeInfo& type_table();
 
   std::map<int, std::vector<EmitHandler>> bindings;
-  std::deque<EmitterConnection> connected;  // newest first
+  // Changed only through on, off and _check, which keep `_index` beside them.
+  std::list<EmitterConnection> connected;  // newest first
 
  protected:
   struct Removal {
     int event;
     EmitHandler handler;
   };
-  std::deque<Removal> _to_remove;  // newest first
+  std::forward_list<Removal> _to_remove;  // newest first
   bool _checking = false;
+
+ private:
+  // Where each handler stands, for emitters with many: a scene's holds two for each of its
+  // entities, and without it every connection and removal reads all of them. Made when the
+  // emitter first holds kIndexFrom connections and kept from then on; the few-handler emitters
+  // of everything else walk their short lists.
+  struct Index;
+  static constexpr size_t kIndexFrom = 32;
+  std::unique_ptr<Index> _index;
+  size_t _connected_count = 0;
+  void record_connection(int event, const EmitHandler& handler, const rt::Value& pos);
+  bool bound(int event, const std::vector<EmitHandler>& list, const EmitHandler& handler) const;
 };
 
 }  // namespace vesk

@@ -6,6 +6,18 @@ using vesk::EmitHandler;
 using vesk::Emitter;
 
 namespace {
+// Emitters with many connections keep an index beside their lists; every rule below is checked
+// on a bare emitter and on one that already holds kPadding handlers on an id never emitted.
+constexpr int kPaddingId = 1000;
+class EmitterAtSize : public ::testing::TestWithParam<int> {
+ protected:
+  void pad(Emitter& e) {
+    for (int i = 0; i < GetParam(); ++i) e.on(kPaddingId, EmitHandler([](const rt::Value&) {}));
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Sizes, EmitterAtSize, ::testing::Values(0, 40),
+                         [](const auto& info) { return "padding" + std::to_string(info.param); });
+
 struct Recorder {
   std::vector<std::string> log;
   EmitHandler make(const std::string& name, std::function<void()> extra = {}) {
@@ -17,8 +29,9 @@ struct Recorder {
 };
 }  // namespace
 
-TEST(Emitter, CallsHandlersInConnectionOrderWithTheData) {
+TEST_P(EmitterAtSize, CallsHandlersInConnectionOrderWithTheData) {
   Emitter e;
+  pad(e);
   Recorder r;
   for (auto n : {"A", "B", "C"}) e.on(7, r.make(n));
   e.emit(7, rt::Value(5));
@@ -27,7 +40,7 @@ TEST(Emitter, CallsHandlersInConnectionOrderWithTheData) {
   EXPECT_EQ(r.log.size(), 3u);
 }
 
-TEST(Emitter, RemovalsDuringAnEmissionTakeEffectAfterIt) {
+TEST_P(EmitterAtSize, RemovalsDuringAnEmissionTakeEffectAfterIt) {
   struct Case {
     const char* name;
     int remover;  // index of the handler whose call removes `victim`
@@ -39,6 +52,8 @@ TEST(Emitter, RemovalsDuringAnEmissionTakeEffectAfterIt) {
   };
   for (const auto& c : cases) {
     Emitter e;
+  pad(e);
+    pad(e);
     Recorder r;
     std::vector<EmitHandler> hs(3);
     const char* names[] = {"A", "B", "C"};
@@ -57,8 +72,9 @@ TEST(Emitter, RemovalsDuringAnEmissionTakeEffectAfterIt) {
   }
 }
 
-TEST(Emitter, HandlerConnectedDuringEmissionRunsInTheSameEmission) {
+TEST_P(EmitterAtSize, HandlerConnectedDuringEmissionRunsInTheSameEmission) {
   Emitter e;
+  pad(e);
   Recorder r;
   EmitHandler d = r.make("D");
   e.on(1, r.make("A", [&] { e.on(1, d); }));
@@ -67,10 +83,11 @@ TEST(Emitter, HandlerConnectedDuringEmissionRunsInTheSameEmission) {
   EXPECT_EQ(r.log, (std::vector<std::string>{"A", "B", "D"}));
 }
 
-TEST(Emitter, NestedBookkeepingThatShiftsTheListSkipsNobody) {
+TEST_P(EmitterAtSize, NestedBookkeepingThatShiftsTheListSkipsNobody) {
   // A removes itself, then emits another id on the same emitter: the removal is applied while
   // A's emission still runs, shifting B into A's slot. B must still be called.
   Emitter e;
+  pad(e);
   Recorder r;
   EmitHandler a;
   a = r.make("A", [&] {
@@ -84,8 +101,9 @@ TEST(Emitter, NestedBookkeepingThatShiftsTheListSkipsNobody) {
   EXPECT_EQ(r.log, (std::vector<std::string>{"A", "B", "C"}));
 }
 
-TEST(Emitter, OffAndDuplicateOnFollowTheBookkeepingRules) {
+TEST_P(EmitterAtSize, OffAndDuplicateOnFollowTheBookkeepingRules) {
   Emitter e;
+  pad(e);
   Recorder r;
   EmitHandler a = r.make("A");
   EXPECT_FALSE(e.off(3, a));  // no list for the id
@@ -102,8 +120,9 @@ TEST(Emitter, OffAndDuplicateOnFollowTheBookkeepingRules) {
   EXPECT_EQ(r.log.size(), 1u);
 }
 
-TEST(Emitter, ConnectionsAreListedNewestFirst) {
+TEST_P(EmitterAtSize, ConnectionsAreListedNewestFirst) {
   Emitter e;
+  pad(e);
   Recorder r;
   EmitHandler a = r.make("A");
   e.on(4, a);
@@ -112,4 +131,57 @@ TEST(Emitter, ConnectionsAreListedNewestFirst) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].event, 10);
   EXPECT_EQ(list[1].event, 4);
+}
+
+// Connection order is kept through removals anywhere in a long list and connections again.
+TEST_P(EmitterAtSize, ALongListKeepsItsOrderThroughRemovalsAndReconnections) {
+  Emitter e;
+  pad(e);
+  Recorder r;
+  std::vector<EmitHandler> hs;
+  for (int i = 0; i < 50; ++i) {
+    hs.push_back(r.make(std::to_string(i) + " "));
+    e.on(1, hs.back());
+  }
+  for (int i : {0, 49, 17, 18, 30}) EXPECT_TRUE(e.off(1, hs[i]));
+  e.on(1, hs[17]);  // back at the end
+  e.on(1, hs[5]);   // already there: nothing changes
+  e.emit(1);
+  std::vector<std::string> expected;
+  for (int i = 1; i < 49; ++i)
+    if (i != 17 && i != 18 && i != 30) expected.push_back(std::to_string(i) + " ");
+  expected.push_back("17 ");
+  EXPECT_EQ(r.log, expected);
+  EXPECT_EQ(e.connections(hs[17]).size(), 1u);
+  EXPECT_EQ(e.connections(hs[18]).size(), 0u);
+  EXPECT_EQ(e.connections(hs[5]).size(), 1u);
+  for (const auto& h : hs) e.off(1, h);
+  e.emit(1);
+  EXPECT_FALSE(e.has_bindings(1));
+}
+
+// A handler let go by the bookkeeping may remove another on the way out: that removal is applied
+// at the next step, not dropped with the ones being applied.
+TEST_P(EmitterAtSize, ARemovalAskedForWhileRemovalsAreAppliedIsKept) {
+  Emitter e;
+  pad(e);
+  Recorder r;
+  EmitHandler b = r.make("B");
+  struct OffOnDeath {
+    Emitter* e;
+    EmitHandler victim;
+    ~OffOnDeath() { e->off(2, victim); }
+  };
+  {
+    auto guard = std::make_shared<OffOnDeath>(&e, b);
+    EmitHandler a([guard](const rt::Value&) {});
+    e.on(1, a);
+    e.on(2, b);
+    e.off(1, a);
+  }
+  e.emit(2);  // lets go of A, whose guard asks for B's removal: B's turn in this emission stays
+  e.emit(2);
+  EXPECT_EQ(r.log, (std::vector<std::string>{"B"}));
+  EXPECT_FALSE(e.has_bindings(2));
+  EXPECT_EQ(e.connections(b).size(), 0u);
 }

@@ -60,6 +60,55 @@ TEST_F(SceneMembers, DuplicateNamesKeepBothMembers) {
   EXPECT_EQ(scene->get("twin"), second);
 }
 
+// Which member a name finds as members are renamed and leave: always the newest that took it.
+TEST_F(SceneMembers, ANameFindsItsNewestHolderThroughRenamesAndRemovals) {
+  vesk::Debug::trace_hook = [](const rt::Value&, const rt::RecordPtr&) {};
+  struct Step {
+    char op;  // 'a' add a member named `name`, 'r' rename member `who` to `name`, 'x' remove `who`
+    int who;
+    std::string name;
+  };
+  struct Case {
+    const char* title;
+    std::vector<Step> steps;
+    std::vector<std::pair<std::string, int>> finds;  // name, member (-1: nobody)
+  } cases[] = {
+      {"newest leaves", {{'a', 0, "x"}, {'a', 1, "x"}, {'x', 1, ""}}, {{"x", 0}}},
+      {"both leave", {{'a', 0, "x"}, {'a', 1, "x"}, {'x', 1, ""}, {'x', 0, ""}}, {{"x", -1}}},
+      {"oldest leaves", {{'a', 0, "x"}, {'a', 1, "x"}, {'a', 2, "x"}, {'x', 0, ""}}, {{"x", 2}}},
+      {"middle of three", {{'a', 0, "x"}, {'a', 1, "x"}, {'a', 2, "x"}, {'x', 2, ""}},
+       {{"x", 1}}},
+      {"newest renamed away",
+       {{'a', 0, "x"}, {'a', 1, "x"}, {'r', 1, "y"}},
+       {{"x", 0}, {"y", 1}}},
+      {"renamed away, then its old name's holder leaves",
+       {{'a', 0, "x"}, {'r', 0, "y"}, {'a', 1, "x"}, {'x', 1, ""}},
+       {{"x", -1}, {"y", 0}}},
+      {"renamed onto a taken name, then leaves",
+       {{'a', 0, "x"}, {'a', 1, "y"}, {'r', 1, "x"}, {'x', 1, ""}},
+       {{"x", 0}, {"y", -1}}},
+      {"renamed back and forth",
+       {{'a', 0, "x"}, {'a', 1, "x"}, {'r', 1, "y"}, {'r', 1, "x"}, {'x', 0, ""}},
+       {{"x", 1}, {"y", -1}}},
+  };
+  for (const auto& c : cases) {
+    auto s = Scene::create("names");
+    std::vector<std::shared_ptr<Entity>> members(3);
+    for (const auto& step : c.steps) {
+      if (step.op == 'a') {
+        members[step.who] = Entity::create(rt::Record::make({{"scene", s}, {"name", step.name}}));
+      } else if (step.op == 'r') {
+        members[step.who]->set_name(step.name);
+      } else {
+        EXPECT_TRUE(s->remove(members[step.who])) << c.title;
+      }
+    }
+    for (const auto& [name, who] : c.finds)
+      EXPECT_EQ(s->get(name), who < 0 ? nullptr : members[who]) << c.title << ": " << name;
+    s->empty();
+  }
+}
+
 TEST_F(SceneMembers, RemovingAStrangerFailsButMarksTheChange) {
   auto other = Scene::create("other");
   auto e = Entity::create(rt::Record::make({{"scene", other}}));
