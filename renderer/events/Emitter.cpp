@@ -50,7 +50,33 @@ struct Emitter::Index {
 Emitter::Emitter() = default;
 Emitter::~Emitter() = default;
 
-bool Emitter::bound(int event, const std::vector<EmitHandler>& list,
+void HandlerRow::push_back(const EmitHandler& h) {
+  if (_head != 0 && _items.size() == _items.capacity()) {
+    _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
+    _head = 0;
+  }
+  _items.push_back(h);
+}
+
+void HandlerRow::erase(const_iterator at) {
+  const auto i = static_cast<size_t>(at - _items.begin());
+  if (i - _head >= size() / 2) {
+    _items.erase(at);
+    return;
+  }
+  // The handlers before it move one slot on, and the first slot is let go.
+  const auto first = _items.begin() + static_cast<std::ptrdiff_t>(_head);
+  EmitHandler gone = std::move(_items[i]);
+  std::move_backward(first, _items.begin() + static_cast<std::ptrdiff_t>(i),
+                     _items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  ++_head;
+  if (_head * 2 >= _items.size()) {
+    _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
+    _head = 0;
+  }
+}
+
+bool Emitter::bound(int event, const HandlerRow& list,
                     const EmitHandler& handler) const {
   if (_index) return _index->bound.count(bound_key(event, handler)) != 0;
   return std::any_of(list.begin(), list.end(), [&](const auto& h) { return h.same_as(handler); });
@@ -76,7 +102,7 @@ void Emitter::on(int event, const EmitHandler& handler, const rt::Value& pos) {
   _check();
   auto it = bindings.find(event);
   if (it == bindings.end()) {
-    bindings.emplace(event, std::vector<EmitHandler>{handler});
+    bindings.emplace(event, HandlerRow(handler));
   } else {
     auto& list = it->second;
     if (bound(event, list, handler)) return;
@@ -163,7 +189,7 @@ void Emitter::_check() {
   _checking = false;
 }
 
-const std::vector<EmitHandler>* Emitter::handlers_of(int event) const {
+const HandlerRow* Emitter::handlers_of(int event) const {
   auto it = bindings.find(event);
   return it == bindings.end() ? nullptr : &it->second;
 }

@@ -17,6 +17,30 @@ namespace vesk {
 
 using EmitHandler = rt::Handler<const rt::Value&>;
 
+// The handlers of one id, in connection order: a growable array read by position, which also
+// lets go of a handler near its front without moving the ones after it. A scene emptied in join
+// order removes its members' handlers from the front, one at a time; shifting the whole array
+// each time made emptying a large scene take time growing with the square of its members.
+class HandlerRow {
+ public:
+  using const_iterator = std::vector<EmitHandler>::const_iterator;
+  explicit HandlerRow(const EmitHandler& first) : _items{first} {}
+
+  size_t size() const { return _items.size() - _head; }
+  bool empty() const { return size() == 0; }
+  const EmitHandler& operator[](size_t i) const { return _items[_head + i]; }
+  const_iterator begin() const { return _items.begin() + static_cast<std::ptrdiff_t>(_head); }
+  const_iterator end() const { return _items.end(); }
+  void push_back(const EmitHandler& h);
+  // Moves whichever side of `at` is shorter.
+  void erase(const_iterator at);
+
+ private:
+  // The slots before `_head` are empty handlers, given back once they are half the array.
+  std::vector<EmitHandler> _items;
+  size_t _head = 0;
+};
+
 struct EmitterConnection {
   EmitHandler handler;
   int event = 0;
@@ -36,13 +60,13 @@ class Emitter : public rt::Object {
   virtual void _check();
 
   // The handlers of an id, in connection order (empty when the id has none).
-  const std::vector<EmitHandler>* handlers_of(int event) const;
+  const HandlerRow* handlers_of(int event) const;
   bool has_bindings(int event) const { return bindings.count(event) != 0; }
 
   const rt::TypeInfo& type_info() const override;
   static const rt::TypeInfo& type_table();
 
-  std::map<int, std::vector<EmitHandler>> bindings;
+  std::map<int, HandlerRow> bindings;
   // Changed only through on, off and _check, which keep `_index` beside them.
   std::list<EmitterConnection> connected;  // newest first
 
@@ -64,7 +88,7 @@ class Emitter : public rt::Object {
   std::unique_ptr<Index> _index;
   size_t _connected_count = 0;
   void record_connection(int event, const EmitHandler& handler, const rt::Value& pos);
-  bool bound(int event, const std::vector<EmitHandler>& list, const EmitHandler& handler) const;
+  bool bound(int event, const HandlerRow& list, const EmitHandler& handler) const;
 };
 
 }  // namespace vesk

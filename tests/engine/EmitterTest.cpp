@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Emitter.h"
 
 using vesk::EmitHandler;
@@ -184,4 +186,47 @@ TEST_P(EmitterAtSize, ARemovalAskedForWhileRemovalsAreAppliedIsKept) {
   EXPECT_EQ(r.log, (std::vector<std::string>{"B"}));
   EXPECT_FALSE(e.has_bindings(2));
   EXPECT_EQ(e.connections(b).size(), 0u);
+}
+
+// Handlers removed one at a time in any order, each removal applied before the next, as a scene
+// emptied of its members does: the rest keep their order, and later connections follow them.
+TEST_P(EmitterAtSize, RemovalsOneAtATimeInAnyOrderKeepTheRestInOrder) {
+  constexpr int kCount = 60;
+  struct Case {
+    const char* name;
+    std::vector<int> removed;  // in the order they are removed
+  };
+  std::vector<Case> cases = {{"join order", {}}, {"newest first", {}}, {"both ends", {}},
+                             {"every other", {}}};
+  for (int i = 0; i < 45; ++i) cases[0].removed.push_back(i);
+  for (int i = kCount - 1; i >= 15; --i) cases[1].removed.push_back(i);
+  for (int i = 0; i < 20; ++i) {
+    cases[2].removed.push_back(i);
+    cases[2].removed.push_back(kCount - 1 - i);
+  }
+  for (int i = 0; i < kCount; i += 2) cases[3].removed.push_back(i);
+  for (const auto& c : cases) {
+    Emitter e;
+    pad(e);
+    Recorder r;
+    std::vector<EmitHandler> hs;
+    for (int i = 0; i < kCount; ++i) {
+      hs.push_back(r.make(std::to_string(i) + " "));
+      e.on(1, hs.back());
+    }
+    for (int i : c.removed) {
+      e.off(1, hs[i]);
+      e.emit(2);  // applies the removal
+    }
+    for (int i = 0; i < 3; ++i) e.on(1, r.make("new" + std::to_string(i) + " "));
+    e.emit(1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; ++i)
+      if (std::find(c.removed.begin(), c.removed.end(), i) == c.removed.end())
+        expected.push_back(std::to_string(i) + " ");
+    for (int i = 0; i < 3; ++i) expected.push_back("new" + std::to_string(i) + " ");
+    EXPECT_EQ(r.log, expected) << c.name;
+    ASSERT_NE(e.handlers_of(1), nullptr) << c.name;
+    EXPECT_EQ(e.handlers_of(1)->size(), expected.size()) << c.name;
+  }
 }
