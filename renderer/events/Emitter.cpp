@@ -50,11 +50,13 @@ struct Emitter::Index {
 Emitter::Emitter() = default;
 Emitter::~Emitter() = default;
 
+void HandlerRow::drop_head() {
+  _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
+  _head = 0;
+}
+
 void HandlerRow::push_back(const EmitHandler& h) {
-  if (_head != 0 && _items.size() == _items.capacity()) {
-    _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
-    _head = 0;
-  }
+  if (_head != 0 && _items.size() == _items.capacity()) drop_head();
   _items.push_back(h);
 }
 
@@ -70,10 +72,7 @@ void HandlerRow::erase(const_iterator at) {
   std::move_backward(first, _items.begin() + static_cast<std::ptrdiff_t>(i),
                      _items.begin() + static_cast<std::ptrdiff_t>(i) + 1);
   ++_head;
-  if (_head * 2 >= _items.size()) {
-    _items.erase(_items.begin(), _items.begin() + static_cast<std::ptrdiff_t>(_head));
-    _head = 0;
-  }
+  if (_head * 2 >= _items.size()) drop_head();
 }
 
 bool Emitter::bound(int event, const HandlerRow& list,
@@ -84,13 +83,12 @@ bool Emitter::bound(int event, const HandlerRow& list,
 
 void Emitter::record_connection(int event, const EmitHandler& handler, const rt::Value& pos) {
   connected.push_front({handler, event, pos});
-  ++_connected_count;
   if (_index) {
     _index->records.emplace(bound_key(event, handler), connected.begin());
     ++_index->bound[bound_key(event, handler)];
     return;
   }
-  if (_connected_count < kIndexFrom) return;
+  if (connected.size() < kIndexFrom) return;
   _index = std::make_unique<Index>();
   for (auto it = connected.begin(); it != connected.end(); ++it)
     _index->records.emplace(bound_key(it->event, it->handler), it);
@@ -146,13 +144,10 @@ bool Emitter::off(int event, const EmitHandler& handler, const rt::Value& pos) {
   _to_remove.push_front({event, handler});
   if (_index) {
     auto [first, last] = _index->records.equal_range(bound_key(event, handler));
-    for (auto r = first; r != last; ++r) {
-      connected.erase(r->second);
-      --_connected_count;
-    }
+    for (auto r = first; r != last; ++r) connected.erase(r->second);
     _index->records.erase(first, last);
   } else {
-    _connected_count -= std::erase_if(connected, [&](const EmitterConnection& c) {
+    std::erase_if(connected, [&](const EmitterConnection& c) {
       return c.event == event && c.handler.same_as(handler);
     });
   }

@@ -36,6 +36,7 @@ class HandlerRow {
   void erase(const_iterator at);
 
  private:
+  void drop_head();
   // The slots before `_head` are empty handlers, given back once they are half the array.
   std::vector<EmitHandler> _items;
   size_t _head = 0;
@@ -86,7 +87,6 @@ class Emitter : public rt::Object {
   struct Index;
   static constexpr size_t kIndexFrom = 32;
   std::unique_ptr<Index> _index;
-  size_t _connected_count = 0;
   void record_connection(int event, const EmitHandler& handler, const rt::Value& pos);
   bool bound(int event, const HandlerRow& list, const EmitHandler& handler) const;
 };
