@@ -129,8 +129,9 @@ class Pool {
   size_t _left = 0;
 };
 
-// A store of n vertices is n units.
-using StorePool = Pool<sizeof(Geometry::PackedVertex), 256>;
+// A store of n vertices is n units: the positions in the first half, the rest in the second.
+constexpr size_t kStoreUnit = 2 * sizeof(Geometry::PackedRest);
+using StorePool = Pool<kStoreUnit, 256>;
 }  // namespace
 
 Geometry::Geometry() : _pack_mark(std::make_shared<PackMark>()) {}
@@ -280,29 +281,50 @@ void Geometry::remove(const VertexPtr& v) {
 }
 
 namespace {
+// One vertex as a batch packs it.
+struct Unpacked {
+  double pos[4] = {};
+  Geometry::PackedRest rest{};
+};
+
 // Parts of a vertex cleared by name pack as zeros rather than fault.
-Geometry::PackedVertex pack_vertex(const Vertex& v) {
-  Geometry::PackedVertex out{};
+Unpacked pack_vertex(const Vertex& v) {
+  Unpacked out;
   if (const Vector* p = v.pos.get()) {
-    out.x = p->x;
-    out.y = p->y;
-    out.z = p->z;
-    out.w = p->w;
+    out.pos[0] = p->x;
+    out.pos[1] = p->y;
+    out.pos[2] = p->z;
+    out.pos[3] = p->w;
   }
   if (v.uv && v.uv->uv0) {
     const TextureCoord& uv = *v.uv->uv0;
-    out.uv[0] = static_cast<float>(uv.u);
-    out.uv[1] = static_cast<float>(uv.v);
-    out.uv[2] = static_cast<float>(uv.w);
-    out.uv[3] = static_cast<float>(uv.t);
+    out.rest.uv[0] = static_cast<float>(uv.u);
+    out.rest.uv[1] = static_cast<float>(uv.v);
+    out.rest.uv[2] = static_cast<float>(uv.w);
+    out.rest.uv[3] = static_cast<float>(uv.t);
   }
   if (const Color* c = v.color.get()) {
-    out.rgba[0] = static_cast<float>(c->r);
-    out.rgba[1] = static_cast<float>(c->g);
-    out.rgba[2] = static_cast<float>(c->b);
-    out.rgba[3] = static_cast<float>(c->a);
+    out.rest.rgba[0] = static_cast<float>(c->r);
+    out.rest.rgba[1] = static_cast<float>(c->g);
+    out.rest.rgba[2] = static_cast<float>(c->b);
+    out.rest.rgba[3] = static_cast<float>(c->a);
   }
   return out;
+}
+
+bool same_bits(const void* a, const void* b, size_t n) { return std::memcmp(a, b, n) == 0; }
+constexpr double kPositiveZero = 0.0;
+
+// Vertex `i`'s position as the store keeps it, z and w included.
+inline void stored_position(const Geometry::PackedStore& s, size_t i, double (&out)[4]) {
+  if (s.flat) {
+    out[0] = s.pos[2 * i];
+    out[1] = s.pos[2 * i + 1];
+    out[2] = kPositiveZero;
+    out[3] = s.w;
+  } else {
+    std::memcpy(out, s.pos + 4 * i, sizeof out);
+  }
 }
 
 // Float `index` of `list` when `count` floats from there lie inside it, else null. The same
@@ -320,10 +342,6 @@ Geometry::PackedVertex pack_vertex(const Vertex& v) {
     return reinterpret_cast<float*>(list.data()) + index;
   return reinterpret_cast<float*>(const_cast<uint8_t*>(buffer->data()) + view->byteOffset) +
          index;
-}
-
-bool same_bits(const Geometry::PackedVertex& a, const Geometry::PackedVertex& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Whether two matrices hold the same sixteen numbers, bit for bit. A moving geometry's matrix
@@ -346,9 +364,10 @@ namespace {
 std::atomic<uint64_t> store_serials{0};
 
 // Whether `to` and `co` hold the store's coordinates and colours, bit for bit.
-bool holds_rest(std::span<const Geometry::PackedVertex> store, const float* to, const float* co) {
-  for (const Geometry::PackedVertex& v : store) {
-    if (std::memcmp(to, v.uv, sizeof v.uv) != 0 || std::memcmp(co, v.rgba, sizeof v.rgba) != 0)
+bool holds_rest(const Geometry::PackedStore& store, const float* to, const float* co) {
+  for (size_t i = 0; i < store.size; ++i) {
+    const Geometry::PackedRest& r = store.rest[i];
+    if (std::memcmp(to, r.uv, sizeof r.uv) != 0 || std::memcmp(co, r.rgba, sizeof r.rgba) != 0)
       return false;
     to += 4;
     co += 4;
@@ -356,13 +375,14 @@ bool holds_rest(std::span<const Geometry::PackedVertex> store, const float* to, 
   return true;
 }
 
-// Where the world matrix puts a packed vertex, in double, as every batch writes it.
-inline void place(const double* m, const Geometry::PackedVertex& v, double& x, double& y,
-                  double& z, double& w) {
-  x = m[4] * v.y + m[0] * v.x + m[8] * v.z + m[12];
-  y = m[5] * v.y + m[1] * v.x + m[9] * v.z + m[13];
-  z = m[6] * v.y + m[2] * v.x + m[10] * v.z + m[14];
-  w = v.w;
+// Where the world matrix puts a packed position (x, y, z, w), in double, as every batch
+// writes it.
+inline void place(const double* m, const double (&v)[4], double& x, double& y, double& z,
+                  double& w) {
+  x = m[4] * v[1] + m[0] * v[0] + m[8] * v[2] + m[12];
+  y = m[5] * v[1] + m[1] * v[0] + m[9] * v[2] + m[13];
+  z = m[6] * v[1] + m[2] * v[0] + m[10] * v[2] + m[14];
+  w = v[3];
 }
 }  // namespace
 
@@ -370,15 +390,23 @@ void Geometry::repack() {
   const size_t n = vertices.size();
   if (n != _packed_size) {
     StorePool::get().give(_packed, _packed_size);
-    _packed = static_cast<PackedVertex*>(StorePool::get().take(n));
+    _packed = static_cast<double*>(StorePool::get().take(n));
     _packed_size = static_cast<uint32_t>(n);
   }
   _pack_mark->stale = false;
   _packed_changes = vertices.changes();
   _store_serial = ++store_serials;
+  PackedRest* rest = reinterpret_cast<PackedRest*>(_packed + 4 * n);
+  // Flat when every z is +0 and every w has the first one's bits: the same numbers go into
+  // the same operations then, so the writer's floats are the very ones of the whole position.
+  bool flat = n > 0;
   for (size_t i = 0; i < n; ++i) {
     Vertex& v = *vertices.list()[i];
-    _packed[i] = pack_vertex(v);
+    const Unpacked u = pack_vertex(v);
+    std::memcpy(_packed + 4 * i, u.pos, sizeof u.pos);
+    rest[i] = u.rest;
+    flat = flat && same_bits(&u.pos[2], &kPositiveZero, sizeof(double)) &&
+           same_bits(&u.pos[3], _packed + 3, sizeof(double));
     // Every part read above marks this geometry when stored into.
     v.pack_slot.add(_pack_mark);
     if (v.pos) v.pos->pack_slot.add(_pack_mark);
@@ -388,11 +416,36 @@ void Geometry::repack() {
       if (v.uv->uv0) v.uv->uv0->pack_slot.add(_pack_mark);
     }
   }
+  // Flat: x and y side by side from the start (each pair moves no later than it was read),
+  // then the common w unless the form says it.
+  _packed_form = Form::whole;
+  if (flat) {
+    const double w = _packed[3];
+    for (size_t i = 0; i < n; ++i) {
+      _packed[2 * i] = _packed[4 * i];
+      _packed[2 * i + 1] = _packed[4 * i + 1];
+    }
+    constexpr double one = 1.0;
+    if (same_bits(&w, &kPositiveZero, sizeof w)) {
+      _packed_form = Form::flat_w0;
+    } else if (same_bits(&w, &one, sizeof w)) {
+      _packed_form = Form::flat_w1;
+    } else {
+      _packed_form = Form::flat_w_kept;
+      _packed[2 * n] = w;
+    }
+  }
 }
 
 void Geometry::check_packed() const {
+  const PackedStore store = store_view();
   for (size_t i = 0; i < _packed_size; ++i) {
-    if (same_bits(_packed[i], pack_vertex(*vertices[i]))) continue;
+    const Unpacked fresh = pack_vertex(*vertices[i]);
+    double pos[4];
+    stored_position(store, i, pos);
+    if (same_bits(pos, fresh.pos, sizeof pos) &&
+        same_bits(&store.rest[i], &fresh.rest, sizeof fresh.rest))
+      continue;
     std::fprintf(stderr,
                  "ostrevel: geometry %s reused packed vertex %zu of %u, but its parts were "
                  "stored into without marking it\n",
@@ -401,7 +454,7 @@ void Geometry::check_packed() const {
   }
 }
 
-std::span<const Geometry::PackedVertex> Geometry::packed() {
+Geometry::PackedStore Geometry::packed() {
   if (!packed_current()) {
     repack();
   } else {
@@ -409,7 +462,7 @@ std::span<const Geometry::PackedVertex> Geometry::packed() {
     check_packed();
 #endif
   }
-  return {_packed, _packed_size};
+  return store_view();
 }
 
 // Made inline in both batches: it runs once per geometry of every walk.
@@ -423,11 +476,15 @@ std::span<const Geometry::PackedVertex> Geometry::packed() {
 }
 
 namespace {
-// The writer's loop, with the coordinates and colour copied or left as they are (`Copy`).
-template <bool Copy>
-[[gnu::always_inline]] inline void write_floats(const Geometry::PackedVertex* v, size_t n,
-                                                const double* m, float* po, float* to,
-                                                float* co, double (&last)[4]) {
+// The writer's loop, with the coordinates and colour copied or left as they are (`Copy`), over
+// whole positions or flat ones (`Flat`: x and y, z +0, w the store's).
+template <bool Copy, bool Flat>
+[[gnu::always_inline]] inline void write_floats(const Geometry::PackedStore& s, const double* m,
+                                                float* po, float* to, float* co,
+                                                double (&last)[4]) {
+  const double* p = s.pos;
+  const Geometry::PackedRest* r = s.rest;
+  constexpr size_t stride = Flat ? 2 : 4;
   double z = 0, w = 0;
 #if defined(__SSE2__)
   // x and y side by side: each lane does the scalar expression's operations in its order, so
@@ -438,18 +495,19 @@ template <bool Copy>
                 m1213 = _mm_loadu_pd(m + 12);
   const double m2 = m[2], m6 = m[6], m10 = m[10], m14 = m[14];
   __m128d xy = _mm_setzero_pd();
-  for (const Geometry::PackedVertex* end = v + n; v != end; ++v, po += 4) {
-    const double vx = v->x, vy = v->y, vz = v->z;
+  for (const double* end = p + stride * s.size; p != end; p += stride, po += 4) {
+    const double vx = p[0], vy = p[1], vz = Flat ? kPositiveZero : p[2];
     xy = _mm_add_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(m45, _mm_set1_pd(vy)),
                                           _mm_mul_pd(m01, _mm_set1_pd(vx))),
                                _mm_mul_pd(m89, _mm_set1_pd(vz))),
                     m1213);
     z = m6 * vy + m2 * vx + m10 * vz + m14;
-    w = v->w;
+    w = Flat ? s.w : p[3];
     _mm_storeu_ps(po, _mm_movelh_ps(_mm_cvtpd_ps(xy), _mm_cvtpd_ps(_mm_set_pd(w, z))));
     if constexpr (Copy) {
-      _mm_storeu_ps(to, _mm_loadu_ps(v->uv));
-      _mm_storeu_ps(co, _mm_loadu_ps(v->rgba));
+      _mm_storeu_ps(to, _mm_loadu_ps(r->uv));
+      _mm_storeu_ps(co, _mm_loadu_ps(r->rgba));
+      ++r;
       to += 4;
       co += 4;
     }
@@ -457,15 +515,18 @@ template <bool Copy>
   _mm_storeu_pd(last, xy);
 #else
   double x = 0, y = 0;
-  for (const Geometry::PackedVertex* end = v + n; v != end; ++v, po += 4) {
-    place(m, *v, x, y, z, w);
+  for (size_t i = 0; i < s.size; ++i, po += 4) {
+    double v[4];
+    stored_position(s, i, v);
+    place(m, v, x, y, z, w);
     po[0] = static_cast<float>(x);
     po[1] = static_cast<float>(y);
     po[2] = static_cast<float>(z);
     po[3] = static_cast<float>(w);
     if constexpr (Copy) {
-      std::memcpy(to, v->uv, sizeof v->uv);
-      std::memcpy(co, v->rgba, sizeof v->rgba);
+      std::memcpy(to, r->uv, sizeof r->uv);
+      std::memcpy(co, r->rgba, sizeof r->rgba);
+      ++r;
       to += 4;
       co += 4;
     }
@@ -475,6 +536,16 @@ template <bool Copy>
 #endif
   last[2] = z;
   last[3] = w;
+}
+
+template <bool Copy>
+[[gnu::always_inline]] inline void write_either(const Geometry::PackedStore& s, const double* m,
+                                                float* po, float* to, float* co,
+                                                double (&last)[4]) {
+  if (s.flat)
+    write_floats<Copy, true>(s, m, po, to, co, last);
+  else
+    write_floats<Copy, false>(s, m, po, to, co, last);
 }
 }  // namespace
 
@@ -486,17 +557,17 @@ template <bool Copy>
   _final_vert_position->w = last[3];
 }
 
-void Geometry::write_vertices(const PackedVertex* v, size_t n, const double* m, float* po,
-                              float* to, float* co, double (&last)[4]) {
+void Geometry::write_vertices(const PackedStore& store, const double* m, float* po, float* to,
+                              float* co, double (&last)[4]) {
   if (to)
-    write_floats<true>(v, n, m, po, to, co, last);
+    write_either<true>(store, m, po, to, co, last);
   else
-    write_floats<false>(v, n, m, po, nullptr, nullptr, last);
+    write_either<false>(store, m, po, nullptr, nullptr, last);
 }
 
 // A write that would leave a list goes through the checked element path, which raises the
 // range error after the vertices before it are written, as a plain walk would.
-void Geometry::write_checked(std::span<const PackedVertex> store, const double* m, int32_t pi,
+void Geometry::write_checked(const PackedStore& store, const double* m, int32_t pi,
                              int32_t ti, int32_t ci, Float32Array& P, Float32Array& T,
                              Float32Array& C, double (&last)[4]) {
   double x2 = 0, y2 = 0, z2 = 0, w = 0;
@@ -504,13 +575,15 @@ void Geometry::write_checked(std::span<const PackedVertex> store, const double* 
     for (int k = 0; k < 4; ++k) list[index + k] = f[k];
     index += 4;
   };
-  for (const PackedVertex& v : store) {
+  for (size_t i = 0; i < store.size; ++i) {
+    double v[4];
+    stored_position(store, i, v);
     place(m, v, x2, y2, z2, w);
     const float pos[4] = {static_cast<float>(x2), static_cast<float>(y2), static_cast<float>(z2),
                           static_cast<float>(w)};
     put(P, pi, pos);
-    put(T, ti, v.uv);
-    put(C, ci, v.rgba);
+    put(T, ti, store.rest[i].uv);
+    put(C, ci, store.rest[i].rgba);
   }
   last[0] = x2;
   last[1] = y2;
@@ -520,17 +593,17 @@ void Geometry::write_checked(std::span<const PackedVertex> store, const double* 
 
 // In line: for a geometry's few vertices, the calls (nine arguments, some on the stack) cost
 // about as much as writing them.
-[[gnu::always_inline]] inline void Geometry::write_packed(std::span<const PackedVertex> store,
+[[gnu::always_inline]] inline void Geometry::write_packed(const PackedStore& store,
                                                           const double* m, int32_t pi,
                                                           int32_t ti, int32_t ci,
                                                           Float32Array& P, Float32Array& T,
                                                           Float32Array& C, double (&last)[4]) {
-  const int64_t n = static_cast<int64_t>(store.size());
+  const int64_t n = static_cast<int64_t>(store.size);
   float* po = floats_at(P, pi, 4 * n);
   float* to = floats_at(T, ti, 4 * n);
   float* co = floats_at(C, ci, 4 * n);
   if (po && to && co) [[likely]]
-    write_floats<true>(store.data(), store.size(), m, po, to, co, last);
+    write_either<true>(store, m, po, to, co, last);
   else
     write_checked(store, m, pi, ti, ci, P, T, C, last);
   set_final_position(last);
@@ -547,12 +620,13 @@ void Geometry::batch(int32_t pi, int32_t ti, int32_t ci, int32_t, Float32Array& 
 }
 
 #ifdef OSTREVEL_PACK_CHECK
-void Geometry::check_left(std::span<const PackedVertex> store, const double* m, const float* po,
+void Geometry::check_left(const PackedStore& store, const double* m, const float* po,
                           const float* to, const float* co) const {
-  for (size_t i = 0; i < store.size(); ++i) {
-    const PackedVertex& v = store[i];
-    double x, y, z, w;
-    place(m, v, x, y, z, w);
+  for (size_t i = 0; i < store.size; ++i) {
+    const PackedRest& v = store.rest[i];
+    double p[4], x, y, z, w;
+    stored_position(store, i, p);
+    place(m, p, x, y, z, w);
     const float pos[4] = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
                           static_cast<float>(w)};
     const char* list = nullptr;
@@ -566,7 +640,7 @@ void Geometry::check_left(std::span<const PackedVertex> store, const double* m, 
     std::fprintf(stderr,
                  "ostrevel: geometry %s left vertex %zu of %zu to the %s floats of its last "
                  "batch, but the list no longer holds them\n",
-                 id.c_str(), i, store.size(), list);
+                 id.c_str(), i, store.size, list);
     std::abort();
   }
 }
@@ -582,8 +656,8 @@ unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, F
   // write or replace the world matrix.
   double spare[16];
   const double* m = batch_matrix(spare);
-  const std::span<const PackedVertex> store = packed();
-  const int64_t n = static_cast<int64_t>(store.size());
+  const PackedStore store = packed();
+  const int64_t n = static_cast<int64_t>(store.size);
   float* po = floats_at(P, index, 4 * n);
   float* to = floats_at(T, index, 4 * n);
   float* co = floats_at(C, index, 4 * n);
@@ -608,11 +682,11 @@ unsigned Geometry::batch_over(int32_t index, Float32Array& P, Float32Array& T, F
 #ifdef OSTREVEL_PACK_CHECK
     check_left(store, m, nullptr, to, co);
 #endif
-    write_vertices(store.data(), store.size(), m, po, nullptr, nullptr, written.last);
+    write_vertices(store, m, po, nullptr, nullptr, written.last);
     set_final_position(written.last);
     lists = position_list;
   } else if (po && to && co) [[likely]] {
-    write_vertices(store.data(), store.size(), m, po, to, co, written.last);
+    write_vertices(store, m, po, to, co, written.last);
     set_final_position(written.last);
   } else {
     write_packed(store, m, index, index, index, P, T, C, written.last);
@@ -758,8 +832,12 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
         ask(v->uv.get());
         ask(v->color.get());
       }
-    } else if (g->_packed_size > 1) {
-      ask(g->_packed + 1);
+    } else {
+      // the positions past their first line (a moving geometry reads no more of its store)
+      const size_t bytes = g->position_bytes();
+      if (bytes > 64)
+        prefetch::ask_span(reinterpret_cast<const char*>(g->_packed) + 64,
+                           std::min<size_t>(bytes, 256) - 64);
     }
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* w = t->world.get()) ask_numbers(w->matrix);

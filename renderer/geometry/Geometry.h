@@ -9,7 +9,6 @@
 // geometry shared already. Shapes derive and extend `init`.
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -62,14 +61,20 @@ class Geometry : public rt::Object {
 
   TransformPtr transform;
   VertexList vertices;
-  struct PackedVertex;
+  struct PackedRest;
+  struct PackedStore;
 
  private:
   // What a batch of an unchanged geometry reads, beside the transform and vertex list so that
   // it shares their cache lines. The store is taken from the stores' own pool (Geometry.cpp), so
-  // that stores packed one after another lie one after another.
-  PackedVertex* _packed = nullptr;
+  // that stores packed one after another lie one after another: 64 bytes a vertex, the
+  // positions in the first half (`packed` says how), the coordinates and colours in the second.
+  double* _packed = nullptr;
   uint32_t _packed_size = 0;
+  // Every position's z is +0 and its w one same number: the store keeps x and y alone, and
+  // the w (after them, unless it is +0 or one, the usual two).
+  enum class Form : uint8_t { whole, flat_w0, flat_w1, flat_w_kept };
+  Form _packed_form = Form::whole;
   uint64_t _packed_changes = 0;
   PackMarkPtr _pack_mark;
   // Program-wide number of the store's last packing: equal numbers mean the same geometry's
@@ -168,23 +173,33 @@ class Geometry : public rt::Object {
   static const rt::TypeInfo& info();
 
   // What `batch` writes for one vertex, kept from one batch to the next: the position in local
-  // coordinates (the world matrix moves it at each batch), the rest as written.
-  struct PackedVertex {
-    double x, y, z, w;
+  // coordinates (the world matrix moves it at each batch), the rest as written. The positions
+  // lie apart from the rest: a moving geometry whose coordinates and colours stay in the lists
+  // reads its positions alone, and most geometries are flat (z +0 and one w for all), whose
+  // positions are x and y alone, a quarter of what the vertices take.
+  struct PackedRest {
     float uv[4];
     float rgba[4];
   };
-  static_assert(sizeof(PackedVertex) == 64, "a packed vertex fills one cache line, no padding");
+  static_assert(sizeof(PackedRest) == 32, "two of a vertex's rest fill one cache line");
+  struct PackedStore {
+    // `size` positions: x, y, z, w each, or when `flat` x and y each with z +0 and w `w`.
+    const double* pos = nullptr;
+    const PackedRest* rest = nullptr;
+    size_t size = 0;
+    bool flat = false;
+    double w = 0;
+  };
   // The packed vertices as the next batch will use them: made again first when a part packed
   // last time was stored into since, or the vertex list changed.
-  std::span<const PackedVertex> packed();
-  // The floats a batch writes for `n` packed vertices under the matrix `m` (sixteen numbers,
+  PackedStore packed();
+  // The floats a batch writes for the store's vertices under the matrix `m` (sixteen numbers,
   // column-major): into `pos` each position moved by the matrix in double, then rounded, as
   // m[4]*y + m[0]*x + m[8]*z + m[12] and so on, with w as stored; into `uv` and `rgba` the
   // packed floats, or nothing there when `uv` is null (the lists already hold them). `last`
   // receives the last position in double (zeros for none).
-  static void write_vertices(const PackedVertex* from, size_t n, const double* m, float* pos,
-                             float* uv, float* rgba, double (&last)[4]);
+  static void write_vertices(const PackedStore& store, const double* m, float* pos, float* uv,
+                             float* rgba, double (&last)[4]);
   // Whether the next batch reuses the packed vertices (tests and checks).
   bool packed_current() const {
     return !_pack_mark->stale && _packed_changes == vertices.changes();
@@ -221,23 +236,34 @@ class Geometry : public rt::Object {
 
  private:
   friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
+  // The store as it stands, current or not.
+  PackedStore store_view() const {
+    const size_t n = _packed_size;
+    const Form f = _packed_form;
+    return {_packed, reinterpret_cast<const PackedRest*>(_packed + 4 * n), n, f != Form::whole,
+            f == Form::flat_w1 ? 1.0 : f == Form::flat_w_kept ? _packed[2 * n] : 0.0};
+  }
+  // The bytes of the store's positions (and a kept w).
+  size_t position_bytes() const {
+    const size_t n = _packed_size;
+    return _packed_form == Form::whole ? 32 * n
+                                       : 16 * n + (_packed_form == Form::flat_w_kept ? 8 : 0);
+  }
   void repack();
   void check_packed() const;
   // Aborts unless the lists hold the store's floats under `m` (positions only when `po`).
-  void check_left(std::span<const PackedVertex> store, const double* m, const float* po,
-                  const float* to, const float* co) const;
+  void check_left(const PackedStore& store, const double* m, const float* po, const float* to,
+                  const float* co) const;
   void set_final_position(const double (&last)[4]);
   // The world matrix's sixteen numbers a batch applies, its transform cleaned first: the
   // matrix's own, or a shorter list's padded with zeros in `spare`.
   const double* batch_matrix(double (&spare)[16]);
   // The store's vertices under `m` into the lists; the last position also into `last`.
-  void write_packed(std::span<const PackedVertex> store, const double* m, int32_t pi,
-                    int32_t ti, int32_t ci, Float32Array& P, Float32Array& T, Float32Array& C,
-                    double (&last)[4]);
+  void write_packed(const PackedStore& store, const double* m, int32_t pi, int32_t ti, int32_t ci,
+                    Float32Array& P, Float32Array& T, Float32Array& C, double (&last)[4]);
   // write_packed's way for lists too short: element by element, raising the lists' range error.
-  void write_checked(std::span<const PackedVertex> store, const double* m, int32_t pi,
-                     int32_t ti, int32_t ci, Float32Array& P, Float32Array& T, Float32Array& C,
-                     double (&last)[4]);
+  void write_checked(const PackedStore& store, const double* m, int32_t pi, int32_t ti, int32_t ci,
+                     Float32Array& P, Float32Array& T, Float32Array& C, double (&last)[4]);
 };
 
 // Asks the memory system early for what batching the geometry `ahead` places further on in a

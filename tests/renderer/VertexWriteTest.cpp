@@ -24,7 +24,7 @@ using calvane::Vector;
 using calvane::geometry::Geometry;
 using calvane::geometry::Vertex;
 using zerv::api::buffers::Float32Array;
-using PV = Geometry::PackedVertex;
+using Rest = Geometry::PackedRest;
 
 namespace {
 
@@ -45,6 +45,36 @@ uint64_t bits(double d) {
   std::memcpy(&b, &d, sizeof b);
   return b;
 }
+
+// One vertex as a batch packs it.
+struct PV {
+  double x, y, z, w;
+  float uv[4];
+  float rgba[4];
+};
+
+// The store a geometry keeps of these vertices: whole positions, or when `flat` x and y alone
+// (every z +0 and every w the first one's).
+struct Store {
+  std::vector<double> pos;
+  std::vector<Rest> rest;
+  bool flat = false;
+  double w = 0;
+  Store(const std::vector<PV>& v, size_t n, bool flat_form) : flat(flat_form) {
+    for (size_t i = 0; i < n; ++i) {
+      if (flat)
+        pos.insert(pos.end(), {v[i].x, v[i].y});
+      else
+        pos.insert(pos.end(), {v[i].x, v[i].y, v[i].z, v[i].w});
+      Rest r;
+      std::memcpy(r.uv, v[i].uv, sizeof r.uv);
+      std::memcpy(r.rgba, v[i].rgba, sizeof r.rgba);
+      rest.push_back(r);
+    }
+    if (flat && n > 0) w = v[0].w;
+  }
+  Geometry::PackedStore view() const { return {pos.data(), rest.data(), rest.size(), flat, w}; }
+};
 
 // What a batch has always written for one vertex: the expression in double, then the rounding.
 void reference(const double* m, const PV& v, float* pos, double (&last)[4]) {
@@ -120,41 +150,72 @@ std::vector<PV> vertex_cases(bool finite) {
   return v;
 }
 
+// The same vertices on the plane z = +0 with one w for all, which a store keeps flat: each w
+// that arithmetic treats apart.
+std::vector<PV> flat_cases(bool finite, double w) {
+  std::vector<PV> v = vertex_cases(finite);
+  for (PV& p : v) {
+    p.z = 0.0;
+    p.w = w;
+  }
+  return v;
+}
+
+struct VertexList {
+  std::string name;
+  std::vector<PV> vertices;
+  bool flat;
+};
+
+std::vector<VertexList> vertex_lists(bool finite) {
+  return {
+      {"whole", vertex_cases(finite), false},
+      {"flat, w 1", flat_cases(finite, 1), true},
+      {"flat, w 0", flat_cases(finite, 0), true},
+      {"flat, w -0", flat_cases(finite, -0.0), true},
+      {"flat, w subnormal", flat_cases(finite, sub), true},
+      {"flat, w a float tie", flat_cases(finite, tie), true},
+  };
+}
+
 }  // namespace
 
 TEST(VertexWrite, EveryFloatIsTheExpressionsToTheBit) {
   for (const MatrixCase& c : matrix_cases()) {
-    const std::vector<PV> store = vertex_cases(c.finite_vertices);
-    // Every count from none to all, and each run of outputs one float past alignment: the
-    // writer may assume nothing of where the lists' floats start.
-    for (size_t n = 0; n <= store.size(); ++n) {
-      SCOPED_TRACE(c.name + ", " + std::to_string(n) + " vertices");
-      std::vector<float> pos(4 * n + 1, 7.0f), uv(4 * n + 1, 7.0f), rgba(4 * n + 1, 7.0f);
-      double last[4] = {9, 9, 9, 9};
-      Geometry::write_vertices(store.data(), n, c.m.data(), pos.data() + 1, uv.data() + 1,
-                               rgba.data() + 1, last);
-      double want_last[4] = {0, 0, 0, 0};
-      for (size_t i = 0; i < n; ++i) {
-        float want[4];
-        reference(c.m.data(), store[i], want, want_last);
-        for (size_t k = 0; k < 4; ++k) {
-          EXPECT_EQ(bits(pos[1 + 4 * i + k]), bits(want[k])) << "vertex " << i << " pos " << k;
-          EXPECT_EQ(bits(uv[1 + 4 * i + k]), bits(store[i].uv[k])) << "vertex " << i;
-          EXPECT_EQ(bits(rgba[1 + 4 * i + k]), bits(store[i].rgba[k])) << "vertex " << i;
+    for (const VertexList& list : vertex_lists(c.finite_vertices)) {
+      const std::vector<PV>& store = list.vertices;
+      // Every count from none to all, and each run of outputs one float past alignment: the
+      // writer may assume nothing of where the lists' floats start.
+      for (size_t n = 0; n <= store.size(); ++n) {
+        SCOPED_TRACE(c.name + ", " + list.name + ", " + std::to_string(n) + " vertices");
+        const Store kept(store, n, list.flat);
+        std::vector<float> pos(4 * n + 1, 7.0f), uv(4 * n + 1, 7.0f), rgba(4 * n + 1, 7.0f);
+        double last[4] = {9, 9, 9, 9};
+        Geometry::write_vertices(kept.view(), c.m.data(), pos.data() + 1, uv.data() + 1,
+                                 rgba.data() + 1, last);
+        double want_last[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < n; ++i) {
+          float want[4];
+          reference(c.m.data(), store[i], want, want_last);
+          for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(bits(pos[1 + 4 * i + k]), bits(want[k])) << "vertex " << i << " pos " << k;
+            EXPECT_EQ(bits(uv[1 + 4 * i + k]), bits(store[i].uv[k])) << "vertex " << i;
+            EXPECT_EQ(bits(rgba[1 + 4 * i + k]), bits(store[i].rgba[k])) << "vertex " << i;
+          }
         }
+        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(bits(last[k]), bits(want_last[k])) << "last " << k;
+        // Nothing outside the vertices' floats is written.
+        EXPECT_EQ(pos[0], 7.0f);
+        EXPECT_EQ(uv[0], 7.0f);
+        EXPECT_EQ(rgba[0], 7.0f);
+        // Positions alone (the lists hold the rest already): the very same floats and last.
+        std::vector<float> alone(4 * n + 1, 7.0f);
+        double alone_last[4] = {9, 9, 9, 9};
+        Geometry::write_vertices(kept.view(), c.m.data(), alone.data() + 1, nullptr, nullptr,
+                                 alone_last);
+        EXPECT_EQ(std::memcmp(alone.data(), pos.data(), sizeof(float) * alone.size()), 0);
+        EXPECT_EQ(std::memcmp(alone_last, last, sizeof last), 0);
       }
-      for (size_t k = 0; k < 4; ++k) EXPECT_EQ(bits(last[k]), bits(want_last[k])) << "last " << k;
-      // Nothing outside the vertices' floats is written.
-      EXPECT_EQ(pos[0], 7.0f);
-      EXPECT_EQ(uv[0], 7.0f);
-      EXPECT_EQ(rgba[0], 7.0f);
-      // Positions alone (the lists hold the rest already): the very same floats and last.
-      std::vector<float> alone(4 * n + 1, 7.0f);
-      double alone_last[4] = {9, 9, 9, 9};
-      Geometry::write_vertices(store.data(), n, c.m.data(), alone.data() + 1, nullptr, nullptr,
-                               alone_last);
-      EXPECT_EQ(std::memcmp(alone.data(), pos.data(), sizeof(float) * alone.size()), 0);
-      EXPECT_EQ(std::memcmp(alone_last, last, sizeof last), 0);
     }
   }
 }
@@ -180,30 +241,47 @@ TEST_F(VertexWriteTest, ABatchWritesTheWorldMatrixExpressionToTheBit) {
        }},
       {"scaled past the float's range",
        [](calvane::Transform& t) { t.get_scale()->set_xy(1e39, -1e-320); }},
+      {"scaled by -0 throughout",
+       [](calvane::Transform& t) { t.get_scale()->set_xyz(-0.0, -0.0, -0.0); }},
+  };
+  // Flat lists and lists that only look flat: a store kept flat for them would write z as +0
+  // gives it, or the first vertex's w, where the vertex holds another.
+  std::vector<PV> negative_z = flat_cases(false, 1), other_w = flat_cases(false, 1);
+  negative_z[4].z = -0.0;
+  other_w.back().w = 1 + std::ldexp(1.0, -52);
+  const std::vector<std::pair<std::string, std::vector<PV>>> lists = {
+      {"whole", vertex_cases(false)},
+      {"flat, w 1", flat_cases(false, 1)},
+      {"flat, w 0", flat_cases(false, 0)},
+      {"flat, w -0", flat_cases(false, -0.0)},
+      {"flat, w 0.5", flat_cases(false, 0.5)},
+      {"flat but one z is -0", negative_z},
+      {"flat but the last w differs", other_w},
   };
   for (const Placement& p : placements) {
-    SCOPED_TRACE(p.name);
-    auto g = Geometry::create();
-    for (const PV& v : vertex_cases(false))
-      g->add(Vertex::create(Vector::create(v.x, v.y, v.z, v.w)));
-    p.place(*g->transform);
-    const size_t floats = 4 * g->vertices.size();
-    Float32Array P(floats), T(floats), C(floats), N(4);
-    g->batch(0, 0, 0, 0, P, T, C, N);
-    const auto& e = g->transform->get_world()->matrix->elements;
-    ASSERT_EQ(e.size(), 16u);
-    double last[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < g->vertices.size(); ++i) {
-      const Vector& v = *g->vertices[i]->pos;
-      float want[4];
-      reference(e.data(), PV{v.x, v.y, v.z, v.w, {}, {}}, want, last);
-      for (size_t k = 0; k < 4; ++k)
-        EXPECT_EQ(bits(static_cast<float>(P[4 * i + k])), bits(want[k]))
-            << "vertex " << i << " pos " << k;
+    for (const auto& [list_name, list] : lists) {
+      SCOPED_TRACE(std::string(p.name) + ", " + list_name);
+      auto g = Geometry::create();
+      for (const PV& v : list) g->add(Vertex::create(Vector::create(v.x, v.y, v.z, v.w)));
+      p.place(*g->transform);
+      const size_t floats = 4 * g->vertices.size();
+      Float32Array P(floats), T(floats), C(floats), N(4);
+      g->batch(0, 0, 0, 0, P, T, C, N);
+      const auto& e = g->transform->get_world()->matrix->elements;
+      ASSERT_EQ(e.size(), 16u);
+      double last[4] = {0, 0, 0, 0};
+      for (size_t i = 0; i < g->vertices.size(); ++i) {
+        const Vector& v = *g->vertices[i]->pos;
+        float want[4];
+        reference(e.data(), PV{v.x, v.y, v.z, v.w, {}, {}}, want, last);
+        for (size_t k = 0; k < 4; ++k)
+          EXPECT_EQ(bits(static_cast<float>(P[4 * i + k])), bits(want[k]))
+              << "vertex " << i << " pos " << k;
+      }
+      const Vector& fin = *g->_final_vert_position;
+      const double got[4] = {fin.x, fin.y, fin.z, fin.w};
+      for (size_t k = 0; k < 4; ++k) EXPECT_EQ(bits(got[k]), bits(last[k])) << "final " << k;
     }
-    const Vector& fin = *g->_final_vert_position;
-    const double got[4] = {fin.x, fin.y, fin.z, fin.w};
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(bits(got[k]), bits(last[k])) << "final " << k;
   }
 }
 
