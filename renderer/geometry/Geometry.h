@@ -181,7 +181,7 @@ class Geometry : public rt::Object {
     float uv[4];
     float rgba[4];
   };
-  static_assert(sizeof(PackedRest) == 32, "two of a vertex's rest fill one cache line");
+  static_assert(sizeof(PackedRest) == 32, "the rest of two vertices fills one cache line");
   struct PackedStore {
     // `size` positions: x, y, z, w each, or when `flat` x and y each with z +0 and w `w`.
     const double* pos = nullptr;
