@@ -164,7 +164,7 @@ std::vector<PV> flat_cases(bool finite, double w) {
 struct VertexList {
   std::string name;
   std::vector<PV> vertices;
-  bool flat;
+  bool flat;  // a geometry's store keeps them flat
 };
 
 std::vector<VertexList> vertex_lists(bool finite) {
@@ -244,25 +244,19 @@ TEST_F(VertexWriteTest, ABatchWritesTheWorldMatrixExpressionToTheBit) {
       {"scaled by -0 throughout",
        [](calvane::Transform& t) { t.get_scale()->set_xyz(-0.0, -0.0, -0.0); }},
   };
-  // Flat lists and lists that only look flat: a store kept flat for them would write z as +0
-  // gives it, or the first vertex's w, where the vertex holds another.
+  // The writer's lists, and two that only look flat: a store kept flat for them would write z
+  // as +0 gives it, or the first vertex's w, where the vertex holds another.
+  std::vector<VertexList> lists = vertex_lists(false);
   std::vector<PV> negative_z = flat_cases(false, 1), other_w = flat_cases(false, 1);
   negative_z[4].z = -0.0;
   other_w.back().w = 1 + std::ldexp(1.0, -52);
-  const std::vector<std::pair<std::string, std::vector<PV>>> lists = {
-      {"whole", vertex_cases(false)},
-      {"flat, w 1", flat_cases(false, 1)},
-      {"flat, w 0", flat_cases(false, 0)},
-      {"flat, w -0", flat_cases(false, -0.0)},
-      {"flat, w 0.5", flat_cases(false, 0.5)},
-      {"flat but one z is -0", negative_z},
-      {"flat but the last w differs", other_w},
-  };
+  lists.push_back({"flat but one z is -0", negative_z, false});
+  lists.push_back({"flat but the last w differs", other_w, false});
   for (const Placement& p : placements) {
-    for (const auto& [list_name, list] : lists) {
-      SCOPED_TRACE(std::string(p.name) + ", " + list_name);
+    for (const VertexList& l : lists) {
+      SCOPED_TRACE(std::string(p.name) + ", " + l.name);
       auto g = Geometry::create();
-      for (const PV& v : list) g->add(Vertex::create(Vector::create(v.x, v.y, v.z, v.w)));
+      for (const PV& v : l.vertices) g->add(Vertex::create(Vector::create(v.x, v.y, v.z, v.w)));
       p.place(*g->transform);
       const size_t floats = 4 * g->vertices.size();
       Float32Array P(floats), T(floats), C(floats), N(4);
