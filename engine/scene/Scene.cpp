@@ -393,9 +393,10 @@ void Scene::update(double dt) {
     ~Done() { walks.pop_back(); }
   } done{_walks};
   const size_t n = _members.size();
+  const bool ask_ahead = n >= calvane::prefetch::kLongWalk;
   for (size_t at = 0; at < n; ++at) {
     const std::vector<EntityPtr>& members = walk.copied ? walk.taken : _members;
-    prefetch_update(members, at);
+    if (ask_ahead) prefetch_update(members, at);
     // Held by the members or, once one has left, by the walk's copy, until the walk ends.
     Entity* entity = members[at].get();
     // One that left during the walk (destroyed, or now a child) is updated elsewhere or not.

@@ -224,8 +224,8 @@ void Batcher::draw(bool persist_immediate) {
 namespace {
 // The walk's geometry at `at`, or null for an empty or dropped slot. Asks ahead for the
 // geometries the walk reaches next, so both passes over the walk read them warm.
-Geometry* drawn_at(const std::vector<GeometryPtr>& walk, size_t at) {
-  geometry::prefetch_batch(walk, at);
+Geometry* drawn_at(const std::vector<GeometryPtr>& walk, geometry::BatchAhead& ahead, size_t at) {
+  ahead.step(at);
   Geometry* g = walk[at].get();
   return g && !g->dropped ? g : nullptr;
 }
@@ -333,8 +333,10 @@ void Batcher::batch(bool persist_immediate) {
   _written_count = 0;
   _packing = true;
   size_t rest = walk.size();
+  const bool ask_ahead = walk.size() >= prefetch::kLongWalk;
+  geometry::BatchAhead packing_ahead(walk, 0, ask_ahead);
   for (size_t at = 0; at < walk.size(); ++at) {
-    Geometry* g = drawn_at(walk, at);
+    Geometry* g = drawn_at(walk, packing_ahead, at);
     if (!g) continue;
     Planned p{static_cast<uint32_t>(at), 0, g->visible, g->get_locked()};
     if (p.visible && !p.locked) {
@@ -352,9 +354,10 @@ void Batcher::batch(bool persist_immediate) {
   _packing = false;
   upload_streams(_packed_floats);
   for (size_t i = 0; i < _plan.size(); ++i) {
-    prefetch_draw([&](size_t d) -> const Geometry* {
-      return i + d < _plan.size() ? walk[_plan[i + d].at].get() : nullptr;
-    });
+    if (ask_ahead)
+      prefetch_draw([&](size_t d) -> const Geometry* {
+        return i + d < _plan.size() ? walk[_plan[i + d].at].get() : nullptr;
+      });
     const Planned& p = _plan[i];
     draw_step(*walk[p.at], p.visible, p.locked, p.count);
   }
@@ -376,11 +379,13 @@ void Batcher::batch(bool persist_immediate) {
     // thousand sprites that range is the whole first part, sent a second time otherwise.
     _pending_sent = vert_floats > 0;
     _streams_uploaded = false;
+    geometry::BatchAhead ahead(walk, rest, ask_ahead);
     for (size_t at = rest; at < walk.size(); ++at) {
-      prefetch_draw([&](size_t d) -> const Geometry* {
-        return at + d < walk.size() ? walk[at + d].get() : nullptr;
-      });
-      Geometry* g = drawn_at(walk, at);
+      if (ask_ahead)
+        prefetch_draw([&](size_t d) -> const Geometry* {
+          return at + d < walk.size() ? walk[at + d].get() : nullptr;
+        });
+      Geometry* g = drawn_at(walk, ahead, at);
       if (!g) continue;
       draw_step(*g, g->visible, g->get_locked(), -1);
     }

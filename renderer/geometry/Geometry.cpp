@@ -703,20 +703,87 @@ using prefetch::ask_numbers;
 using prefetch::ask_whole;
 }  // namespace
 
+// Of a geometry the walk does not batch (dropped, hidden, locked) it reads only the flags and,
+// drawing, the state (asked for by the drawing pass): its transform and store are never cleaned
+// nor packed, so they stay dirty and stale, and asking for them walked the parent chain and
+// every vertex of each such geometry, frame after frame, through pointers read from lines asked
+// for only a few steps before. The flags lie on a line asked for 12 ahead.
+const Geometry* BatchAhead::batched_now(size_t at) const {
+  const Geometry* g = geometry(at);
+  return g && !g->dropped && g->visible && !g->locked ? g : nullptr;
+}
+
+BatchAhead::BatchAhead(const std::vector<GeometryPtr>& list, size_t first, bool on)
+    : _list(list), _on(on) {
+  if (!on) return;
+  for (size_t d = 0; d < 8; ++d) _batched[(first + d) % kRing] = batched_now(first + d);
+}
+
 void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
-  const size_t n = list.size();
-  auto geometry = [&](size_t d) -> const Geometry* {
-    return at + d < n ? list[at + d].get() : nullptr;
-  };
-  // Of a geometry the walk does not batch (dropped, hidden, locked) it reads only the flags and,
-  // drawing, the state (asked for by the drawing pass): its transform and store are never
-  // cleaned nor packed, so they stay dirty and stale, and asking for them walked the parent
-  // chain and every vertex of each such geometry, frame after frame, through pointers read
-  // from lines asked for only a few steps before. The flags lie on a line asked for 12 ahead.
-  auto batched = [&](size_t d) -> const Geometry* {
-    const Geometry* g = geometry(d);
-    return g && !g->dropped && g->visible && !g->locked ? g : nullptr;
-  };
+  BatchAhead(list, at).step(at);
+}
+
+namespace {
+// What a cleaning that works out the local side reads, in three steps from far to near: each
+// reads only lines the one before asked for. A cleaning reads the transform through to its
+// last fields (its handler lists and what it knows of the matrices it made), most of a dozen
+// lines; the records' links and the numbers it reads may lie on their second lines.
+[[gnu::always_inline]] inline void ask_cleaning_far(const Transform* t, bool whole = true) {
+  if (whole) ask_whole(t);
+  if (const Spatial* l = t->local.get()) {
+    ask(&l->pos);
+    ask(&l->matrix);
+  }
+  if (const Vector* o = t->origin.get(); o && !t->_rest_quiet) {
+    ask(&o->x);
+    ask(&o->z);
+  }
+  ask(t->_pos_matrix.get());
+  // a quiet rest keeps its rotation and origin matrices as they are
+  if (!t->_rest_quiet) {
+    ask(t->_rotation_matrix.get());
+    ask(t->_origin_undo_matrix.get());
+  }
+}
+
+[[gnu::always_inline]] inline void ask_cleaning_near(const Transform* t) {
+  if (const Spatial* l = t->local.get()) {
+    // a quiet rest is not read again
+    for (const Vector* v : {l->pos.get(), t->_rest_quiet ? nullptr : l->scale.get()}) {
+      if (!v) continue;
+      ask(&v->x);
+      ask(&v->z);
+    }
+    if (const Quaternion* q = l->rotation.get(); q && !t->_rest_quiet) {
+      ask(&q->x);
+      ask(&q->w);
+    }
+    ask(l->matrix.get());
+  }
+  ask_numbers(t->_pos_matrix);
+  if (!t->_rest_quiet) {
+    ask_numbers(t->_rotation_matrix);
+    ask_numbers(t->_origin_undo_matrix);
+  }
+}
+
+[[gnu::always_inline]] inline void ask_cleaning_nearest(const Transform* t) {
+  if (const Spatial* l = t->local.get()) ask_numbers(l->matrix);
+}
+
+// The parent a dirty transform's cleaning cleans first (an entity moved since the last frame,
+// under which its visual's quad sits), or null. Its fields were asked for 7 ahead.
+[[gnu::always_inline]] inline const Transform* moved_parent(const Transform* t) {
+  if (!t->dirty) return nullptr;
+  const Transform* p = t->live_parent_at();
+  return p && p->dirty && !p->_local_quiet ? p : nullptr;
+}
+}  // namespace
+
+void BatchAhead::step(size_t at) {
+  if (!_on) return;
+  auto geometry = [&](size_t d) { return this->geometry(at + d); };
+  auto batched = [&](size_t d) { return this->batched(at + d); };
   // Every hop reads only a line asked for at a larger distance, so the walk itself never waits.
   // A clean transform's batch reads its world matrix alone; only a dirty one, which cleans,
   // reads its placements and the scratch matrices (on a mostly still screen asking for those
@@ -727,6 +794,7 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     // the walk's own tests (dropped, visible, locked) lie past the batch's fields
     ask(&g->locked);
   }
+  _batched[(at + 8) % kRing] = batched_now(at + 8);
   if (const Geometry* g = batched(8)) {
     ask(g->_pack_mark.get());
     ask(g->_final_vert_position.get());
@@ -743,13 +811,10 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
   if (const Geometry* g = batched(7)) {
     if (const Transform* t = g->transform.get(); t && t->dirty) {
       if (const Transform* p = t->parent_seen_at()) {
-        // the life count lies just before an object made together with it
+        // the life count lies just before an object made together with it; a moved parent's
+        // cleaning reads it through to its last fields
         ask(reinterpret_cast<const char*>(p) - 8);
-        ask(p);
-        ask(&p->parent);
-        ask(&p->world);
-        ask(&p->dirty);
-        ask(&p->_destroying);
+        ask_whole(p);
       }
     }
   }
@@ -781,22 +846,10 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
         ask(&t->world);
         ask(reinterpret_cast<const char*>(t) + sizeof(Transform) - 1);
       } else if (t->dirty) {
-        // A cleaning reads the transform through to its last fields (its handler lists and
-        // what it knows of the matrices it made), most of a dozen lines.
-        ask_whole(t);
-        // the records' links and the numbers a cleaning reads may lie on their second lines
-        if (const Spatial* l = t->local.get()) {
-          ask(&l->pos);
-          ask(&l->matrix);
-        }
-        if (const Vector* o = t->origin.get(); o && !t->_rest_quiet) {
-          ask(&o->x);
-          ask(&o->z);
-        }
-        ask(t->_pos_matrix.get());
-        ask(t->_rotation_matrix.get());
-        ask(t->_origin_undo_matrix.get());
+        ask_cleaning_far(t);
       }
+      // (the parent itself was asked for whole 7 ahead)
+      if (const Transform* p = moved_parent(t)) ask_cleaning_far(p, false);
     }
   }
   if (const Geometry* g = batched(3)) {
@@ -805,24 +858,8 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
       for (const VertexPtr& v : g->vertices) ask(v.get());
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* w = t->world.get()) ask(w->matrix.get());
-      if (t->dirty && !t->_local_quiet) {
-        if (const Spatial* l = t->local.get()) {
-          // a quiet rest is not read again
-          for (const Vector* v : {l->pos.get(), t->_rest_quiet ? nullptr : l->scale.get()}) {
-            if (!v) continue;
-            ask(&v->x);
-            ask(&v->z);
-          }
-          if (const Quaternion* q = l->rotation.get(); q && !t->_rest_quiet) {
-            ask(&q->x);
-            ask(&q->w);
-          }
-          ask(l->matrix.get());
-        }
-        ask_numbers(t->_pos_matrix);
-        ask_numbers(t->_rotation_matrix);
-        ask_numbers(t->_origin_undo_matrix);
-      }
+      if (t->dirty && !t->_local_quiet) ask_cleaning_near(t);
+      if (const Transform* p = moved_parent(t)) ask_cleaning_near(p);
     }
   }
   if (const Geometry* g = batched(1)) {
@@ -841,8 +878,8 @@ void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at) {
     }
     if (const Transform* t = g->transform.get()) {
       if (const Spatial* w = t->world.get()) ask_numbers(w->matrix);
-      if (t->dirty && !t->_local_quiet)
-        if (const Spatial* l = t->local.get()) ask_numbers(l->matrix);
+      if (t->dirty && !t->_local_quiet) ask_cleaning_nearest(t);
+      if (const Transform* p = moved_parent(t)) ask_cleaning_nearest(p);
     }
   }
 }

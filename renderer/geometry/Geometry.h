@@ -33,6 +33,7 @@ namespace calvane::geometry {
 class Geometry;
 using GeometryPtr = std::shared_ptr<Geometry>;
 void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
+class BatchAhead;
 
 // The error `add` raises past the vertex limit; its text starts with the geometry's id.
 class GeometryError : public std::runtime_error {
@@ -235,7 +236,7 @@ class Geometry : public rt::Object {
   }
 
  private:
-  friend void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
+  friend class BatchAhead;
   // The store as it stands, current or not.
   PackedStore store_view() const {
     const size_t n = _packed_size;
@@ -272,6 +273,33 @@ class Geometry : public rt::Object {
 // so a walk over thousands of geometries otherwise waits on memory at each hop. Each call looks
 // a few hops deep at different distances ahead, so what it reads was asked for by an earlier
 // call; `list` is the walk's geometry and `at` the one being batched now. Nothing is changed.
+//
+// A walk steps one of these through consecutive places: whether a geometry is one the walk
+// batches is decided once, 8 steps ahead, and kept for its nearer steps.
+class BatchAhead {
+ public:
+  // Ready for steps from `first` on; one made `off` asks for nothing.
+  BatchAhead(const std::vector<GeometryPtr>& list, size_t first, bool on = true);
+  // The step for `at`: the one after the last step, or `first` for the first.
+  void step(size_t at);
+
+ private:
+  static constexpr size_t kRing = 16;
+  const Geometry* geometry(size_t at) const {
+    return at < _list.size() ? _list[at].get() : nullptr;
+  }
+  // The geometry at `at` when the walk batches it (not dropped, visible, not locked), else null.
+  const Geometry* batched_now(size_t at) const;
+  const Geometry* batched(size_t at) const { return _batched[at % kRing]; }
+
+  const std::vector<GeometryPtr>& _list;
+  const bool _on;
+  // batched_now of each place from 8 steps back to 8 ahead; a geometry's flags change only by
+  // code of others during the walk, and then only what is asked for ahead is off.
+  const Geometry* _batched[kRing] = {};
+};
+
+// A step of a walk of its own at `at` (tests, a single look).
 void prefetch_batch(const std::vector<GeometryPtr>& list, size_t at);
 
 }  // namespace calvane::geometry

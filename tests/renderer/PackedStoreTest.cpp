@@ -431,12 +431,15 @@ TEST_F(PackedStoreTest, AWalkAskingAheadChangesNothingItPasses) {
   auto seen = [](const GeometryPtr& g) {
     return g && g->transform ? Seen{g->transform->dirty, g->packed_current()} : Seen{};
   };
+  // One look-ahead stepped through the walk, as the batcher steps it, each geometry batched
+  // between its steps.
+  calvane::geometry::BatchAhead ahead(walk, 0);
   for (size_t at = 0; at < walk.size(); ++at) {
     const char* name = entries[at % entries.size()].name;
     SCOPED_TRACE(name);
     std::vector<Seen> before;
     for (const GeometryPtr& g : walk) before.push_back(seen(g));
-    calvane::geometry::prefetch_batch(walk, at);
+    ahead.step(at);
     for (size_t k = 0; k < walk.size(); ++k) {
       EXPECT_EQ(seen(walk[k]).dirty, before[k].dirty) << k;
       EXPECT_EQ(seen(walk[k]).current, before[k].current) << k;
@@ -445,6 +448,44 @@ TEST_F(PackedStoreTest, AWalkAskingAheadChangesNothingItPasses) {
     if (g && g->transform) {
       EXPECT_EQ(batch(*g), expected(*g));
     }
+  }
+}
+
+// The look-ahead decides whether the walk batches a geometry several steps before it gets
+// there; a geometry changed in between (shown, hidden, unlocked, its transform replaced and the
+// old one freed, dropped) is still batched as it is then, and nothing freed is read.
+TEST_F(PackedStoreTest, AWalkAskingAheadTakesGeometryChangedAfterItLookedAsItIsThen) {
+  using Change = std::function<void(Geometry&)>;
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"shown", [](Geometry& g) { g.set_visible(true); }},
+      {"hidden", [](Geometry& g) { g.set_visible(false); }},
+      {"unlocked", [](Geometry& g) { g.set_locked(false); }},
+      {"transform replaced",
+       [](Geometry& g) {
+         g.transform = calvane::Transform::create();
+         g.transform->get_pos()->set_xy(3, 4);
+       }},
+      {"moved", [](Geometry& g) { g.transform->get_pos()->set_xy(-7, 2); }},
+      {"dropped", [](Geometry& g) { g.drop(); }},
+  };
+  std::vector<GeometryPtr> walk;
+  for (size_t i = 0; i < 3 * changes.size(); ++i) {
+    auto g = quad();
+    batch(*g);
+    // what the change will undo, so the look-ahead first decides the other way
+    if (i % changes.size() == 0) g->set_visible(false);
+    if (i % changes.size() == 2) g->set_locked(true);
+    walk.push_back(g);
+  }
+  calvane::geometry::BatchAhead ahead(walk, 0);
+  for (size_t at = 0; at < walk.size(); ++at) {
+    ahead.step(at);
+    // every geometry is changed while the look-ahead has already decided about it
+    if (at + 4 < walk.size()) changes[(at + 4) % changes.size()].second(*walk[at + 4]);
+    SCOPED_TRACE(changes[at % changes.size()].first);
+    Geometry& g = *walk[at];
+    if (g.transform && !g.vertices.empty() && g.visible && !g.get_locked())
+      EXPECT_EQ(batch(g), expected(g));
   }
 }
 
