@@ -728,16 +728,20 @@ namespace {
 // reads only lines the one before asked for. A cleaning reads the transform through to its
 // last fields (its handler lists and what it knows of the matrices it made), most of a dozen
 // lines; the records' links and the numbers it reads may lie on their second lines.
-[[gnu::always_inline]] inline void ask_cleaning_far(const Transform* t, bool whole = true) {
-  if (whole) ask_whole(t);
+// A vector's numbers, often on its second line.
+[[gnu::always_inline]] inline void ask_numbers_of(const Vector* v) {
+  if (!v) return;
+  ask(&v->x);
+  ask(&v->z);
+}
+
+[[gnu::always_inline]] inline void ask_cleaning_far(const Transform* t) {
+  ask_whole(t);
   if (const Spatial* l = t->local.get()) {
     ask(&l->pos);
     ask(&l->matrix);
   }
-  if (const Vector* o = t->origin.get(); o && !t->_rest_quiet) {
-    ask(&o->x);
-    ask(&o->z);
-  }
+  if (!t->_rest_quiet) ask_numbers_of(t->origin.get());
   ask(t->_pos_matrix.get());
   // a quiet rest keeps its rotation and origin matrices as they are
   if (!t->_rest_quiet) {
@@ -748,12 +752,9 @@ namespace {
 
 [[gnu::always_inline]] inline void ask_cleaning_near(const Transform* t) {
   if (const Spatial* l = t->local.get()) {
+    ask_numbers_of(l->pos.get());
     // a quiet rest is not read again
-    for (const Vector* v : {l->pos.get(), t->_rest_quiet ? nullptr : l->scale.get()}) {
-      if (!v) continue;
-      ask(&v->x);
-      ask(&v->z);
-    }
+    if (!t->_rest_quiet) ask_numbers_of(l->scale.get());
     if (const Quaternion* q = l->rotation.get(); q && !t->_rest_quiet) {
       ask(&q->x);
       ask(&q->w);
@@ -811,10 +812,13 @@ void BatchAhead::step(size_t at) {
   if (const Geometry* g = batched(7)) {
     if (const Transform* t = g->transform.get(); t && t->dirty) {
       if (const Transform* p = t->parent_seen_at()) {
-        // the life count lies just before an object made together with it; a moved parent's
-        // cleaning reads it through to its last fields
+        // the life count lies just before an object made together with it
         ask(reinterpret_cast<const char*>(p) - 8);
-        ask_whole(p);
+        ask(p);
+        ask(&p->parent);
+        ask(&p->world);
+        ask(&p->dirty);
+        ask(&p->_destroying);
       }
     }
   }
@@ -848,8 +852,7 @@ void BatchAhead::step(size_t at) {
       } else if (t->dirty) {
         ask_cleaning_far(t);
       }
-      // (the parent itself was asked for whole 7 ahead)
-      if (const Transform* p = moved_parent(t)) ask_cleaning_far(p, false);
+      if (const Transform* p = moved_parent(t)) ask_cleaning_far(p);
     }
   }
   if (const Geometry* g = batched(3)) {
