@@ -80,7 +80,7 @@ void Entity::construct(const rt::RecordPtr& opts) {
   _identify("entity", id);
   set_name(get_name() + "." + get_id());
   options = opts;
-  _components = std::make_shared<components::Components>(this);
+  _components = calvane::make_hot<components::Components>(this);
   children.clear();
   events = std::make_shared<Events>();
   auto given = opts ? opts->get("transform").object_as<calvane::Transform>() : nullptr;

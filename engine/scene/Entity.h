@@ -27,6 +27,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/InputHooks.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/HotPool.h"
 #include "runtime/Value.h"
 
 namespace zerv::api {
@@ -75,7 +76,7 @@ class Entity : public Objects, public InputHooks {
 
   template <typename T = Entity, typename... A>
   static std::shared_ptr<T> create(const rt::RecordPtr& options = nullptr, A&&... args) {
-    auto e = std::make_shared<T>(std::forward<A>(args)...);
+    auto e = calvane::make_hot<T>(std::forward<A>(args)...);
     e->_own_pos_hook = !std::is_same_v<decltype(&T::set_pos_from_transform),
                                        void (Entity::*)(const calvane::VectorPtr&)>;
     e->hint_moves_unheard();

@@ -11,14 +11,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/asan_interface.h>
-#define OSTREVEL_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define OSTREVEL_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define OSTREVEL_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define OSTREVEL_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
 
 #include "platform/Zerv.h"
 #include "platform/api/buffers/ArrayBuffer.h"
@@ -39,6 +31,7 @@
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Json.h"
+#include "runtime/Pool.h"
 #include "runtime/Number.h"
 #include "runtime/Reflect.h"
 #include "runtime/UniqueId.h"
@@ -59,79 +52,17 @@ rt::Value option(const rt::RecordPtr& options, const char* name) {
 }  // namespace
 
 namespace {
-// The packed stores come from a pool of their own, cut one after another from large blocks. A
-// batcher walks its geometry in the order it first packed them, so the stores one walk reads
-// lie back to back and the memory system streams them. From the general heap, made at the
-// first batch, they lay between the mark lists the parts made at the same time, a few kilobytes
-// apart, and each geometry's first read of its store waited on memory. A piece given back is
-// kept for the next one of its size, lowest address first (geometries freed in walk order and
-// made again then take them in walk order, not reversed); pieces larger than `MaxUnits` (long
-// texts) go to the heap.
+// The packed stores come from a pool of their own (rt::Pool). A batcher walks its geometry in
+// the order it first packed them, so the stores one walk reads lie back to back. From the
+// general heap, made at the first batch, they lay between the mark lists the parts made at the
+// same time, a few kilobytes apart, and each geometry's first read of its store waited on
+// memory.
 // (The geometry's mark stays with the geometry: made beside it, it shares the memory the walk
 // reads anyway; marks from a pool of their own measured slower.)
-template <size_t Unit, size_t MaxUnits>
-class Pool {
- public:
-  static constexpr size_t kBlockBytes = 256 * 1024;
-  static constexpr std::align_val_t kAlign{64};
-
-  // Never destroyed: what statics hold is given back after exit has begun.
-  static Pool& get() {
-    static Pool* pool = new Pool;
-    return *pool;
-  }
-
-  void* take(size_t units) {
-    if (units == 0) return nullptr;
-    if (units > MaxUnits) return ::operator new(units * Unit, kAlign);
-    std::lock_guard<std::mutex> hold(_lock);
-    std::vector<char*>& spare = _spare[units];
-    char* p;
-    if (!spare.empty()) {
-      std::pop_heap(spare.begin(), spare.end(), std::greater<>());
-      p = spare.back();
-      spare.pop_back();
-    } else {
-      if (_left < units * Unit) {
-        // The rest of the block stays unused: less than one piece once per block.
-        _next = static_cast<char*>(::operator new(kBlockBytes, kAlign));
-        OSTREVEL_POOL_POISON(_next, kBlockBytes);
-        _blocks.push_back(_next);
-        _left = kBlockBytes;
-      }
-      p = _next;
-      _next += units * Unit;
-      _left -= units * Unit;
-    }
-    // Pieces not taken stay poisoned in the sanitizer build, so a store read after its
-    // geometry gave it back is caught as a heap one would be.
-    OSTREVEL_POOL_UNPOISON(p, units * Unit);
-    return p;
-  }
-
-  void give(void* p, size_t units) {
-    if (!p) return;
-    if (units > MaxUnits) {
-      ::operator delete(p, kAlign);
-      return;
-    }
-    std::lock_guard<std::mutex> hold(_lock);
-    OSTREVEL_POOL_POISON(p, units * Unit);
-    _spare[units].push_back(static_cast<char*>(p));
-    std::push_heap(_spare[units].begin(), _spare[units].end(), std::greater<>());
-  }
-
- private:
-  std::mutex _lock;
-  std::vector<char*> _spare[MaxUnits + 1];
-  std::vector<void*> _blocks;
-  char* _next = nullptr;
-  size_t _left = 0;
-};
-
+struct StorePoolTag;
 // A store of n vertices is n units: the positions in the first half, the rest in the second.
 constexpr size_t kStoreUnit = 2 * sizeof(Geometry::PackedRest);
-using StorePool = Pool<kStoreUnit, 256>;
+using StorePool = rt::Pool<kStoreUnit, 256, StorePoolTag>;
 }  // namespace
 
 Geometry::Geometry() : _pack_mark(std::make_shared<PackMark>()) {}
@@ -156,7 +87,7 @@ void Geometry::init(const rt::RecordPtr& options) {
   state = GeometryState::create();
   batchers.clear();
   transform = Transform::create();
-  _final_vert_position = Vector::create(0, 0, 0, 0);
+  _final_vert_position = make_hot<Vector>(0, 0, 0, 0);
   color = nullptr;
 
   set_clip_rect(nullptr);

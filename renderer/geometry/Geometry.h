@@ -18,6 +18,7 @@
 #include "renderer/geometry/GeometryState.h"
 #include "renderer/geometry/Vertex.h"
 #include "renderer/geometry/VertexList.h"
+#include "renderer/math/HotPool.h"
 #include "renderer/math/PackMark.h"
 #include "renderer/math/Forward.h"
 #include "runtime/Object.h"
@@ -55,7 +56,7 @@ class Geometry : public rt::Object {
   // Constructs a T and runs its `init(options)`; options may be null.
   template <class T = Geometry, class... A>
   static std::shared_ptr<T> create(const rt::RecordPtr& options = nullptr, A&&... args) {
-    auto g = std::make_shared<T>(std::forward<A>(args)...);
+    auto g = make_hot<T>(std::forward<A>(args)...);
     g->init(options);
     return g;
   }

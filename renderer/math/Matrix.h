@@ -14,6 +14,7 @@
 
 #include "platform/api/buffers/Float32Array.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/HotPool.h"
 #include "renderer/math/MatrixElements.h"
 #include "runtime/Object.h"
 
@@ -44,7 +45,7 @@ class Matrix : public rt::Object {
                   double n33 = 1, double n34 = 0, double n41 = 0, double n42 = 0, double n43 = 0,
                   double n44 = 1);
   ~Matrix() override;
-  static MatrixPtr create() { return std::make_shared<Matrix>(); }
+  static MatrixPtr create() { return make_hot<Matrix>(); }
   // Row-order entries.
   static MatrixPtr create(const std::array<double, 16>& rows);
 

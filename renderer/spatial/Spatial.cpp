@@ -55,7 +55,7 @@ Spatial::Spatial() {
   _setup = true;
   matrix = Matrix::create();
   _floats = matrix->float32array();
-  set_pos(Vector::create());
+  set_pos(make_hot<Vector>());
   set_rotation(Quaternion::create());
   set_scale(Vector::create(1, 1, 1));
   _setup = false;

@@ -9,6 +9,7 @@
 
 #include "platform/api/buffers/Float32Array.h"
 #include "renderer/math/Forward.h"
+#include "renderer/math/HotPool.h"
 #include "renderer/math/Listener.h"
 #include "renderer/math/PackMark.h"
 #include "runtime/Handler.h"
@@ -62,7 +63,7 @@ class Spatial : public rt::Object {
   PackSlot link_slot;
 
   Spatial();
-  static SpatialPtr create() { return std::make_shared<Spatial>(); }
+  static SpatialPtr create() { return make_hot<Spatial>(); }
   Spatial(const Spatial&) = delete;
   Spatial& operator=(const Spatial&) = delete;
 

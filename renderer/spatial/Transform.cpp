@@ -89,9 +89,11 @@ Transform::Transform() : Identified("transform") {
   _setup = true;
   set_local(Spatial::create());
   set_world(Spatial::create());
-  _origin_undo_matrix = Matrix::create();
+  // A plain placement's cleaning writes the position's scratch matrix alone: the other two
+  // stay out of the pool of what every frame reads (renderer/math/HotPool.h).
+  _origin_undo_matrix = std::make_shared<Matrix>();
   _pos_matrix = Matrix::create();
-  _rotation_matrix = Matrix::create();
+  _rotation_matrix = std::make_shared<Matrix>();
   set_origin(Vector::create());
   _setup = false;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "renderer/math/Forward.h"
+#include "renderer/math/HotPool.h"
 #include "renderer/math/Listener.h"
 #include "renderer/math/PackMark.h"
 #include "renderer/spatial/Identified.h"
@@ -85,7 +86,7 @@ class Transform : public Identified {
 
   Transform();
   ~Transform() override;
-  static TransformPtr create() { return std::make_shared<Transform>(); }
+  static TransformPtr create() { return make_hot<Transform>(); }
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
