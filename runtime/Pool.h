@@ -87,6 +87,7 @@ class Pool {
  private:
   std::mutex _lock;
   std::vector<char*> _spare[MaxUnits + 1];
+  // Never read: it keeps the blocks reachable, so the leak checker does not report them.
   std::vector<void*> _blocks;
   char* _next = nullptr;
   size_t _left = 0;

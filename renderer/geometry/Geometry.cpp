@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,8 +29,8 @@
 #include "renderer/spatial/Spatial.h"
 #include "renderer/spatial/Transform.h"
 #include "runtime/Json.h"
-#include "runtime/Pool.h"
 #include "runtime/Number.h"
+#include "runtime/Pool.h"
 #include "runtime/Reflect.h"
 #include "runtime/UniqueId.h"
 

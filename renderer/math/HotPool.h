@@ -3,8 +3,8 @@
 // placement records and matrices, and the positions a frame writes. Made from here, one
 // sprite's lie together and the next sprite's right after them, instead of between the vertex
 // objects, colours, rotations and scales made at the same time, which a frame of moving
-// sprites never reads; a frame over thousands of them then reads a few kilobytes a sprite less
-// spread out.
+// sprites never reads. A frame reads as many lines as before, but close together, which the
+// memory system's own look-ahead follows.
 #include <memory>
 #include <utility>
 
