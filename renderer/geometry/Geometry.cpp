@@ -63,7 +63,7 @@ constexpr size_t kStoreUnit = 2 * sizeof(Geometry::PackedRest);
 using StorePool = rt::Pool<kStoreUnit, 256, StorePoolTag>;
 }  // namespace
 
-Geometry::Geometry() : _pack_mark(std::make_shared<PackMark>()) {}
+Geometry::Geometry() : _pack_mark(make_hot<PackMark>()) {}
 // Parts that outlive the geometry drop its mark the next time they walk their marks.
 Geometry::~Geometry() {
   _pack_mark->live = false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "renderer/math/Forward.h"
+#include "renderer/math/HotPool.h"
 #include "renderer/math/Rectangle.h"
 #include "runtime/Object.h"
 
@@ -25,7 +26,7 @@ using GeometryStatePtr = std::shared_ptr<GeometryState>;
 class GeometryState final : public rt::Object {
  public:
   GeometryState();
-  static GeometryStatePtr create() { return std::make_shared<GeometryState>(); }
+  static GeometryStatePtr create() { return make_hot<GeometryState>(); }
 
   bool dirty = false;
   int32_t primitive_type = 0;

@@ -1,10 +1,10 @@
 #pragma once
-// The pool of the objects every frame reads for each drawn thing: geometries, transforms, their
-// placement records and matrices, and the positions a frame writes. Made from here, one
-// sprite's lie together and the next sprite's right after them, instead of between the vertex
-// objects, colours, rotations and scales made at the same time, which a frame of moving
-// sprites never reads. A frame reads as many lines as before, but close together, which the
-// memory system's own look-ahead follows.
+// The pool of the objects every frame reads for each drawn thing: geometries with their pack
+// marks and render states, transforms, their placement records and matrices, and the positions
+// a frame writes. Made from here, one sprite's lie together and the next sprite's right after
+// them, instead of between the vertex objects, colours, rotations and scales made at the same
+// time, which a frame of moving sprites never reads. A frame reads as many lines as before, but
+// close together, which the memory system's own look-ahead follows.
 #include <memory>
 #include <utility>
 
