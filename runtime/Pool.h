@@ -20,14 +20,24 @@
 
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
-#define OSTREVEL_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define OSTREVEL_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define OSTREVEL_POOL_POISON(p, n) ((void)(p), (void)(n))
-#define OSTREVEL_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
 namespace rt {
+
+namespace pool_detail {
+// Pieces not taken are poisoned in the sanitizer build, so a piece read after it was given
+// back is caught as a heap one would be; elsewhere these do nothing.
+inline void poison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+  ASAN_POISON_MEMORY_REGION(p, n);
+#endif
+}
+inline void unpoison([[maybe_unused]] void* p, [[maybe_unused]] size_t n) {
+#ifdef __SANITIZE_ADDRESS__
+  ASAN_UNPOISON_MEMORY_REGION(p, n);
+#endif
+}
+}  // namespace pool_detail
 
 template <size_t Unit, size_t MaxUnits, class Tag>
 class Pool {
@@ -58,7 +68,7 @@ class Pool {
       if (_left < units * Unit) {
         // The rest of the block stays unused: less than one piece once per block.
         _next = static_cast<char*>(::operator new(kBlockBytes, kAlign));
-        OSTREVEL_POOL_POISON(_next, kBlockBytes);
+        pool_detail::poison(_next, kBlockBytes);
         _blocks.push_back(_next);
         _left = kBlockBytes;
       }
@@ -66,9 +76,7 @@ class Pool {
       _next += units * Unit;
       _left -= units * Unit;
     }
-    // Pieces not taken stay poisoned in the sanitizer build, so a piece read after it was
-    // given back is caught as a heap one would be.
-    OSTREVEL_POOL_UNPOISON(p, units * Unit);
+    pool_detail::unpoison(p, units * Unit);
     return p;
   }
 
@@ -79,7 +87,7 @@ class Pool {
       return;
     }
     std::lock_guard<std::mutex> hold(_lock);
-    OSTREVEL_POOL_POISON(p, units * Unit);
+    pool_detail::poison(p, units * Unit);
     _spare[units].push_back(static_cast<char*>(p));
     std::push_heap(_spare[units].begin(), _spare[units].end(), std::greater<>());
   }

@@ -55,8 +55,9 @@ namespace {
 // general heap, made at the first batch, they lay between the mark lists the parts made at the
 // same time, a few kilobytes apart, and each geometry's first read of its store waited on
 // memory.
-// (The geometry's mark stays with the geometry: made beside it, it shares the memory the walk
-// reads anyway; marks from a pool of their own measured slower.)
+// (The geometry's mark is not in this pool: it is made with the geometry, from the pool of what
+// a frame reads, just after it, where the walk reads anyway; marks from a pool of their own
+// measured slower.)
 struct StorePoolTag;
 // A store of n vertices is n units: the positions in the first half, the rest in the second.
 constexpr size_t kStoreUnit = 2 * sizeof(Geometry::PackedRest);
